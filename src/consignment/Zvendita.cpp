@@ -874,6 +874,20 @@ void Zvendita::MenuPP_Click() {
         const QList<NumberClaim> claims = AccountListClaims(renumbered(first));
         return RefuseNumbersOfOtherParties(claims, claims);
     };
+    // The questions name the accounts the numbers go to (the first ones of
+    // a long list).
+    request.documents = [&renumbered](qint32 first) {
+        constexpr int kNamed = 15;
+        const TextTable proposed = renumbered(first);
+        QStringList named;
+        for (int r = 1; r <= proposed.rowCount() && r <= kNamed; ++r)
+            named << AccountNamed(proposed(AccountColumn::Number, r),
+                                  proposed(AccountColumn::Date, r),
+                                  proposed(AccountColumn::Supplier, r));
+        if (proposed.rowCount() > kNamed)
+            named << QStringLiteral("... e altri ") + QString::number(proposed.rowCount() - kNamed);
+        return named;
+    };
     const std::optional<qint32> first = AskFirstNumber(request);
     if (!first) return;
     // The list shows the new numbers only once the day file holds them.

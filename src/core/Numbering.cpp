@@ -128,14 +128,15 @@ NumberOwnerSource& ownerSource() {
 // counter counts as given, naming the numbers at or below it and whose
 // documents they already are.
 bool confirmAboveLast(NumberCounter counter, qint32 first, qint32 last, qint32 stored,
-                      const QStringList& forDocuments = {}) {
+                      const QStringList& forDocuments = {}, const QString& noun = {}) {
     if (first > stored) return true;
     const qint32 below = std::min(last, stored);
     const bool one = first == below;
-    const QString numbers = one ? QStringLiteral("Il numero di ") + CounterNoun(counter) +
-                                      QLatin1Char(' ') + QString::number(first)
-                                : QStringLiteral("I numeri di ") + CounterNoun(counter) +
-                                      QLatin1Char(' ') + NumberRangeText(first, below);
+    const QString kind = noun.isEmpty() ? CounterNoun(counter) : noun;
+    const QString numbers =
+        one ? QStringLiteral("Il numero di ") + kind + QLatin1Char(' ') + QString::number(first)
+            : QStringLiteral("I numeri di ") + kind + QLatin1Char(' ') +
+                  NumberRangeText(first, below);
     QString text = QStringLiteral("Attenzione: ") + numbers +
                    (one ? QStringLiteral(" non supera") : QStringLiteral(" non superano")) +
                    QStringLiteral(" l'ultimo numero emesso (") + QString::number(stored) +
@@ -175,9 +176,9 @@ QString NumbersGoToText(const QStringList& documents) {
 }
 
 bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 last,
-                                 const QStringList& forDocuments) {
+                                 const QStringList& forDocuments, const QString& noun) {
     if (!CheckCounterReadable(counter)) return false;
-    return confirmAboveLast(counter, first, last, DocumentsLastNumber(counter), forDocuments);
+    return confirmAboveLast(counter, first, last, DocumentsLastNumber(counter), forDocuments, noun);
 }
 
 bool ConfirmTypedNumbers(NumberCounter counter, qint32 first, qint32 last,
@@ -185,7 +186,7 @@ bool ConfirmTypedNumbers(NumberCounter counter, qint32 first, qint32 last,
     return ConfirmNumbersAtOrBelowLast(counter, first, last, forDocuments) &&
            ConfirmNumbersLeaveNoGap(
                counter, first, last,
-               std::max(DocumentsLastNumber(counter), HighestDayNumber(counter)));
+               std::max(DocumentsLastNumber(counter), HighestDayNumber(counter)), forDocuments);
 }
 
 std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
@@ -206,9 +207,11 @@ std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
     const qint64 runLast = qint64(*first) + count - 1;
     if (!NumberRunFits(request.counter, *first, count, request.highest)) return std::nullopt;
     if (request.check && !request.check(*first)) return std::nullopt;
+    const QStringList documents = request.documents ? request.documents(*first) : QStringList();
     const bool confirmed =
-        request.askGap ? ConfirmTypedNumbers(request.counter, *first, qint32(runLast))
-                       : ConfirmNumbersAtOrBelowLast(request.counter, *first, qint32(runLast));
+        request.askGap
+            ? ConfirmTypedNumbers(request.counter, *first, qint32(runLast), documents)
+            : ConfirmNumbersAtOrBelowLast(request.counter, *first, qint32(runLast), documents);
     if (!confirmed) return std::nullopt;
     return first;
 }
@@ -481,7 +484,8 @@ bool SettleCounter(NumberCounter counter, qint32 highestCarried, CounterRaises& 
     return raises.Raise(counter, DocumentsLastNumber(counter, highestCarried));
 }
 
-bool ConfirmNumbersLeaveNoGap(NumberCounter counter, qint32 first, qint32 last, qint32 lastIssued) {
+bool ConfirmNumbersLeaveNoGap(NumberCounter counter, qint32 first, qint32 last, qint32 lastIssued,
+                              const QStringList& forDocuments) {
     if (qint64(first) <= qint64(lastIssued) + 1) return true;
     const bool one = first >= last;
     const qint32 gapFirst = lastIssued + 1;
@@ -498,18 +502,18 @@ bool ConfirmNumbersLeaveNoGap(NumberCounter counter, qint32 first, qint32 last, 
     const QString text = QStringLiteral("Attenzione: ") + numbers + gap +
                          QStringLiteral(" (l'ultimo numero emesso è ") +
                          QString::number(lastIssued) + QStringLiteral("): non saranno più dati.") +
-                         nl() +
+                         NumbersGoToText(forDocuments) + nl() +
                          QStringLiteral("OK per numerare ugualmente, Annulla per non cambiare "
                                         "nulla...");
     return askKeepingByDefault(text);
 }
 
-bool ConfirmTypedDocumentNumber(NumberCounter counter, qint32 value,
-                                qint32 highestCarriedElsewhere) {
+bool ConfirmTypedDocumentNumber(NumberCounter counter, qint32 value, qint32 highestCarriedElsewhere,
+                                const QStringList& forDocuments) {
     if (value < 1) return true;
     if (!CheckCounterReadable(counter)) return false;
     return confirmAboveLast(counter, value, value,
-                            SettledLastNumber(counter, highestCarriedElsewhere));
+                            SettledLastNumber(counter, highestCarriedElsewhere), forDocuments);
 }
 
 bool CounterRaises::Raise(NumberCounter counter, qint32 issued) {

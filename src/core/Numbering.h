@@ -49,9 +49,11 @@ QString NumberRangeText(qint32 first, qint32 last);
 // are new), the last one and, where the number owners are known
 // (SetNumberOwnerSource), whose document each of them already is. True
 // when nothing is asked or the user chose OK. `forDocuments` names the
-// documents that are to take the numbers (NumbersGoToText).
+// documents that are to take the numbers (NumbersGoToText); `noun` names
+// their kind where the counter's own noun does not (a sanitary document
+// under the transport documents' counter).
 bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 last,
-                                 const QStringList& forDocuments = {});
+                                 const QStringList& forDocuments = {}, const QString& noun = {});
 // The line that says which documents take the numbers asked about ("Il
 // numero va a: conto vendita n. 50 del 14/12/2026 di Pesca Adriatica");
 // nothing when none is named.
@@ -90,6 +92,9 @@ struct NumberRequest {
     // A first number typed past the next one is asked about, naming the
     // numbers it leaves out (ConfirmTypedNumbers).
     bool askGap = false;
+    // The documents that would take the numbers from `first`, as the
+    // questions about them name them (NumbersGoToText). Empty: none named.
+    std::function<QStringList(qint32 first)> documents;
 };
 
 // Asks for the first number with an input box. Nothing (and nothing
@@ -325,15 +330,18 @@ bool SettleCounter(NumberCounter counter, qint32 highestCarried, CounterRaises& 
 // numbers between never issued, so it asks (OK/Cancel, Cancel the default)
 // naming them ("... lascia vuoti i numeri 15–998 ..."). True when there is
 // no gap or the user chose OK.
-bool ConfirmNumbersLeaveNoGap(NumberCounter counter, qint32 first, qint32 last, qint32 lastIssued);
+// `forDocuments` names the documents that are to take the numbers.
+bool ConfirmNumbersLeaveNoGap(NumberCounter counter, qint32 first, qint32 last, qint32 lastIssued,
+                              const QStringList& forDocuments = {});
 
 // Before `value` is typed for a document: ConfirmNumbersAtOrBelowLast's
 // question, asked against the last number as the other documents leave it
 // (SettledLastNumber of `highestCarriedElsewhere`, the highest number the
 // other documents carry), so that a wrong number being put right does not
 // count against its correction. A value below 1 asks nothing.
-bool ConfirmTypedDocumentNumber(NumberCounter counter, qint32 value,
-                                qint32 highestCarriedElsewhere);
+// `forDocuments` names the document that is to take the number.
+bool ConfirmTypedDocumentNumber(NumberCounter counter, qint32 value, qint32 highestCarriedElsewhere,
+                                const QStringList& forDocuments = {});
 
 // The raises one command makes in memory before it saves them with its
 // records, to be taken back when that save fails. Undo puts a counter back

@@ -23,6 +23,7 @@
 #include "store/DayBook.h"
 #include "store/DayBookSort.h"
 #include "store/DayListModel.h"
+#include "store/DocumentKinds.h"
 #include "store/FormBusy.h"
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
@@ -112,13 +113,16 @@ std::optional<QStringList> Edita::storedSaleShown() const {
     }
     if (typed.isEmpty()) return t.row(at).toList();
     const QString code = t(DayField::CustomerCode, at).trimmed();
+    // The window opens on the kind of document it printed last.
+    const QString transportNoun =
+        KindNoun(IssuedKind::TransportDoc, ReadSettingShort(Ini::DocTransportMode) != kTrue);
     plat::MsgBox(
         QStringLiteral("Le caselle mostrano ") + typed.join(QStringLiteral(", ")) +
             QStringLiteral(", che non è salvato nella voce: la voce del giorno è di ") +
             t(DayField::CustomerName, at).trimmed() +
             (code.isEmpty() ? QString() : QStringLiteral(" (") + code + QLatin1Char(')')) +
-            QStringLiteral(", DDT ") + t(DayField::TransportDocNumber, at).trimmed() +
-            QStringLiteral(".") + Vals().NewLine +
+            QStringLiteral(", ") + transportNoun + QLatin1Char(' ') +
+            t(DayField::TransportDocNumber, at).trimmed() + QStringLiteral(".") + Vals().NewLine +
             QStringLiteral("Salvare la voce (F4) o mostrarla di nuovo, poi stampare il documento."),
         plat::vbOKOnly + plat::vbExclamation);
     return std::nullopt;

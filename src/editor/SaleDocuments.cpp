@@ -45,6 +45,15 @@ bool samePartyText(const QString& a, const QString& b) {
     return a.simplified().compare(b.simplified(), Qt::CaseInsensitive) == 0;
 }
 
+// What the day's document of the kind under `number` is called: a sanitary
+// document by its own name, as the register holds it.
+QString printedNoun(IssuedKind kind, qint32 number) {
+    if (kind == IssuedKind::TransportDoc)
+        for (const IssuedDocument& d : IssuedDocumentsOfDayQuietly(Day().DayKey))
+            if (d.kind == kind && d.number == number) return IssuedDocumentNoun(d);
+    return IssuedKindNoun(kind);
+}
+
 } // namespace
 
 TextRow RowOfBoxes(const EntryBoxes& b) {
@@ -68,7 +77,7 @@ QStringList PrintedCustomerDocumentsOfRow(const TextRow& row) {
         if (!rec || rec->dayKey != Day().DayKey ||
             !samePartyText(rec->party, RowPartyOf(kind, row)))
             continue;
-        named << IssuedKindNoun(kind) + QLatin1Char(' ') + shownNumber(kind, number) +
+        named << printedNoun(kind, number) + QLatin1Char(' ') + shownNumber(kind, number) +
                      QStringLiteral(" di ") + customerName(row);
     }
     return named;
@@ -162,7 +171,7 @@ QStringList PrintedCustomerDocumentsOfDay(const TextRow& row) {
         if (credit != (kind == IssuedKind::CreditNote)) continue;
         for (const IssuedDocument& d : std::as_const(printed)) {
             if (d.kind != kind || !samePartyText(d.party, RowPartyOf(kind, row))) continue;
-            const QString text = IssuedKindNoun(kind) + QLatin1Char(' ') +
+            const QString text = IssuedDocumentNoun(d) + QLatin1Char(' ') +
                                  shownNumber(kind, d.number) + QStringLiteral(" di ") +
                                  customerName(row);
             if (!named.contains(text)) named << text;

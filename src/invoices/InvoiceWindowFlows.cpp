@@ -171,6 +171,21 @@ EntryNumberingPlan PlanEntryNumbering(const TextTable& entries, DocumentKind kin
     request.check = [&](qint32 from) {
         return refuseNumberingOfOtherParties(numberedFrom(from), kind, plan.kept);
     };
+    // The questions name the documents the numbers go to (the first ones of
+    // a long list).
+    request.documents = [&](qint32 from) {
+        constexpr int kNamed = 15;
+        const TextTable after = numberedFrom(from);
+        QStringList named;
+        int given = 0;
+        for (int r = 1; r <= after.rowCount(); ++r) {
+            if (plan.kept.contains(CustomerCodeKey(after(EntryField::Code, r)))) continue;
+            if (++given <= kNamed) named << EntryDocumentText(after, r, kind);
+        }
+        if (given > kNamed)
+            named << QStringLiteral("... e altre ") + QString::number(given - kNamed);
+        return named;
+    };
     const std::optional<qint32> first = AskFirstNumber(request);
     if (!first) return plan;
     if (!ConfirmIssuedDocumentsChange(numberedFrom(*first), kind)) return plan;
@@ -352,6 +367,7 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
         if (!RefuseNumbersOfOtherParties({claimOf(planned, row, kind)}, planOf(planned, kind)))
             return EntryCorrection::Refused;
         value = DocumentNumberValue(normalised);
+        const QStringList named = {EntryDocumentText(planned, row, kind)};
         if (!RefuseNumberOverHighest(CounterOf(kind),
                                      value ? qint64(*value) : std::numeric_limits<qint64>::max(),
                                      normalised, kNumberNotCorrected))
@@ -364,7 +380,8 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
                 CounterOf(kind), *value,
                 highestOfKind(
                     highestNumbersOfDay(dayBook, DocumentEntryRows(dayBook, entries, row, kind)),
-                    kind)))
+                    kind),
+                named))
             return EntryCorrection::Refused;
         TextTable after = entries;
         after(EntryField::Number, row) = normalised;

@@ -67,7 +67,7 @@ std::optional<QString> printedAbove(const QString& year, NumberCounter counter, 
         if (kind != IssuedKind::ConsignmentAccount && Data().Customers.rowCount() == 0 &&
             plat::FileExists(Paths().CustomersFilePath))
             ReadCustomers();
-        return QStringLiteral("sotto un numero già stampato: ") + IssuedKindNoun(kind) +
+        return QStringLiteral("sotto un numero già stampato: ") + record.noun +
                QLatin1Char(' ') + QString::number(number) + QStringLiteral(" del ") +
                IssuedDayText(record.dayKey) + QStringLiteral(" per ") +
                PartyShownName(kind, record.party);

@@ -71,7 +71,8 @@ std::optional<IssuedKind> IssuedKindOfRegisterCode(const QString& code) {
     return std::nullopt;
 }
 
-QString KindNoun(IssuedKind kind) {
+QString KindNoun(IssuedKind kind, bool variant) {
+    if (variant && kind == IssuedKind::TransportDoc) return QStringLiteral("documento sanitario");
     return CounterNoun(CounterOf(kind));
 }
 

@@ -36,8 +36,11 @@ std::optional<DocumentKind> DocumentKindOf(IssuedKind kind);
 QString RegisterCodeOf(IssuedKind kind);
 std::optional<IssuedKind> IssuedKindOfRegisterCode(const QString& code);
 
-// What one document of the kind is called in messages ("fattura", "DDT"...).
-QString KindNoun(IssuedKind kind);
+// What one document of the kind is called in messages ("fattura", "DDT"...);
+// `variant` as for PrintedKindOf: a sanitary document is a "documento
+// sanitario" though it takes a transport document's number (a manual
+// account is a "conto vendita" as any other).
+QString KindNoun(IssuedKind kind, bool variant = false);
 
 // The kind as the names of printed documents show it ("Fattura", "DDT"...):
 // `variant` is a manual account or a sanitary document, printed under the

@@ -164,6 +164,12 @@ QString dayText(const QString& dayKey) {
 
 // One line of the register's file: kind code, number, party, fingerprint
 // (hex) and day, TAB apart.
+// A sanitary document shares the transport documents' numbers, not their
+// name: the window that printed it says which it is.
+QString documentNoun(IssuedKind kind, const DocumentParts& parts) {
+    return KindNoun(kind, kind == IssuedKind::TransportDoc && parts.window == QLatin1String("DSA"));
+}
+
 struct ParsedEntry {
     IssuedKind kind;
     qint32 number;
@@ -449,7 +455,7 @@ std::optional<IssuedRecord> IssuedRecordOf(IssuedKind kind, qint32 number) {
     if (number <= 0 || !ensureLoaded()) return std::nullopt;
     const auto it = reg().entries.constFind(entryKey(kind, number));
     if (it == reg().entries.constEnd()) return std::nullopt;
-    return IssuedRecord{it->party, it->dayKey};
+    return IssuedRecord{it->party, it->dayKey, documentNoun(kind, it->parts)};
 }
 
 QString IssuedDocumentsFileIn(const QString& yearFolder) {
@@ -470,7 +476,8 @@ std::vector<std::pair<qint32, IssuedRecord>> IssuedRecordsOfFile(const QString& 
     if (path.isEmpty() || !plat::FileExists(path) || !plat::ReadLines(path, &lines)) return out;
     for (const QString& line : std::as_const(lines))
         if (const std::optional<ParsedEntry> e = parseEntry(line); e && e->kind == kind)
-            out.push_back({e->number, IssuedRecord{e->entry.party, e->entry.dayKey}});
+            out.push_back({e->number, IssuedRecord{e->entry.party, e->entry.dayKey,
+                                                   documentNoun(kind, e->entry.parts)}});
     std::sort(out.begin(), out.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;
@@ -484,6 +491,10 @@ QString IssuedDocumentName(IssuedKind kind, qint32 number, const QString& party)
            QLatin1Char(')');
 }
 
+QString IssuedDocumentNoun(const IssuedDocument& d) {
+    return documentNoun(d.kind, d.parts);
+}
+
 namespace {
 
 // A document as the register's question names it: a customer's by name
@@ -492,10 +503,7 @@ namespace {
 QString shownDocument(const IssuedDocument& d) {
     const QString name = PartyNameOf(d.kind, d.party);
     QString document = IssuedDocumentName(d.kind, d.number, d.party);
-    // A sanitary document shares the transport documents' numbers, not
-    // their name.
-    if (d.kind == IssuedKind::TransportDoc && d.parts.window == QLatin1String("DSA"))
-        document.replace(0, KindNoun(d.kind).size(), QStringLiteral("documento sanitario"));
+    document.replace(0, KindNoun(d.kind).size(), IssuedDocumentNoun(d));
     return (name.isEmpty() ? QString() : name + QStringLiteral(", ")) + document;
 }
 
@@ -722,7 +730,8 @@ std::vector<std::pair<qint32, IssuedRecord>> IssuedRecordsIn(IssuedKind kind, qi
     for (auto it = r.entries.cbegin(); it != r.entries.cend(); ++it) {
         if (!it.key().startsWith(prefix)) continue;
         const qint32 n = it.key().mid(prefix.size()).toInt();
-        if (n >= first && n <= last) out.push_back({n, IssuedRecord{it->party, it->dayKey}});
+        if (n >= first && n <= last)
+            out.push_back({n, IssuedRecord{it->party, it->dayKey, documentNoun(kind, it->parts)}});
     }
     std::sort(out.begin(), out.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -191,6 +191,7 @@ QString IssuedDayText(const QString& dayKey);
 struct IssuedRecord {
     QString party;
     QString dayKey;
+    QString noun; // what the document is called (IssuedDocumentNoun)
 };
 std::optional<IssuedRecord> IssuedRecordOf(IssuedKind kind, qint32 number);
 
@@ -203,6 +204,11 @@ QString IssuedDocumentsFileIn(const QString& yearFolder);
 // entry is passed over.
 std::vector<std::pair<qint32, IssuedRecord>> IssuedRecordsOfFile(const QString& path,
                                                                  IssuedKind kind);
+
+// What a document the register holds is called in messages: its kind's
+// noun, "documento sanitario" for a sanitary document (printed under a
+// transport document's number).
+QString IssuedDocumentNoun(const IssuedDocument& d);
 
 // How a document is named in messages: "DDT 020 (ROSSI)".
 QString IssuedDocumentName(IssuedKind kind, qint32 number, const QString& party);

@@ -56,12 +56,16 @@ const TextTable& bookOrDay(const TextTable* book) {
     return book ? *book : Data().DayBookTable;
 }
 
-QString documentName(IssuedKind kind, qint32 number) {
+QString documentName(IssuedKind kind, qint32 number, bool variant = false) {
     // As the documents print them: a transport document's number has three digits.
     const QString shown = kind == IssuedKind::TransportDoc
                               ? QString::number(number).rightJustified(3, QLatin1Char('0'))
                               : QString::number(number);
-    return IssuedKindNoun(kind) + QLatin1Char(' ') + shown;
+    // A sanitary document's name starts a line of its message as a word
+    // does ("DDT 005", "Documento sanitario 005").
+    QString noun = KindNoun(kind, variant);
+    if (variant) noun[0] = noun[0].toUpper();
+    return noun + QLatin1Char(' ') + shown;
 }
 
 // The claim named as messages name a party: a claim that gives no name takes
@@ -206,7 +210,7 @@ QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<
     for (int i = 0; i < claims.size(); ++i) {
         if (clash[i].isEmpty()) continue;
         const NumberClaim& c = claims[i];
-        const QString text = documentName(c.kind, c.number) + QStringLiteral(" per ") +
+        const QString text = documentName(c.kind, c.number, c.variant) + QStringLiteral(" per ") +
                              claimNamed(c, t) + QStringLiteral(": ") + clash[i];
         if (told.contains(text)) continue;
         told.insert(text);
@@ -285,6 +289,7 @@ qint32 LastNumberOfDocuments(NumberCounter counter) {
 QStringList NumberOwnersText(IssuedKind kind, qint32 first, qint32 last, const TextTable* book) {
     // By number: what is on paper says more than what the day's rows carry.
     std::map<qint32, QString> owners;
+    QSet<qint32> sanitary; // on paper as sanitary documents
     const TextTable& t = bookOrDay(book);
     for (const TextRow& row : t.rows()) {
         const qint32 n = RowNumberOf(kind, row);
@@ -292,12 +297,14 @@ QStringList NumberOwnersText(IssuedKind kind, qint32 first, qint32 last, const T
         owners[n] = QStringLiteral("è già di ") + rowPartyName(kind, row) +
                     onPaperOrInTheDay(kind, n, RowPartyOf(kind, row));
     }
-    for (const auto& [number, record] : IssuedRecordsIn(kind, first, last))
+    for (const auto& [number, record] : IssuedRecordsIn(kind, first, last)) {
         owners[number] = QStringLiteral("è già di ") + PartyShownName(kind, record.party, &t) +
                          QStringLiteral(", stampato il ") + IssuedDayText(record.dayKey);
+        if (record.noun != KindNoun(kind)) sanitary.insert(number);
+    }
     QStringList texts;
     for (const auto& [number, owner] : owners)
-        texts << documentName(kind, number) + QLatin1Char(' ') + owner;
+        texts << documentName(kind, number, sanitary.contains(number)) + QLatin1Char(' ') + owner;
     return texts;
 }
 

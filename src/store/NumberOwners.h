@@ -24,6 +24,9 @@ struct NumberClaim {
     qint32 number = 0; // 0 or less: no number, nothing to check
     QString party;     // supplier for an account, customer code (else name)
     QString partyName; // how messages name the party; empty: the party
+    // A sanitary document, under a transport document's number: messages
+    // call it by its own name.
+    bool variant = false;
 };
 
 // The party a day-book row's document of `kind` belongs to.

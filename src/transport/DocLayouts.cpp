@@ -9,6 +9,7 @@
 #include "platform/Printers.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
+#include "store/DocumentKinds.h"
 #include "store/RecordFields.h"
 
 #include <algorithm>
@@ -618,10 +619,16 @@ PrintOutcome PrintTransportDocument(DocLayout layout, const DocumentPrintInput& 
 QString PrintFailureText(const DocumentPrintInput& input, const PrintOutcome& outcome) {
     const QString nl = Vals().NewLine;
     const QString kind =
-        input.transportDoc ? QStringLiteral("Il DDT") : QStringLiteral("Il documento sanitario");
-    const QString customer = input.doc && input.doc->rows.rowCount() > 0
-                                 ? plat::Trim(input.doc->rows(DayField::CustomerName, 1))
-                                 : QString();
+        QStringLiteral("Il ") + KindNoun(IssuedKind::TransportDoc, !input.transportDoc);
+    // The customer by name and code, as the window's list names him.
+    QString customer;
+    if (input.doc && input.doc->rows.rowCount() > 0) {
+        customer = plat::Trim(input.doc->rows(DayField::CustomerName, 1));
+        const QString code = plat::Trim(input.doc->rows(DayField::CustomerCode, 1));
+        if (!code.isEmpty())
+            customer += (customer.isEmpty() ? QString() : QStringLiteral(" ")) +
+                        QStringLiteral("(") + code + QLatin1Char(')');
+    }
     return kind + QStringLiteral(" n. ") + PrintedDocumentNumber(input.numberBox) +
            (customer.isEmpty() ? QString() : QStringLiteral(" di ") + customer) +
            QStringLiteral(" non è stato stampato sulla stampante \"") + printer().DeviceName() +

@@ -206,8 +206,14 @@ bool NumberPrinted(const QString& text) {
     return text.contains(QLatin1Char('('));
 }
 
+QString TransportKindNoun(bool transportDoc) {
+    return KindNoun(IssuedKind::TransportDoc, !transportDoc);
+}
+
 QString DocumentNamed(const TextTable& documents, int row, const std::optional<QString>& numberText,
-                      const QString& kind) {
+                      bool transportDoc) {
+    QString kind = TransportKindNoun(transportDoc);
+    kind[0] = kind[0].toUpper();
     const QString number =
         plat::Trim(numberText ? *numberText : documents(DocListField::Number, row));
     const QString name = plat::Trim(documents(DocListField::Customer, row));
@@ -219,7 +225,8 @@ QString DocumentNamed(const TextTable& documents, int row, const std::optional<Q
            (code.isEmpty() ? QString() : QStringLiteral(" (") + code + QLatin1Char(')'));
 }
 
-QStringList PrintedNumberChanges(const TextTable& before, const TextTable& after) {
+QStringList PrintedNumberChanges(const TextTable& before, const TextTable& after,
+                                 bool transportDoc) {
     QHash<QString, QString> afterNumbers;
     for (const TextRow& r : after.rows())
         afterNumbers.insert(docKey(r), r.value(DocListField::Number - 1));
@@ -248,8 +255,9 @@ QStringList PrintedNumberChanges(const TextTable& before, const TextTable& after
         if (!from || from == to) continue;
         TextTable one(DocListField::Count, 0);
         one.appendRow(r.toList());
-        changes.append(DocumentNamed(one, 1) + (to ? QStringLiteral(": diventa ") + ThreeDigits(*to)
-                                                   : QStringLiteral(": resta senza numero")));
+        changes.append(DocumentNamed(one, 1, std::nullopt, transportDoc) +
+                       (to ? QStringLiteral(": diventa ") + ThreeDigits(*to)
+                           : QStringLiteral(": resta senza numero")));
     }
     return changes;
 }

@@ -88,13 +88,19 @@ void NumberDocumentsFrom(TextTable& documents, qint64 first);
 // was printed, and its number is on paper.
 bool NumberPrinted(const QString& text);
 
-// How a question names document `row` of the list: the kind ("DDT" unless
-// told), the number text (the listed one unless given), the day and the
-// customer by name and code: "DDT 019 (ds) del 11/12/2026 per Rossi (00101)"
-// ("senza numero" for none; the name alone for a customer without a code).
+// What the transport window's documents are called in its messages: "DDT",
+// or "documento sanitario" for a sanitary one.
+QString TransportKindNoun(bool transportDoc);
+
+// How a question names document `row` of the list, at the start of a line:
+// the kind (a transport document unless told), the number text (the listed
+// one unless given), the day and the customer by name and code:
+// "DDT 019 (ds) del 11/12/2026 per Rossi (00101)", "Documento sanitario 019
+// ..." ("senza numero" for none; the name alone for a customer without a
+// code).
 QString DocumentNamed(const TextTable& documents, int row,
                       const std::optional<QString>& numberText = std::nullopt,
-                      const QString& kind = QStringLiteral("DDT"));
+                      bool transportDoc = true);
 
 // The printed documents of `before` whose number `after` changes or clears,
 // one text each naming the document and what it becomes
@@ -102,7 +108,8 @@ QString DocumentNamed(const TextTable& documents, int row,
 // "...: resta senza numero").
 // Documents are matched by customer code (DocumentKey), so the two tables
 // may list them in any order.
-QStringList PrintedNumberChanges(const TextTable& before, const TextTable& after);
+QStringList PrintedNumberChanges(const TextTable& before, const TextTable& after,
+                                 bool transportDoc = true);
 
 // The numbers `after` gives that no document of `before` carried (values,
 // lowest first): the numbers a step would issue anew.

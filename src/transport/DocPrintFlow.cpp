@@ -148,12 +148,12 @@ bool TransportDocs::record(const QList<int>& which) {
     return true;
 }
 
-bool TypedTransportNumberFits(const QString& typed) {
+bool TypedTransportNumberFits(const QString& typed, bool transportDoc) {
     const QString t = plat::Trim(typed);
     static const QRegularExpression digit(QStringLiteral("[0-9]"));
     if (DocumentNumberValue(t) || !t.contains(digit)) return true;
-    plat::MsgBox(QStringLiteral("Il numero di DDT \"") + t +
-                     QStringLiteral("\" non è un numero da 1 a ") +
+    plat::MsgBox(QStringLiteral("Il numero di ") + TransportKindNoun(transportDoc) +
+                     QStringLiteral(" \"") + t + QStringLiteral("\" non è un numero da 1 a ") +
                      QString::number(kHighestTransportDocNumber) + QStringLiteral(".") +
                      Vals().NewLine + QStringLiteral("La numerazione non è stata cambiata."),
                  plat::vbExclamation);
@@ -161,10 +161,11 @@ bool TypedTransportNumberFits(const QString& typed) {
 }
 
 bool TransportNumbersFree(const TextTable& documents, const QList<int>& claimed,
-                          const QList<int>& plan) {
-    const auto claimOf = [&documents](int row) {
+                          const QList<int>& plan, bool transportDoc) {
+    const auto claimOf = [&documents, transportDoc](int row) {
         NumberClaim c;
         c.kind = IssuedKind::TransportDoc;
+        c.variant = !transportDoc;
         c.number = DocumentNumberValue(documents(DocListField::Number, row)).value_or(0);
         c.party = partyOf(documents, row);
         c.partyName = plat::Trim(documents(DocListField::Customer, row));
@@ -178,7 +179,8 @@ bool TransportNumbersFree(const TextTable& documents, const QList<int>& claimed,
     return RefuseNumbersOfOtherParties(claims, planned);
 }
 
-bool TransportNumbersChangeFree(const TextTable& before, const TextTable& after) {
+bool TransportNumbersChangeFree(const TextTable& before, const TextTable& after,
+                                bool transportDoc) {
     // The numbers that change are claimed; the list as it will be saved is
     // the plan.
     const QHash<QString, QString> was = numbersByKey(before);
@@ -190,13 +192,14 @@ bool TransportNumbersChangeFree(const TextTable& before, const TextTable& after)
             DocumentKey(after(DocListField::Code, r), after(DocListField::Customer, r));
         if (now && *now > 0 && DocumentNumberValue(was.value(key)) != now) changed.append(r);
     }
-    return TransportNumbersFree(after, changed, whole);
+    return TransportNumbersFree(after, changed, whole, transportDoc);
 }
 
 bool ConfirmTransportNumbersChange(const TextTable& before, const TextTable& after,
-                                   const QString& okLine, bool askIssued) {
-    if (!TransportNumbersChangeFree(before, after)) return false;
-    if (!ConfirmPrintedNumbersChange(PrintedNumberChanges(before, after), okLine)) return false;
+                                   const QString& okLine, bool askIssued, bool transportDoc) {
+    if (!TransportNumbersChangeFree(before, after, transportDoc)) return false;
+    if (!ConfirmPrintedNumbersChange(PrintedNumberChanges(before, after, transportDoc), okLine))
+        return false;
     if (!askIssued) return true;
     const QList<qint64> anew = NumbersGivenAnew(before, after);
     if (anew.isEmpty()) return true;
@@ -208,9 +211,20 @@ bool ConfirmTransportNumbersChange(const TextTable& before, const TextTable& aft
     QList<qint64> issued;
     for (qint64 v : anew)
         if (v <= last) issued.append(v);
-    return issued.isEmpty() ||
-           ConfirmNumbersAtOrBelowLast(NumberCounter::TransportDoc, qint32(issued.first()),
-                                       qint32(issued.last()));
+    if (issued.isEmpty()) return true;
+    // The question names the documents that take those numbers, in the
+    // middle of its line.
+    QStringList taking;
+    for (int r = 1; r <= after.rowCount(); ++r) {
+        const std::optional<qint32> v = DocumentNumberValue(after(DocListField::Number, r));
+        if (!v || !issued.contains(*v)) continue;
+        QString named = DocumentNamed(after, r, std::nullopt, transportDoc);
+        if (!transportDoc) named[0] = named[0].toLower();
+        taking << named;
+    }
+    return ConfirmNumbersAtOrBelowLast(NumberCounter::TransportDoc, qint32(issued.first()),
+                                       qint32(issued.last()), taking,
+                                       TransportKindNoun(transportDoc));
 }
 
 DocumentPrintInput TransportPaper::printInput() const {
@@ -366,7 +380,7 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
         const QString listed = plat::Trim(docs.documents(DocListField::Number, row));
         const QString typed = plat::Trim(*request.typedNumber);
         if (typed.compare(listed, Qt::CaseInsensitive) != 0) {
-            if (!TypedTransportNumberFits(typed)) return result;
+            if (!TypedTransportNumberFits(typed, request.choice.transportDoc)) return result;
             after(DocListField::Number, row) = NormalisedNumberText(typed);
             typedAnew = true;
         }
@@ -374,14 +388,12 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
     // One number, one customer, before any question: the print writes the
     // numbers of the documents it prints and no other, so they are the
     // whole plan.
-    if (!TransportNumbersFree(after, chosen, chosen)) return result;
-    const QString kind =
-        request.choice.transportDoc ? QStringLiteral("DDT") : QStringLiteral("Documento sanitario");
+    if (!TransportNumbersFree(after, chosen, chosen, request.choice.transportDoc)) return result;
     if (typedAnew) {
         const int row = chosen.first();
         if (!ConfirmTransportNumbersChange(docs.documents, after,
                                            QStringLiteral("OK per cambiare il numero ugualmente"),
-                                           true))
+                                           true, request.choice.transportDoc))
             return result;
         const QString typedOnly =
             request.typedOverWholeDay
@@ -392,7 +404,7 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
                 : QString();
         const int answer =
             plat::MsgBox(QStringLiteral("OK per stampare questo Documento...") + Vals().NewLine +
-                             DocumentNamed(after, row, {}, kind) + typedOnly,
+                             DocumentNamed(after, row, {}, request.choice.transportDoc) + typedOnly,
                          plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2);
         Vals().MsgAnswer = short(answer);
         if (answer != plat::vbOK) return result;

@@ -61,7 +61,7 @@ private:
 // A number typed for a document: refused with a message when its digits do
 // not read as one number (past what a transport document number can be, or
 // split by blanks). A text without digits clears the number.
-bool TypedTransportNumberFits(const QString& typed);
+bool TypedTransportNumberFits(const QString& typed, bool transportDoc = true);
 
 // One number, one customer, over the whole day book and the register of
 // issued documents (RefuseNumbersOfOtherParties), never over the list
@@ -71,21 +71,23 @@ bool TypedTransportNumberFits(const QString& typed);
 // Refused with one message naming both documents and their customers;
 // true when no number is another customer's.
 bool TransportNumbersFree(const TextTable& documents, const QList<int>& claimed,
-                          const QList<int>& plan);
+                          const QList<int>& plan, bool transportDoc = true);
 
 // The list's numbers going from `before` to `after` (the whole list the
 // command will save) through TransportNumbersFree: the numbers that change
 // are claimed, `after` is the plan.
-bool TransportNumbersChangeFree(const TextTable& before, const TextTable& after);
+bool TransportNumbersChangeFree(const TextTable& before, const TextTable& after,
+                                bool transportDoc = true);
 
 // Before the list's numbers go from `before` to `after`: first refuses a
 // number another customer's document carries in the day or the register
 // (TransportNumbersChangeFree); then asks when printed
 // documents would change or lose their number (naming them), and with
 // askIssued when numbers would be given anew at or below the last one
-// issued. True when the change may go ahead; false changes nothing.
+// issued. True when the change may go ahead; false changes nothing. Every
+// question calls the documents sanitary ones unless `transportDoc`.
 bool ConfirmTransportNumbersChange(const TextTable& before, const TextTable& after,
-                                   const QString& okLine, bool askIssued);
+                                   const QString& okLine, bool askIssued, bool transportDoc = true);
 
 // What the window's boxes choose for the paper.
 struct PaperChoice {

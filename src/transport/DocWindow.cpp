@@ -212,7 +212,8 @@ void DocWindow::selectChosen() {
 
 bool DocWindow::confirmNumbersChange(const TextTable& after, const QString& okLine,
                                      bool askIssued) const {
-    return ConfirmTransportNumbersChange(DocumentTable, after, okLine, askIssued);
+    return ConfirmTransportNumbersChange(DocumentTable, after, okLine, askIssued,
+                                         Check4->isChecked());
 }
 
 void DocWindow::selectLine(int line) {
@@ -290,7 +291,7 @@ void DocWindow::Command3_Click() {
     if (MList2->currentRow() < 0) return;
     const int row = ChosenDocument();
     if (row == 0) return;
-    if (!TypedTransportNumberFits(Text1[2]->text())) return;
+    if (!TypedTransportNumberFits(Text1[2]->text(), Check4->isChecked())) return;
     TextTable after = DocumentTable;
     after(DocListField::Number, row) = TypedNumberText(Text1[2]->text());
     if (!confirmNumbersChange(after, QStringLiteral("OK per cambiare il numero ugualmente"), true))
@@ -322,7 +323,7 @@ void DocWindow::Command4_Click() {
     TextTable checked = DocumentTable;
     SortDocumentsByNumberValue(checked);
     CheckNumbering(checked, first);
-    if (!TransportNumbersChangeFree(DocumentTable, checked)) return;
+    if (!TransportNumbersChangeFree(DocumentTable, checked, Check4->isChecked())) return;
     const QString nl = Vals().NewLine;
     const int answer = plat::MsgBox(
         QStringLiteral("Controlla che la numerazione sia progressiva e completa") + nl +
@@ -366,7 +367,8 @@ bool DocWindow::confirmSave(const TextTable& list) const {
     QString text = QStringLiteral("Ok per salvare la attuale numerazione dei documenti....");
     constexpr int kNamed = 15;
     for (int i = 0; i < changing.size() && i < kNamed; ++i)
-        text += Vals().NewLine + DocumentNamed(list, changing[i]);
+        text +=
+            Vals().NewLine + DocumentNamed(list, changing[i], std::nullopt, Check4->isChecked());
     if (changing.size() > kNamed)
         text += Vals().NewLine + QStringLiteral("... e altri ") +
                 QString::number(changing.size() - kNamed);

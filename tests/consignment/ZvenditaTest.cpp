@@ -672,8 +672,14 @@ TEST_F(ZvenditaTest, RenumberWritesConsecutiveNumbersAndStoresTheLast) {
     DialogScript::answer(plat::vbOK); // ok per salvare i numeri...
     DialogScript::answer(plat::vbOK); // fatto...
     w.MenuPP_Click();
-    EXPECT_EQ(
-        DialogScript::messages().filter(QString::fromUtf8("vuoti i numeri 41\u201399")).size(), 1);
+    const QStringList gap =
+        DialogScript::messages().filter(QString::fromUtf8("vuoti i numeri 41\u201399"));
+    ASSERT_EQ(gap.size(), 1);
+    // It names the accounts the numbers go to, with their suppliers.
+    EXPECT_TRUE(gap[0].contains("I numeri vanno a: conto vendita n. 100 del 15/03/2024 di GAMMA, "
+                                "conto vendita n. 101 del 15/03/2024 di BETA, conto vendita n. "
+                                "102 del 15/03/2024 di ALFA"))
+        << gap[0].toStdString();
     EXPECT_EQ(DialogScript::log().last().text, QStringLiteral("fatto..."));
     QStringList numbers;
     for (int i = 1; i <= 3; ++i)

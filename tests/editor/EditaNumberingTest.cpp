@@ -14,6 +14,7 @@
 #include "editor/EditorCommands.h"
 #include "editor/RowStore.h"
 #include "platform/Dialogs.h"
+#include "platform/Profile.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
@@ -215,7 +216,8 @@ TEST_F(EditaNumberingTest, OneRowWindowOpensWithoutSaving) {
 
 // "DSI" acts on the sale shown as stored: a customer code, name or transport
 // number typed into the boxes and not stored is refused with a message
-// naming what the boxes hold and what the sale stores, and no window opens.
+// naming what the boxes hold and what the sale stores (its transport number
+// named as the window will print it), and no window opens.
 TEST_F(EditaNumberingTest, DsiRefusesWhatTheBoxesHoldAndTheDayDoesNot) {
     Edita& e = open();
     addSale(e, QStringLiteral("C0101"));
@@ -236,19 +238,25 @@ TEST_F(EditaNumberingTest, DsiRefusesWhatTheBoxesHoldAndTheDayDoesNot) {
         {CustomerName, "Ristorante Il Faro", "Le caselle mostrano Ristorante Il Faro"},
         {TransportDocNumber, "024", "Le caselle mostrano 024"},
     };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.typed);
-        const QString stored = e.Text1[k.box]->text();
-        e.Text1[k.box]->setText(k.typed);
-        DialogScript::clear();
-        e.Command30->click();
-        ASSERT_EQ(DialogScript::messages().size(), 1);
-        EXPECT_TRUE(DialogScript::messages()[0].startsWith(k.told))
-            << DialogScript::messages()[0].toStdString();
-        EXPECT_TRUE(DialogScript::messages()[0].contains("Cliente C0102 (C0102), DDT 025"))
-            << DialogScript::messages()[0].toStdString();
-        EXPECT_EQ(opened, 0);
-        e.Text1[k.box]->setText(stored);
+    for (bool transport : {false, true}) {
+        plat::WritePrivateProfileString("VELMO", "FlagC4ds", transport ? "-1" : "0",
+                                        Paths().SettingsFilePath);
+        const QString stored = transport ? "Cliente C0102 (C0102), DDT 025."
+                                         : "Cliente C0102 (C0102), documento sanitario 025.";
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.typed) + (transport ? " (DDT)" : " (DS)"));
+            const QString shown = e.Text1[k.box]->text();
+            e.Text1[k.box]->setText(k.typed);
+            DialogScript::clear();
+            e.Command30->click();
+            ASSERT_EQ(DialogScript::messages().size(), 1);
+            EXPECT_TRUE(DialogScript::messages()[0].startsWith(k.told))
+                << DialogScript::messages()[0].toStdString();
+            EXPECT_TRUE(DialogScript::messages()[0].contains(stored))
+                << DialogScript::messages()[0].toStdString();
+            EXPECT_EQ(opened, 0);
+            e.Text1[k.box]->setText(shown);
+        }
     }
     DialogScript::clear();
     e.Command30->click();

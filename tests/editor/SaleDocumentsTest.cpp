@@ -46,12 +46,16 @@ protected:
         Day().DayKey = "20261214";
         Day().DayFilePath = app_.file("2026/20261214.txt");
         // Printed on the day: Gino's DDT 111 and invoice 10, Faro's credit
-        // note 4, Rossi's account 72. Printed on another day: Gino's DDT 90.
+        // note 4, Rossi's account 72, and the sanitary document 115 of the
+        // other Faro (00103). Printed on another day: Gino's DDT 90.
+        DocumentParts sanitary{};
+        sanitary.window = QStringLiteral("DSA");
         ASSERT_TRUE(ClearDocumentsForPaper(
             {{IssuedKind::TransportDoc, 111, "00101", QByteArray(20, 'a')},
              {IssuedKind::Invoice, 10, "00101", QByteArray(20, 'b')},
              {IssuedKind::CreditNote, 4, "00102", QByteArray(20, 'c')},
-             {IssuedKind::ConsignmentAccount, 72, "Pescheria Rossi", QByteArray(20, 'd')}}));
+             {IssuedKind::ConsignmentAccount, 72, "Pescheria Rossi", QByteArray(20, 'd')},
+             {IssuedKind::TransportDoc, 115, "00103", QByteArray(20, 'f'), sanitary}}));
         Day().DayKey = "20261213";
         Day().DayFilePath = app_.file("2026/20261213.txt");
         ASSERT_TRUE(
@@ -85,6 +89,9 @@ TEST_F(SaleDocumentsTest, TheCustomerDocumentsOnPaperOfASale) {
          sale("00102", "", "NA004", "Ittica Bianchi", "-", "-3"),
          {"nota di accredito 4 di Faro (00102)"}},
         {"numbers not printed", sale("00101", "113", "00017"), {}},
+        {"a sanitary document is called by its name",
+         sale("00103", "115 (ds)", ""),
+         {"documento sanitario 115 di Faro (00103)"}},
         {"an account is the supplier's", sale("00102", "", "", "Pescheria Rossi", "72"), {}},
     };
     for (const auto& c : cases) {
@@ -164,6 +171,10 @@ TEST_F(SaleDocumentsTest, TheDeleteQuestionNamesTheSaleAndItsPrintedDocuments) {
                              "fattura 00010 di Gino (00101)"));
     EXPECT_EQ(DeleteSaleQuestionText(2, Data().DayBookTable.row(2)),
               QStringLiteral("OK per cancellare la voce n. 2\r\nriga 0007: Faro (00102), Orata"));
+    EXPECT_EQ(DeleteSaleQuestionText(4, RowOfBoxes(sale("00103", "", ""))),
+              QStringLiteral("OK per cancellare la voce n. 4\r\nriga 0007: Faro (00103), Orata\r\n"
+                             "La vendita è su documenti già stampati: documento sanitario 115 di "
+                             "Faro (00103)"));
 }
 
 // The numbers a line keeps are checked over the whole day and the register;

@@ -1073,6 +1073,68 @@ TEST_F(InvoiceWindow, DoubleClickPrintsACreditNoteInTheGraphicLayout) {
     closeWindow(w);
 }
 
+// Every question about the numbers the window gives names the documents
+// that would take them, with number, day and customer by name and code,
+// and gives its reason; Cancel (answered to each) leaves the lists as they
+// were.
+TEST_F(InvoiceWindow, EveryNumberingQuestionNamesTheDocumentsItNumbers) {
+    enum Step { NumberInvoices, NumberCreditNotes, TypeForLido };
+    struct Case {
+        const char* what;
+        Step step;
+        const char* typed; // the first number, or the number typed for 00205
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"invoices numbered at or below the last",
+         NumberInvoices,
+         "12",
+         {"I numeri di fattura da 12 a 14 non superano l'ultimo numero emesso (40)",
+          "I numeri vanno a: la fattura 00012 del 15/01/2024 di Bar Marino (00123), la fattura "
+          "00013 del 15/01/2024 di Trattoria Lido (00205), la fattura 00014 del 15/01/2024 di "
+          "Zeta Pesca (00300)"}},
+        {"invoices numbered past the next",
+         NumberInvoices,
+         "50",
+         {"I numeri di fattura da 50 a 52 lasciano vuoti i numeri 41\u201349",
+          "I numeri vanno a: la fattura 00050 del 15/01/2024 di Bar Marino (00123)"}},
+        {"a credit note numbered past the next",
+         NumberCreditNotes,
+         "3",
+         {"Il numero di nota di accredito 3 lascia vuoti i numeri 1\u20132",
+          "Il numero va a: la nota di credito NA003 del 15/01/2024 di Bar Marino (00123)"}},
+        {"one invoice's number typed at or below the last",
+         TypeForLido,
+         "12",
+         {"Il numero di fattura 12 non supera l'ultimo numero emesso (40)",
+          "Il numero va a: la fattura 00012 del 15/01/2024 di Trattoria Lido (00205)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZFatture& w = open();
+        const QStringList invoicesBefore = lines(w.MList2), notesBefore = lines(w.ListNA);
+        DialogScript::clear();
+        if (c.step == TypeForLido) {
+            w.MList2->setCurrentRow(1); // 00205
+            w.Text1[3]->setText(c.typed);
+        } else {
+            DialogScript::input(c.typed);
+        }
+        DialogScript::answer(plat::vbCancel);
+        if (c.step == NumberInvoices) w.MenuNumAuto_Click();
+        if (c.step == NumberCreditNotes) w.MenuAutoNA_Click();
+        if (c.step == TypeForLido) w.ModificaFAT_Click();
+        EXPECT_EQ(DialogScript::pending(), 0);
+        const QString shown = DialogScript::messages().join('\n');
+        for (const QString& t : c.texts)
+            EXPECT_TRUE(shown.contains(t)) << t.toStdString() << "\n" << shown.toStdString();
+        EXPECT_EQ(lines(w.MList2), invoicesBefore);
+        EXPECT_EQ(lines(w.ListNA), notesBefore);
+        EXPECT_FALSE(Data().DayBookChanged);
+        UnloadForm<ZFatture>();
+    }
+}
+
 TEST_F(InvoiceWindow, HelpAndMissingReport) {
     ZFatture& w = open();
     DialogScript::answer(plat::vbOK);

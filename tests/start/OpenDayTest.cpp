@@ -143,11 +143,12 @@ TEST_F(OpenDayTest, AGoodDayOpensAndStoresChangedNumbersTogether) {
 TEST_F(OpenDayTest, LastNumberBoxes) {
     start();
     const QByteArray stored = lastNumbersBytes(56, 18, 1, 9);
-    // Account 41 is on paper this year, for OMEGA, and transport document 18
-    // for the customer 00101, whom the customers' file names.
+    // Account 41 is on paper this year, for OMEGA, and sanitary document 18
+    // (numbered as the transport documents are) for the customer 00101,
+    // whom the customers' file names.
     app.write(QStringLiteral("2026/_Documenti_emessi.txt"),
               "CV\t41\tOMEGA\t" + QByteArray(40, 'a') + "\t20261211\r\n" + "DDT\t18\t00101\t" +
-                  QByteArray(40, 'b') + "\t20261210\r\n");
+                  QByteArray(40, 'b') + "\t20261210\tFIN=DSA\r\n");
     struct Case {
         const char* what;
         std::array<const char*, 4> boxes; // consignment, credit note, invoice, transport
@@ -222,13 +223,14 @@ TEST_F(OpenDayTest, LastNumberBoxes) {
          LastConsignmentBox,
          stored,
          "sotto un numero già stampato: conto vendita 41 del 11/12/2026 per OMEGA"},
-        {"below a transport document on paper this year",
+        {"below a sanitary document on paper this year",
          {"56", "1", "9", "17"},
          0,
          OpenDayOutcome::LastNumberBelowPrinted,
          LastTransportDocBox,
          stored,
-         "sotto un numero già stampato: DDT 18 del 10/12/2026 per Pescheria Gino (00101)"},
+         "sotto un numero già stampato: documento sanitario 18 del 10/12/2026 per Pescheria Gino "
+         "(00101)"},
         {"the unnumbered account marker",
          {"9999", "1", "9", "18"},
          0,

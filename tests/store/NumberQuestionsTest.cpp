@@ -56,18 +56,23 @@ protected:
         ASSERT_TRUE(plat::WriteLines(Paths().LastNumbersFilePath,
                                      {LastNumbersTitle(), "0", "113", "7", "41"}));
         LoadLastNumbers();
-        // Ristorante Il Faro's transport document 113 went to paper; Gino's
-        // 112 and Bar Marino's invoice 41 are only in the day.
+        // Ristorante Il Faro's transport document 113 and Pesca Viva's
+        // sanitary document 110 went to paper; Gino's 112 and Bar Marino's
+        // invoice 41 are only in the day.
         TextTable t(DayField::Count, 0);
         t.appendRow(sale("00101", "Gino", "112", ""));
         t.appendRow(sale("00102", "Ristorante Il Faro", "113", ""));
         t.appendRow(sale("00120", "Bar Marino", "", "00041"));
+        t.appendRow(sale("00103", "Pesca Viva", "110 (ds)", ""));
         Data().DayBookTable = t;
         ASSERT_TRUE(SaveDayBook());
         LoadDayBook();
         const TextTable& day = Data().DayBookTable;
+        DocumentParts sanitary{};
+        sanitary.window = QStringLiteral("DSA");
         ASSERT_TRUE(ClearDocumentsForPaper(
-            {{IssuedKind::TransportDoc, 113, "00102", RowsFingerprint({&day.row(2)})}}));
+            {{IssuedKind::TransportDoc, 113, "00102", RowsFingerprint({&day.row(2)})},
+             {IssuedKind::TransportDoc, 110, "00103", RowsFingerprint({&day.row(4)}), sanitary}}));
         DialogScript::clear();
     }
 };
@@ -81,6 +86,7 @@ TEST_F(NumberQuestionsTest, TheAtOrBelowQuestionNamesWhoseDocumentEachNumberIs) 
         qint32 first, last;
         QStringList shown;
         QStringList notShown;
+        QString noun{}; // the documents' to be, where the counter's own does not name them
     };
     const Case cases[] = {
         {"a number on paper",
@@ -106,6 +112,21 @@ TEST_F(NumberQuestionsTest, TheAtOrBelowQuestionNamesWhoseDocumentEachNumberIs) 
          {"Il numero di fattura 41 non supera l'ultimo numero emesso (41):",
           "fattura 41 è già di Bar Marino (00120), nel giorno"},
          {"da 41 a 43", "non superano"}},
+        {"a sanitary document on paper",
+         NumberCounter::TransportDoc,
+         110,
+         110,
+         {"Il numero di DDT 110 non supera l'ultimo numero emesso (113):",
+          "Documento sanitario 110 è già di Pesca Viva (00103), stampato il 12/12/2026"},
+         {"DDT 110 è"}},
+        {"for sanitary documents",
+         NumberCounter::TransportDoc,
+         112,
+         113,
+         {"I numeri di documento sanitario da 112 a 113 non superano",
+          "DDT 112 è già di Gino (00101), nel giorno"},
+         {"numeri di DDT"},
+         "documento sanitario"},
         {"a credit note nobody carries",
          NumberCounter::CreditNote,
          6,
@@ -118,8 +139,8 @@ TEST_F(NumberQuestionsTest, TheAtOrBelowQuestionNamesWhoseDocumentEachNumberIs) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ExpectOneQuestionCancelFirst(
-            [&] { return ConfirmNumbersAtOrBelowLast(c.counter, c.first, c.last); }, c.shown,
-            c.notShown);
+            [&] { return ConfirmNumbersAtOrBelowLast(c.counter, c.first, c.last, {}, c.noun); },
+            c.shown, c.notShown);
     }
     // Asking changes nothing.
     EXPECT_EQ(dir.read("2026/_Documenti_emessi.txt"), registerBefore);

@@ -260,8 +260,9 @@ TEST_F(Doors, AnnullaNumWaitsForSalva) {
     // The question names every document whose number goes.
     const QString save = DialogScript::messages().last();
     EXPECT_TRUE(save.startsWith("Ok per salvare la attuale numerazione dei documenti...."));
-    EXPECT_TRUE(save.contains("DDT senza numero del 11/12/2026 per Gino (00101)"));
-    EXPECT_TRUE(save.contains("DDT senza numero del 11/12/2026 per Ristorante Il Faro (00102)"));
+    EXPECT_TRUE(save.contains("Documento sanitario senza numero del 11/12/2026 per Gino (00101)"));
+    EXPECT_TRUE(save.contains(
+        "Documento sanitario senza numero del 11/12/2026 per Ristorante Il Faro (00102)"));
     EXPECT_EQ(dayNumbers(), (QStringList{"111", "112", "111"}));
     EXPECT_EQ(disk(), before);
 

@@ -744,7 +744,7 @@ TEST_F(PrintFlow, TheSaveQuestionOnlyForUnsavedNumbers) {
             ASSERT_FALSE(DialogScript::log().isEmpty());
             EXPECT_TRUE(DialogScript::log().last().text.startsWith(
                 "Ok per salvare la attuale numerazione dei documenti...." + Vals().NewLine +
-                "DDT "))
+                "Documento sanitario "))
                 << DialogScript::log().last().text.toStdString();
             EXPECT_EQ(DialogScript::log().last().buttons & 0x300, plat::vbDefaultButton2);
             // The default saves nothing.

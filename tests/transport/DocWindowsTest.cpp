@@ -11,6 +11,7 @@
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "registries/RegistryWindows.h"
+#include "store/IssuedDocuments.h"
 #include "transport/TransportWindows.h"
 #include "transport/Zsani.h"
 #include "transport/Zsani1R.h"
@@ -133,7 +134,8 @@ TEST_F(DocWindows, ModificaNeverGivesOneNumberToTwoCustomers) {
     w.Text1[2]->setText("2");   // Rossi's 002
     w.Command3_Click();
     ASSERT_EQ(DialogScript::messages().size(), 1);
-    EXPECT_TRUE(DialogScript::messages()[0].contains("DDT 002 per Bianchi: è dato anche a Rossi"))
+    EXPECT_TRUE(DialogScript::messages()[0].contains(
+        "Documento sanitario 002 per Bianchi: è dato anche a Rossi"))
         << DialogScript::messages()[0].toStdString();
     EXPECT_EQ(lines(w.MList2), before);
     EXPECT_FALSE(w.NumbersUnsaved());
@@ -242,7 +244,7 @@ TEST_F(DocWindows, ClosingAsksOnlyForUnsavedNumbers) {
     w.previewKeyDown(plat::vbKeyEscape, 0);
     EXPECT_EQ(DialogScript::messages(),
               QStringList{"Ok per salvare la attuale numerazione dei documenti...." +
-                          Vals().NewLine + "DDT 004 del 11/12/2026 per Rossi"});
+                          Vals().NewLine + "Documento sanitario 004 del 11/12/2026 per Rossi"});
     EXPECT_EQ(dayNumbers(), (QStringList{"keep", "004", "001", "004", "old"}));
 }
 
@@ -801,8 +803,8 @@ TEST_F(DocWindows, ControllaOnAReopenedPrintedDay) {
          "19",
          "23",
          {cancel},
-         {"DDT 019 (ds)(ddt) del 11/12/2026 per A: diventa 026",
-          "DDT 022 (ds)(ddt) del 11/12/2026 per D: diventa 023"},
+         {"Documento sanitario 019 (ds)(ddt) del 11/12/2026 per A: diventa 026",
+          "Documento sanitario 022 (ds)(ddt) del 11/12/2026 per D: diventa 023"},
          printedRun,
          22},
         {"first number above the printed run, OK",
@@ -811,7 +813,7 @@ TEST_F(DocWindows, ControllaOnAReopenedPrintedDay) {
          "19",
          "23",
          {ok},
-         {"DDT 020 (ds)(ddt) del 11/12/2026 per B: diventa 025"},
+         {"Documento sanitario 020 (ds)(ddt) del 11/12/2026 per B: diventa 025"},
          {"026", "025", "024", "023"},
          26},
         {"first number below the printed run, Cancel",
@@ -820,7 +822,7 @@ TEST_F(DocWindows, ControllaOnAReopenedPrintedDay) {
          "19",
          "1",
          {cancel},
-         {"DDT 019 (ds)(ddt) del 11/12/2026 per A: diventa 004"},
+         {"Documento sanitario 019 (ds)(ddt) del 11/12/2026 per A: diventa 004"},
          printedRun,
          22},
         {"first number below the printed run, OK, then Cancel at the numbers issued",
@@ -829,7 +831,7 @@ TEST_F(DocWindows, ControllaOnAReopenedPrintedDay) {
          "19",
          "1",
          {ok, cancel},
-         {"DDT 022 (ds)(ddt) del 11/12/2026 per D: diventa 001",
+         {"Documento sanitario 022 (ds)(ddt) del 11/12/2026 per D: diventa 001",
           "da 1 a 4 non superano l'ultimo numero emesso (22)"},
          printedRun,
          22},
@@ -912,7 +914,7 @@ TEST_F(DocWindows, ControllaOnAReopenedPrintedDay) {
     DialogScript::answer(plat::vbCancel);
     one.Command4_Click();
     EXPECT_TRUE(DialogScript::messages().last().contains(
-        "DDT 022 (ds) del 11/12/2026 per Rossi (00101): diventa 023"));
+        "Documento sanitario 022 (ds) del 11/12/2026 per Rossi (00101): diventa 023"));
     EXPECT_EQ(dayNumbers(), QStringList(4, "022 (ds)"));
     EXPECT_EQ(lines(one.MList2), QStringList{line("Rossi", "022 (ds)")});
 }
@@ -929,8 +931,8 @@ TEST_F(DocWindows, ModificaAndAutomaticNumberingAskBeforeChangingAPrintedNumber)
     w.Text1[2]->setText("30");
     DialogScript::answer(plat::vbCancel);
     w.Command3_Click();
-    EXPECT_TRUE(
-        DialogScript::messages().last().contains("DDT 019 (ds) del 11/12/2026 per A: diventa 030"));
+    EXPECT_TRUE(DialogScript::messages().last().contains(
+        "Documento sanitario 019 (ds) del 11/12/2026 per A: diventa 030"));
     EXPECT_EQ(lines(w.MList2), (QStringList{line("A", "019 (ds)"), line("B", "020")}));
 
     // Renumbering from where the day began keeps the printed number and its
@@ -943,8 +945,8 @@ TEST_F(DocWindows, ModificaAndAutomaticNumberingAskBeforeChangingAPrintedNumber)
     DialogScript::input("40");
     DialogScript::answer(plat::vbCancel);
     w.MenuNumAuto_Click();
-    EXPECT_TRUE(
-        DialogScript::messages().last().contains("DDT 019 (ds) del 11/12/2026 per A: diventa 040"));
+    EXPECT_TRUE(DialogScript::messages().last().contains(
+        "Documento sanitario 019 (ds) del 11/12/2026 per A: diventa 040"));
     EXPECT_EQ(lines(w.MList2), (QStringList{line("A", "019 (ds)"), line("B", "020")}));
 }
 
@@ -1011,8 +1013,9 @@ TEST_F(DocWindows, ControllaNumbersOnlyFromAReadableLastNumber) {
         w.Command4_Click();
         const QString said = DialogScript::messages().join("\n");
         if (c.answer) {
-            EXPECT_TRUE(said.contains("I numeri di DDT da 4 a 5 non superano l'ultimo numero "
-                                      "emesso (40)"))
+            EXPECT_TRUE(said.contains(
+                "I numeri di documento sanitario da 4 a 5 non superano l'ultimo numero "
+                "emesso (40)"))
                 << said.toStdString();
         } else {
             EXPECT_TRUE(said.contains(Paths().LastNumbersFilePath)) << said.toStdString();
@@ -1109,6 +1112,16 @@ TEST_F(DocWindows, ACrashOrAFaultAroundThePrintKeepsTheNumberForTheReprint) {
         LoadLastNumbers();
         LoadDayBook();
     };
+    // The day, the counters and the register as before the first print,
+    // read again, with no paper and no box shown.
+    const auto startOver = [&] {
+        app.write("2026/20261211.txt", dayStart);
+        app.write("_2020_ncv.txt", numbersStart);
+        QFile::remove(app.path() + "/2026/_Documenti_emessi.txt");
+        reopen();
+        rec->clear();
+        DialogScript::clear();
+    };
     const auto printedNumbers = [&] { return NumbersOnPaper(*rec); };
     // Bianchi's document, given 41 by hand, printed as a transport document.
     const auto printBianchi = [](Zsani& w, const QString& typed) {
@@ -1135,12 +1148,7 @@ TEST_F(DocWindows, ACrashOrAFaultAroundThePrintKeepsTheNumberForTheReprint) {
 
     for (int k = 0; k < steps.size(); ++k) {
         SCOPED_TRACE(steps[k].toStdString() + " (" + std::to_string(k) + ")");
-        app.write("2026/20261211.txt", dayStart);
-        app.write("_2020_ncv.txt", numbersStart);
-        QFile::remove(app.path() + "/2026/_Documenti_emessi.txt");
-        reopen();
-        rec->clear();
-        DialogScript::clear();
+        startOver();
         int seen = 0;
         plat::AtomicBatch::SetStepHook([&](const QString&) {
             if (seen++ == k) throw std::runtime_error("stop");
@@ -1173,12 +1181,7 @@ TEST_F(DocWindows, ACrashOrAFaultAroundThePrintKeepsTheNumberForTheReprint) {
         int failingRuns = 0;
         for (int n = 0;; ++n) {
             SCOPED_TRACE(stageName + std::to_string(n));
-            app.write("2026/20261211.txt", dayStart);
-            app.write("_2020_ncv.txt", numbersStart);
-            QFile::remove(app.path() + "/2026/_Documenti_emessi.txt");
-            reopen();
-            rec->clear();
-            DialogScript::clear();
+            startOver();
             DialogScript::answer(plat::vbOK); // the failure told, when there is one
             int failures = 0;
             {
@@ -1204,6 +1207,120 @@ TEST_F(DocWindows, ACrashOrAFaultAroundThePrintKeepsTheNumberForTheReprint) {
         EXPECT_GT(failingRuns, 0);
     }
     DialogScript::clear(); // the answer kept for a failure the last run did not have
+}
+
+// Every question and refusal of the transport windows names the documents
+// it is about as the window calls them (a sanitary document by its own
+// name, though it takes a transport document's number), with the number,
+// the day and the customer by name and code, and gives its reason.
+TEST_F(DocWindows, EveryQuestionNamesItsDocumentsAsTheWindowCallsThem) {
+    // The steps, in order: "M" Modifica, "S" Salva, "P" the print, "F" the
+    // print on a printer that fails; "?" after a step answers its question
+    // Cancel.
+    struct Case {
+        const char* what;
+        const char* customer;
+        const char* typed; // in the number box, when not null
+        QStringList steps;
+        QStringList texts; // "{K}"/"{k}": the kind, starting a line or not
+    };
+    const Case cases[] = {
+        {"a number at or below the last one issued",
+         "Bianchi",
+         "12",
+         {"M?"},
+         {"Il numero di {k} 12 non supera l'ultimo numero emesso (40)",
+          "Il numero va a: {k} 012 del 11/12/2026 per Bianchi (00102)"}},
+        {"a printed number changed",
+         "Verdi",
+         "50",
+         {"M?"},
+         {"{K} 003 (ds) del 11/12/2026 per Verdi (00103): diventa 050"}},
+        {"a number another customer's document carries",
+         "Bianchi",
+         "2",
+         {"M"},
+         {"{K} 002 per Bianchi (00102): è dato anche a Rossi (00101)",
+          "Il numero non è stato cambiato."}},
+        {"a typed number that is no number",
+         "Bianchi",
+         "1 234",
+         {"M"},
+         {"Il numero di {k} \"1 234\" non è un numero da 1 a",
+          "La numerazione non è stata cambiata."}},
+        {"the save",
+         "Bianchi",
+         "50",
+         {"M", "S?"},
+         {"Ok per salvare la attuale numerazione dei documenti....",
+          "{K} 050 del 11/12/2026 per Bianchi (00102)"}},
+        {"a typed number printed",
+         "Bianchi",
+         "50",
+         {"P?"},
+         {"OK per stampare questo Documento...", "{K} 050 del 11/12/2026 per Bianchi (00102)"}},
+        {"a print that fails",
+         "Bianchi",
+         nullptr,
+         {"F"},
+         {"Il {k} n. 001 di Bianchi (00102) non è stato stampato",
+          "Il documento non è segnato come stampato."}},
+    };
+    const auto run = [this](Zsani& w, const Case& c) {
+        for (int r = 1; r <= w.DocumentTable.rowCount(); ++r)
+            if (w.DocumentTable(DocListField::Customer, r) == c.customer)
+                w.MList2->setCurrentRow(r - 1);
+        if (c.typed) w.Text1[2]->setText(c.typed);
+        for (const QString& step : c.steps) {
+            if (step.endsWith('?')) DialogScript::answer(plat::vbCancel);
+            if (step.startsWith('M')) w.Command3_Click();
+            if (step.startsWith('S')) w.Command6_Click();
+            if (step.startsWith('F')) {
+                plat::SetCurrentPrinter(
+                    std::make_unique<plat::Printer>(std::make_unique<FailingAtEndPrinter>()));
+                rec = nullptr; // gone with the printer it recorded for
+            }
+            if (step.startsWith('P') || step.startsWith('F')) w.Command1_Click();
+        }
+    };
+    for (bool transport : {false, true}) {
+        const QString noun = transport ? "DDT" : "documento sanitario";
+        const QString Noun = transport ? "DDT" : "Documento sanitario";
+        const QString other = transport ? "documento sanitario" : "DDT ";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (transport ? " (DDT)" : " (DS)"));
+            Numbers().LastTransportDocNumber = 40;
+            Data().Customers = TableOf({Customer("00101", "Rossi"), Customer("00102", "Bianchi"),
+                                        Customer("00103", "Verdi")},
+                                       CustomerField::Count);
+            setDay({NumberedSale("Rossi", "00101", "002", "L1"),
+                    NumberedSale("Bianchi", "00102", "001", "L2"),
+                    NumberedSale("Verdi", "00103", "003 (ds)", "L3")});
+            plat::WritePrivateProfileString("VELMO", "FlagC4ds", transport ? "-1" : "0",
+                                            Paths().SettingsFilePath);
+            // No paper yet: a failed print leaves its number in the register.
+            QFile::remove(app.path() + "/2026/_Documenti_emessi.txt");
+            ForgetIssuedDocumentsRegister();
+            DialogScript::clear();
+            rec = &plat::UseRecordingPrinter();
+            Zsani w;
+            ASSERT_EQ(w.Check4->isChecked(), transport);
+            run(w, c);
+            ASSERT_FALSE(DialogScript::messages().isEmpty());
+            const QString shown = DialogScript::messages().join('\n');
+            for (QString t : c.texts) {
+                t.replace("{K}", Noun).replace("{k}", noun);
+                EXPECT_TRUE(shown.contains(t)) << t.toStdString() << "\n" << shown.toStdString();
+            }
+            EXPECT_FALSE(shown.contains(other, Qt::CaseInsensitive)) << shown.toStdString();
+            // Cancel, or a refusal, prints and changes nothing.
+            if (rec) {
+                EXPECT_TRUE(rec->documents().isEmpty());
+            }
+            EXPECT_EQ(DialogScript::pending(), 0);
+        }
+    }
+    rec = &plat::UseRecordingPrinter();
 }
 
 // The captions, the window's own from its opening, follow the kind of
