@@ -164,3 +164,30 @@ TEST_F(CountersTest, NumbersOnPaperRaiseACounterStoredBelowThem) {
     ASSERT_TRUE(SaveDayBook());
     EXPECT_EQ(countersOnDisk(), (QStringList{"41", "30", "4", "70"}));
 }
+
+// Whether the open day is of the counters' year is asked again at each use:
+// a day worked in late December, then reopened once the new year's folder
+// is there and today is in it, is an earlier year's day and its rows move
+// no counter.
+TEST_F(CountersTest, ADayReopenedOnceTheNextYearBeganMovesNoCounter) {
+    const QDate today = Vals().Today;
+    const int year = today.year();
+    const QString key = QString::number(year) + "1230";
+    dir.write(key.left(4) + "/" + key + ".txt",
+              dayFileBytes({sale("ALFA", "00101", "31", "00071")}));
+    ASSERT_NO_FATAL_FAILURE(openDay(key, {"60", "30", "4", "70"}));
+    Data().DayBookChanged = true;
+    ASSERT_TRUE(SaveDayBook());
+    ASSERT_EQ(countersOnDisk(), (QStringList{"60", "31", "4", "71"}));
+
+    QDir().mkpath(dir.file(QString::number(year + 1)));
+    Vals().Today = QDate(year + 1, 1, 2);
+    dir.write(key.left(4) + "/" + key + ".txt",
+              dayFileBytes({sale("ALFA", "00101", "40", "00090")}));
+    ASSERT_NO_FATAL_FAILURE(openDay(key, {"2", "5", "1", "3"}));
+    Data().DayBookChanged = true;
+    const bool saved = SaveDayBook();
+    Vals().Today = today;
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(countersOnDisk(), (QStringList{"2", "5", "1", "3"}));
+}
