@@ -152,11 +152,11 @@ bool TypedTransportNumberFits(const QString& typed) {
     const QString t = plat::Trim(typed);
     static const QRegularExpression digit(QStringLiteral("[0-9]"));
     if (DocumentNumberValue(t) || !t.contains(digit)) return true;
-    plat::MsgBox(QStringLiteral("Il numero di DDT \"") + t +
-                     QStringLiteral("\" non è un numero da 1 a ") +
-                     QString::number(kHighestTransportDocNumber) + QStringLiteral(".") +
-                     Vals().NewLine + QStringLiteral("La numerazione non è stata cambiata."),
-                 plat::vbExclamation);
+    plat::MsgBox(
+        QStringLiteral("Il numero di DDT \"") + t + QStringLiteral("\" non è un numero da 1 a ") +
+            QString::number(HighestNumberOf(NumberCounter::TransportDoc)) + QStringLiteral(".") +
+            Vals().NewLine + QStringLiteral("La numerazione non è stata cambiata."),
+        plat::vbExclamation);
     return false;
 }
 

@@ -5,7 +5,7 @@
 // an account number typed and never printed, and a day of an earlier year
 // move nothing.
 
-#include "TestSupport.h"
+#include "CountersTestSupport.h"
 
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
@@ -29,19 +29,13 @@ namespace {
 
 QStringList sale(const char* supplier, const char* code, const char* transport, const char* invoice,
                  const char* account = "9999") {
-    QStringList row(DayField::Count);
-    row[DayField::RowNumber - 1] = QStringLiteral("0001");
-    row[DayField::Supplier - 1] = QString::fromUtf8(supplier);
-    row[DayField::CustomerName - 1] = QStringLiteral("Cliente ") + QString::fromUtf8(code);
-    row[DayField::CustomerCode - 1] = QString::fromUtf8(code);
-    row[DayField::Species - 1] = QStringLiteral("ORATA");
-    row[DayField::Weight - 1] = QStringLiteral("2");
-    row[DayField::Price - 1] = QStringLiteral("9");
-    row[DayField::VatRate - 1] = QStringLiteral("10");
-    row[DayField::TransportDocNumber - 1] = QString::fromUtf8(transport);
-    row[DayField::InvoiceNumber - 1] = QString::fromUtf8(invoice);
-    row[DayField::AccountNumber - 1] = QString::fromUtf8(account);
-    return row;
+    SaleFields s;
+    s.supplier = supplier;
+    s.code = code;
+    s.transport = transport;
+    s.invoice = invoice;
+    s.account = account;
+    return SaleRow(s);
 }
 
 QByteArray dayFileBytes(const QList<QStringList>& rows) {
@@ -58,15 +52,7 @@ protected:
     // The day `key` of its year opened with the counters (account,
     // transport, credit note, invoice) on the disk.
     void openDay(const QString& key, const QStringList& counters) {
-        Day().DayYear = key.left(4);
-        Day().DayKey = key;
-        Day().YearFolder = dir.file(key.left(4));
-        Day().DayFilePath = dir.file(key.left(4) + "/" + key + ".txt");
-        QDir().mkpath(Day().YearFolder);
-        Paths().LastNumbersFilePath = dir.file("_2020_ncv.txt");
-        ASSERT_TRUE(plat::WriteLines(Paths().LastNumbersFilePath,
-                                     QStringList{LastNumbersTitle()} + counters));
-        LoadLastNumbers();
+        ASSERT_NO_FATAL_FAILURE(UseDayWithCounters(dir, key, counters));
         LoadDayBook();
         DialogScript::clear();
     }
@@ -135,8 +121,9 @@ TEST_F(CountersTest, ASaveDerivesEveryCounterFromTheDocuments) {
             << DialogScript::messages().join("|").toStdString();
         // The next number goes on from the counter: none of the day's is
         // given again.
-        EXPECT_EQ(NextNumberAfter(NumberCounter::Invoice, 0, kHighestInvoiceNumber),
-                  c.after[3].toInt() + 1);
+        EXPECT_EQ(
+            NextNumberAfter(NumberCounter::Invoice, 0, HighestNumberOf(NumberCounter::Invoice)),
+            c.after[3].toInt() + 1);
     }
 }
 
