@@ -39,10 +39,16 @@ OnDisk& onDisk() {
     return ProgramState<OnDisk>();
 }
 
+// The number held for the file's line `index` (0 the first after the title).
+qint32& heldAt(size_t index) {
+    return Numbers().*FactsAtCounterLine(int(index))->held;
+}
+
 std::array<qint32, 4> heldNumbers() {
-    const LastNumbers& n = Numbers();
-    return {n.LastConsignmentNumber, n.LastTransportDocNumber, n.LastCreditNoteNumber,
-            n.LastInvoiceNumber};
+    std::array<qint32, 4> held{};
+    for (size_t i = 0; i < held.size(); ++i)
+        held[i] = heldAt(i);
+    return held;
 }
 
 void reportWriteFailure(const QString& path, const QString& error) {
@@ -104,10 +110,8 @@ void RereadUnreadableLastNumbers() {
     if (!plat::FileExists(Paths().LastNumbersFilePath) ||
         !plat::ReadLines(Paths().LastNumbersFilePath, &read))
         return;
-    LastNumbers& n = Numbers();
-    qint32* held[4] = {&n.LastConsignmentNumber, &n.LastTransportDocNumber, &n.LastCreditNoteNumber,
-                       &n.LastInvoiceNumber};
-    for (size_t i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        qint32& held = heldAt(i);
         // A line read well before keeps what is held: only what was not
         // known is taken from the file.
         if (!wholeFile && !lines[i]) continue;
@@ -116,19 +120,18 @@ void RereadUnreadableLastNumbers() {
         qint32 value = 0;
         if (read.size() < lineNo || !readNumber(line, &value)) {
             lines[i] = line;
-            onDisk().numbers[i] = *held[i];
+            onDisk().numbers[i] = held;
             continue;
         }
         lines[i].reset();
         onDisk().numbers[i] = value;
-        *held[i] = std::max(*held[i], value);
+        held = std::max(held, value);
     }
     onDisk().unreadableFile = false;
 }
 
 void LoadLastNumbers() {
-    LastNumbers& n = Numbers();
-    n = LastNumbers{};
+    Numbers() = LastNumbers{};
     unreadable() = {};
     onDisk() = OnDisk{};
     const QString& path = Paths().LastNumbersFilePath;
@@ -149,13 +152,11 @@ void LoadLastNumbers() {
             plat::vbOKOnly | plat::vbExclamation);
         return;
     }
-    qint32* targets[4] = {&n.LastConsignmentNumber, &n.LastTransportDocNumber,
-                          &n.LastCreditNoteNumber, &n.LastInvoiceNumber};
     QList<int> bad; // the kinds whose line could not be read
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < int(unreadable().size()); ++i) {
         const int lineNo = LastNumberFileLine(i);
         const QString line = lines.size() < lineNo ? QString() : lines[lineNo - 1];
-        if (lines.size() >= lineNo && readNumber(line, targets[i])) continue;
+        if (lines.size() >= lineNo && readNumber(line, &heldAt(size_t(i)))) continue;
         unreadable()[size_t(i)] = line;
         bad << i;
     }

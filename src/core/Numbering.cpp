@@ -34,44 +34,21 @@ std::optional<qint32> typedNumber(const QString& answer) {
 
 // The counter's line in the last-numbers file, in the file's order.
 int fileIndex(NumberCounter counter) {
-    switch (counter) {
-    case NumberCounter::Consignment:
-        return 0;
-    case NumberCounter::TransportDoc:
-        return 1;
-    case NumberCounter::CreditNote:
-        return 2;
-    case NumberCounter::Invoice:
-        break;
-    }
-    return 3;
+    return FactsOf(counter).counterLine;
 }
 
 } // namespace
 
 NumberCounter CounterAtFileIndex(int index) {
-    for (NumberCounter counter : {NumberCounter::Consignment, NumberCounter::TransportDoc,
-                                  NumberCounter::CreditNote, NumberCounter::Invoice})
-        if (fileIndex(counter) == index) return counter;
-    return NumberCounter::Invoice;
+    const DocumentKindFacts* facts = FactsAtCounterLine(index);
+    return facts ? facts->counter : NumberCounter::Invoice;
 }
 
 namespace {
 
 // The one writable place of each counter: only this unit writes it.
 qint32& storedNumber(NumberCounter counter) {
-    LastNumbers& n = Numbers();
-    switch (counter) {
-    case NumberCounter::Consignment:
-        return n.LastConsignmentNumber;
-    case NumberCounter::TransportDoc:
-        return n.LastTransportDocNumber;
-    case NumberCounter::CreditNote:
-        return n.LastCreditNoteNumber;
-    case NumberCounter::Invoice:
-        break;
-    }
-    return n.LastInvoiceNumber;
+    return Numbers().*FactsOf(counter).held;
 }
 
 // Asks before the counter goes down to `value`; true when it does not or
@@ -96,17 +73,7 @@ qint32 LastNumberOf(NumberCounter counter) {
 }
 
 QString CounterNoun(NumberCounter counter) {
-    switch (counter) {
-    case NumberCounter::Consignment:
-        return QStringLiteral("conto vendita");
-    case NumberCounter::TransportDoc:
-        return QStringLiteral("DDT");
-    case NumberCounter::CreditNote:
-        return QStringLiteral("nota di accredito");
-    case NumberCounter::Invoice:
-        break;
-    }
-    return QStringLiteral("fattura");
+    return FactsOf(counter).noun;
 }
 
 QString NumberRangeText(qint32 first, qint32 last) {
@@ -394,18 +361,7 @@ bool SetLastNumbers(const QList<LastNumberChange>& changes) {
 }
 
 qint32 HighestNumberOf(NumberCounter counter) {
-    switch (counter) {
-    case NumberCounter::Consignment:
-        // 9999 marks an account not numbered yet: it is never given.
-        return 9998;
-    case NumberCounter::Invoice:
-        return kHighestInvoiceNumber;
-    case NumberCounter::CreditNote:
-        return kHighestCreditNoteNumber;
-    case NumberCounter::TransportDoc:
-        break;
-    }
-    return kHighestTransportDocNumber;
+    return FactsOf(counter).highest;
 }
 
 bool RefuseNumberOverHighest(NumberCounter counter, qint64 value, const QString& typed,

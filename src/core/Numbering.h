@@ -14,6 +14,8 @@
 // window does with the numbers (its lists, its day-book fields) stays in the
 // window.
 
+#include "core/DocumentKindTable.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,8 +24,6 @@
 #include <functional>
 #include <limits>
 #include <optional>
-
-enum class NumberCounter { Consignment, TransportDoc, CreditNote, Invoice };
 
 class CounterRaises;
 
@@ -36,8 +36,8 @@ qint32 LastNumberOf(NumberCounter counter);
 // "nota di accredito", "conto vendita", "DDT").
 QString CounterNoun(NumberCounter counter);
 
-// The counter of the last-numbers file's kind `index` (the file's order:
-// 0 consignment, 1 transport document, 2 credit note, 3 invoice).
+// The counter of the last-numbers file's line `index` (0 the first after
+// the title; DocumentKindTable says which kind each is).
 NumberCounter CounterAtFileIndex(int index);
 
 // The numbers first..last as a message names them: "41" or "da 41 a 43".
@@ -225,18 +225,10 @@ std::optional<ConfirmedLastNumberChanges>
 ConfirmLastNumberChanges(const QList<LastNumberChange>& changes, int* cancelledAt = nullptr);
 bool StoreLastNumberChanges(const ConfirmedLastNumberChanges& confirmed);
 
-// The highest credit-note number: the credit-note numbers are kept to the
-// range of the 16-bit numbering the stored files have always carried.
-constexpr qint32 kHighestCreditNoteNumber = 32767;
-// The highest invoice number: the lists, the day book and the page-file
-// names carry invoice numbers in five digits ("00041"), and the lists sort
-// them as text.
-constexpr qint32 kHighestInvoiceNumber = 99999;
-
-// The highest number a counter may give: the consignment accounts stop at
-// 9,998 (9,999 marks an account not numbered yet), invoices at 99,999,
-// credit notes at 32,767 and transport documents at the largest 32-bit
-// number.
+// The highest number a counter may give (DocumentKindTable): the
+// consignment accounts stop at 9,998 (9,999 marks an account not numbered
+// yet), invoices at 99,999, credit notes at 32,767 and transport documents
+// at the largest 32-bit number.
 qint32 HighestNumberOf(NumberCounter counter);
 
 // Wherever a number is typed: one above what the counter can ever hold is
@@ -248,11 +240,6 @@ bool RefuseNumberOverHighest(NumberCounter counter, qint64 value, const QString&
                              const QString& consequence = kNumberNotCorrected);
 
 // ---- numbers given one at a time, recorded with the records that carry them
-
-// The highest number a transport or sanitary document can carry: the last
-// number issued is kept as a 32-bit number, so a number past it could never
-// be recorded and is refused.
-constexpr qint32 kHighestTransportDocNumber = std::numeric_limits<qint32>::max();
 
 // The number a new document takes when documents already carry numbers up
 // to `highestInUse` (say, those of the open day): the higher of that and the

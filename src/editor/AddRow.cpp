@@ -120,7 +120,7 @@ QString TransportNumberRefusedText() {
                                  qint64(std::max(HighestTransportDocNumberOfDay(),
                                                  LastNumberOf(NumberCounter::TransportDoc))) +
                                      1,
-                                 kHighestTransportDocNumber) +
+                                 HighestNumberOf(NumberCounter::TransportDoc)) +
            Vals().NewLine +
            QStringLiteral("La riga non è stata registrata: togliere la spunta a #DDT automatico "
                           "per registrarla senza numero.");

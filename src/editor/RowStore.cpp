@@ -97,8 +97,9 @@ qint32 HighestTransportDocNumberOfDay() {
 }
 
 std::optional<QString> NextTransportDocNumber(const QString& customer) {
-    const std::optional<qint32> after = NextNumberAfter(
-        NumberCounter::TransportDoc, HighestTransportDocNumberOfDay(), kHighestTransportDocNumber);
+    const std::optional<qint32> after =
+        NextNumberAfter(NumberCounter::TransportDoc, HighestTransportDocNumberOfDay(),
+                        HighestNumberOf(NumberCounter::TransportDoc));
     if (!after) return std::nullopt;
     // Above the day's numbers and the counter, a number may still be on
     // paper (a counter typed lower at the start): that document keeps it.
@@ -106,7 +107,8 @@ std::optional<QString> NextTransportDocNumber(const QString& customer) {
     claim.kind = IssuedKind::TransportDoc;
     claim.number = *after;
     claim.party = customer.trimmed();
-    const std::optional<qint32> next = FirstNumberFreeFor(claim, kHighestTransportDocNumber);
+    const std::optional<qint32> next =
+        FirstNumberFreeFor(claim, HighestNumberOf(NumberCounter::TransportDoc));
     if (!next) return std::nullopt;
     return QStringLiteral("%1").arg(*next, 3, 10, QLatin1Char('0'));
 }

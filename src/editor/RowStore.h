@@ -44,7 +44,7 @@ qint32 HighestTransportDocNumberOfDay();
 // one-party check gives another customer (`customer`: his code, else his
 // name), or the register holds as printed on another day, is skipped
 // (FirstNumberFreeFor). Nothing when it would pass
-// kHighestTransportDocNumber.
+// HighestNumberOf(NumberCounter::TransportDoc).
 std::optional<QString> NextTransportDocNumber(const QString& customer = QString());
 
 // The customer's transport-document number of the day as a new or moved

@@ -26,19 +26,9 @@ QString customerName(const TextRow& row) {
     return name + QStringLiteral(" (") + code + QLatin1Char(')');
 }
 
-// The number as the agent reads it on the document: a transport document's
-// three digits, an invoice's five.
+// The number as the agent reads it on the document.
 QString shownNumber(IssuedKind kind, qint32 number) {
-    switch (kind) {
-    case IssuedKind::TransportDoc:
-        return QString::number(number).rightJustified(3, QLatin1Char('0'));
-    case IssuedKind::Invoice:
-        return IssuedNumberText(kind, number);
-    case IssuedKind::CreditNote:
-    case IssuedKind::ConsignmentAccount:
-        break;
-    }
-    return QString::number(number);
+    return ShownNumberText(kind, number);
 }
 
 bool samePartyText(const QString& a, const QString& b) {

@@ -351,7 +351,7 @@ DocumentComposition ComposedDocumentParts(DocumentKind kind, const DocumentPrint
     const DocumentParty& party = data.Party;
     const QChar tab = QLatin1Char('\t');
     DocumentComposition c(window);
-    c.add(P::Date, kind == DocumentKind::Invoice ? QStringLiteral("FAT") : QStringLiteral("NAC"));
+    c.add(P::Date, DocumentCodeOf(kind));
     c.add(P::Party, QStringList{party.Code.trimmed(), party.Name.trimmed(), party.Street.trimmed(),
                                 party.Town.trimmed(), party.VatNumber.trimmed()}
                         .join(tab));

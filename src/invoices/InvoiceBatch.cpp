@@ -451,7 +451,8 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
             QStringList keys = printed.keys();
             keys.sort();
             for (const QString& key : keys)
-                (key.startsWith(QStringLiteral("FAT")) ? printedInvoices : printedCreditNotes)
+                (key.startsWith(DocumentCodeOf(DocumentKind::Invoice)) ? printedInvoices
+                                                                       : printedCreditNotes)
                     .append(printed.value(key));
             batch.addLines(
                 reportPath,

@@ -16,9 +16,8 @@ namespace {
 QString PageFileDocumentText(const QString& firstPage) {
     const PageFileName f = ParsePageFileName(FileNameOfPath(firstPage));
     if (!f.valid || f.Code.isEmpty()) return FileNameOfPath(firstPage);
-    const DocumentKind kind = f.Kind.compare(QStringLiteral("FAT"), Qt::CaseInsensitive) == 0
-                                  ? DocumentKind::Invoice
-                                  : DocumentKind::CreditNote;
+    const DocumentKind kind =
+        DocumentKindOfCode(f.Kind, Qt::CaseInsensitive).value_or(DocumentKind::CreditNote);
     return PrintedDocumentText(kind, f.Number, f.Code);
 }
 
@@ -106,8 +105,8 @@ BatchResult PrintInvoiceLists(TextTable& dayBook, const TextTable& invoices,
     if (options.twoPerSheet) {
         plat::PrintRun run;
         QStringList failed;
-        PrintArchiveSheets(folder, QStringLiteral("FAT"), &failed);
-        PrintArchiveSheets(folder, QStringLiteral("NAC"), &failed);
+        for (DocumentKind kind : {DocumentKind::Invoice, DocumentKind::CreditNote})
+            PrintArchiveSheets(folder, DocumentCodeOf(kind), &failed);
         FailureSummary notPrinted(QStringLiteral("Fogli non stampati"));
         for (const QString& why : failed)
             notPrinted.add(why);

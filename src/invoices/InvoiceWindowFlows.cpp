@@ -41,8 +41,7 @@ struct IssuedThisRun {
 };
 
 QString documentNoun(DocumentKind kind) {
-    return kind == DocumentKind::Invoice ? QStringLiteral("fattura")
-                                         : QStringLiteral("nota di accredito");
+    return FactsOf(kind).noun;
 }
 
 // The customers whose entries keep their numbers when the list is numbered
@@ -158,7 +157,7 @@ EntryNumberingPlan PlanEntryNumbering(const TextTable& entries, DocumentKind kin
                 : QStringLiteral("immettere il numero della nota di accredito di oggi... ");
     request.title = invoice ? QStringLiteral("Numerazione Automatica Fatture")
                             : QStringLiteral("Numerazione Automatica Note di Accredito");
-    request.highest = invoice ? kHighestInvoiceNumber : kHighestCreditNoteNumber;
+    request.highest = HighestNumberOf(CounterOf(kind));
     request.askGap = true;
     const auto numberedFrom = [&](qint32 from) {
         EntryNumberingPlan trial = plan;
@@ -326,7 +325,8 @@ DayHighest highestIssuedOfDay() {
     DayHighest highest = {0, 0};
     const QHash<QString, QString> issued = IssuedDocumentNumbers();
     for (auto it = issued.cbegin(); it != issued.cend(); ++it) {
-        qint32& h = highest[it.key().startsWith(QStringLiteral("FAT")) ? 0 : 1];
+        const bool invoice = it.key().startsWith(DocumentCodeOf(DocumentKind::Invoice));
+        qint32& h = highest[invoice ? 0 : 1];
         h = std::max(h, DocumentNumberValue(it.value()).value_or(0));
     }
     return highest;
@@ -477,8 +477,8 @@ QHash<QString, QString> IssuedDocumentNumbers() {
     const QString folder = DayInvoiceFolder();
     if (!folder.isEmpty() && plat::FolderExists(folder)) {
         const PageFolder read = ReadPageFolder(folder);
-        for (const QString& kind : {QStringLiteral("FAT"), QStringLiteral("NAC")})
-            for (const ListedDocument& d : ListDocumentPageFiles(read, kind, {}))
+        for (DocumentKind kind : {DocumentKind::Invoice, DocumentKind::CreditNote})
+            for (const ListedDocument& d : ListDocumentPageFiles(read, DocumentCodeOf(kind), {}))
                 issued.insert(CustomerDocumentKey(ParsePageFileName(d.FileName)), d.Number);
     }
     QList<OperatorDocument> printed;

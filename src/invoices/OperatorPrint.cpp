@@ -139,8 +139,9 @@ bool PrintPreparedOperatorDocument(const PreparedOperatorDocument& doc, const Op
     Current() = doc.customer;
     if (!invoice && job.WriteRecords) {
         QString error;
-        if (!WriteQuorRecordFile(QStringLiteral("NAC"), doc.data, CurrentRecordContext(doc.number),
-                                 StartVals().QuorReportFolder, &error)) {
+        if (!WriteQuorRecordFile(DocumentCodeOf(doc.kind), doc.data,
+                                 CurrentRecordContext(doc.number), StartVals().QuorReportFolder,
+                                 &error)) {
             if (problem) *problem = error;
             // The credit note is still printed: the record is written apart.
         }

@@ -14,13 +14,6 @@
 
 namespace {
 
-const QString kInvoiceKind = QStringLiteral("FAT");
-const QString kCreditNoteKind = QStringLiteral("NAC");
-
-QString kindText(DocumentKind kind) {
-    return kind == DocumentKind::Invoice ? kInvoiceKind : kCreditNoteKind;
-}
-
 bool sameDocument(const OperatorDocument& a, const OperatorDocument& b) {
     return a.Kind == b.Kind && a.Code.compare(b.Code, Qt::CaseInsensitive) == 0;
 }
@@ -97,20 +90,17 @@ QString OperatorRecordPath(QString* problem) {
 }
 
 QString OperatorRecordLine(const OperatorDocument& doc) {
-    return QStringList{kindText(doc.Kind), doc.Code, doc.Number, QString::number(doc.Cents)}.join(
-        QLatin1Char(';'));
+    return QStringList{DocumentCodeOf(doc.Kind), doc.Code, doc.Number, QString::number(doc.Cents)}
+        .join(QLatin1Char(';'));
 }
 
 bool ParseOperatorRecordLine(const QString& line, OperatorDocument* doc) {
     const QStringList f = line.split(QLatin1Char(';'));
     if (f.size() != 4) return false;
     OperatorDocument d;
-    if (f[0] == kInvoiceKind)
-        d.Kind = DocumentKind::Invoice;
-    else if (f[0] == kCreditNoteKind)
-        d.Kind = DocumentKind::CreditNote;
-    else
-        return false;
+    const std::optional<DocumentKind> kind = DocumentKindOfCode(f[0]);
+    if (!kind) return false;
+    d.Kind = *kind;
     static const QRegularExpression amount(QStringLiteral("^-?\\d{1,18}$"));
     if (!plainField(f[1]) || !plainField(f[2]) || !amount.match(f[3]).hasMatch()) return false;
     d.Code = f[1];
@@ -187,7 +177,7 @@ QStringList OperatorReportLines(const QList<OperatorDocument>& docs, const QStri
             if (d.Kind == kind)
                 listed.append({d.Code, d.Number, Day().DayKey, Firm().AgentCode,
                                QString::number(d.Cents), QString()});
-        out += IssuedDocumentsReportSection(kindText(kind), listed, dayDateText, firmName);
+        out += IssuedDocumentsReportSection(DocumentCodeOf(kind), listed, dayDateText, firmName);
     }
     return out;
 }

@@ -548,7 +548,7 @@ QString DocumentPageFileName(const QString& code, DocumentKind kind, const Docum
         if (!value && !data.NumberText.trimmed().isEmpty())
             return refuse(QStringLiteral("Il numero di fattura \"%1\" non è un numero.")
                               .arg(data.NumberText.trimmed()));
-        number = QString::number(value.value_or(0)).rightJustified(5, QLatin1Char('0'));
+        number = DayNumberText(IssuedKind::Invoice, value.value_or(0));
     } else {
         number = data.CreditNoteNumberText.trimmed();
         if (!isCreditNoteNumber(number))
@@ -558,11 +558,10 @@ QString DocumentPageFileName(const QString& code, DocumentKind kind, const Docum
     }
     // The printed total's cents (the document's amounts hold whole cents).
     const QString amount = Cents::Round(data.DocumentTotal).digits();
-    const QString kindText =
-        kind == DocumentKind::Invoice ? QStringLiteral("FAT") : QStringLiteral("NAC");
-    return JoinPath(folder, QStringList{PageFileCode(code), kindText, number, Day().DayKey,
-                                        Firm().AgentCode, amount, QStringLiteral("11.txt")}
-                                .join(QLatin1Char('_')));
+    return JoinPath(folder,
+                    QStringList{PageFileCode(code), DocumentCodeOf(kind), number, Day().DayKey,
+                                Firm().AgentCode, amount, QStringLiteral("11.txt")}
+                        .join(QLatin1Char('_')));
 }
 
 TextPageContext CurrentTextPageContext(const CurrentRecords& r) {
@@ -828,9 +827,8 @@ QList<ListedDocument> ListDocumentPageFiles(const QString& folder, const QString
 QList<ListedDocument> ListDocumentPageFiles(const PageFolder& folder, const QString& kind,
                                             const FolderChange& change) {
     const ScopedProgressCaption listing(QStringLiteral("Selezione documenti...."));
-    const QString wanted = kind.compare(QStringLiteral("FAT"), Qt::CaseInsensitive) == 0
-                               ? QStringLiteral("FAT")
-                               : QStringLiteral("NAC");
+    const QString wanted = DocumentCodeOf(
+        DocumentKindOfCode(kind, Qt::CaseInsensitive).value_or(DocumentKind::CreditNote));
     // One document per name stem; its first page is the lowest page field
     // ("11", "21" ... "121" come before every later page of their document).
     std::map<QString, std::pair<qint64, PageFileName>> firstPages;
@@ -892,8 +890,7 @@ QStringList DocumentPageFiles(const QString& documentName) {
 }
 
 QString CustomerDocumentKey(DocumentKind kind, const QString& code) {
-    return (kind == DocumentKind::Invoice ? QStringLiteral("FAT:") : QStringLiteral("NAC:")) +
-           CustomerCodeKey(code);
+    return DocumentCodeOf(kind) + QLatin1Char(':') + CustomerCodeKey(code);
 }
 
 QString CustomerDocumentKey(const PageFileName& name) {
@@ -931,10 +928,8 @@ QStringList RemoveStaleDocumentPages(PageFolder& folder, const QSet<QString>& ke
 bool DeleteDocumentPageFiles(const QString& folder, const QString& kind) {
     if (folder.isEmpty() || !plat::FolderExists(folder)) return true;
     QString pattern = QStringLiteral("*.txt");
-    if (kind.compare(QStringLiteral("FAT"), Qt::CaseInsensitive) == 0)
-        pattern = QStringLiteral("*_FAT_*.txt");
-    else if (kind.compare(QStringLiteral("NAC"), Qt::CaseInsensitive) == 0)
-        pattern = QStringLiteral("*_NAC_*.txt");
+    if (const std::optional<DocumentKind> k = DocumentKindOfCode(kind, Qt::CaseInsensitive))
+        pattern = QStringLiteral("*_") + DocumentCodeOf(*k) + QStringLiteral("_*.txt");
     QStringList pages;
     for (const QString& name : plat::ListFolder(folder, pattern))
         pages << JoinPath(folder, name);
@@ -961,7 +956,7 @@ QString unreadableListedField(const ListedDocument& d, bool invoice) {
 
 QStringList IssuedDocumentsReportSection(const QString& kind, const QList<ListedDocument>& docs,
                                          const QString& dayDateText, const QString& firmName) {
-    const bool invoices = kind.compare(QStringLiteral("FAT"), Qt::CaseInsensitive) == 0;
+    const bool invoices = DocumentKindOfCode(kind, Qt::CaseInsensitive) == DocumentKind::Invoice;
     QList<const ListedDocument*> listed;
     QStringList leftOut;
     for (const ListedDocument& d : docs) {
@@ -1051,7 +1046,8 @@ bool WriteIssuedDocumentsReport(const QString& folder, const QString& kind, QStr
     const QString path = readyReportPath(error);
     if (path.isEmpty()) return false;
     QStringList lines;
-    if (kind.compare(QStringLiteral("FAT"), Qt::CaseInsensitive) != 0 && plat::FileExists(path)) {
+    if (DocumentKindOfCode(kind, Qt::CaseInsensitive) != DocumentKind::Invoice &&
+        plat::FileExists(path)) {
         QString why;
         if (!plat::ReadLines(path, &lines, &why)) {
             if (error) *error = path + QStringLiteral("\r\n") + why;
@@ -1091,8 +1087,8 @@ QStringList IssuedDocumentsReportLines(const PageFolder& folder,
         return IssuedDocumentsReportSection(kind, docs + printed, Day().DayDateText,
                                             Firm().FirmName);
     };
-    return section(QStringLiteral("FAT"), printedInvoices) +
-           section(QStringLiteral("NAC"), printedCreditNotes);
+    return section(DocumentCodeOf(DocumentKind::Invoice), printedInvoices) +
+           section(DocumentCodeOf(DocumentKind::CreditNote), printedCreditNotes);
 }
 
 bool WriteWholeIssuedDocumentsReport(const QString& folder, QString* error,

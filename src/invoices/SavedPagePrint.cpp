@@ -40,8 +40,12 @@ void printLines(plat::Printer& p, const QStringList& lines, double x, double y0,
     }
 }
 
-bool sameKind(const QString& kind, const char* wanted) {
-    return kind.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
+// The name printed pages of the kind code carry: a credit note's for its
+// code, an invoice's for any other.
+QString printedKindOfCode(const QString& kind) {
+    return PrintedKindOf(DocumentKindOfCode(kind, Qt::CaseInsensitive) == DocumentKind::CreditNote
+                             ? DocumentKind::CreditNote
+                             : DocumentKind::Invoice);
 }
 
 double widest(plat::Printer& p, const QStringList& lines) {
@@ -93,9 +97,8 @@ bool PrintSavedDocument(const QString& documentName, QString* problem) {
         QStringList first;
         const QString name =
             plat::ReadLines(pages.first(), &first) ? PageAddresseeName(first) : QString();
-        plat::NameDocuments(sameKind(f.Kind, "NAC") ? plat::DocKind::CreditNote
-                                                    : plat::DocKind::Invoice,
-                            f.Number, name.isEmpty() ? f.Code : name, f.Day);
+        plat::NameDocuments(printedKindOfCode(f.Kind), f.Number, name.isEmpty() ? f.Code : name,
+                            f.Day);
     }
     plat::Printer& p = plat::CurrentPrinter();
     plat::FailuresToldByCaller told(p);
@@ -128,8 +131,8 @@ bool PrintSavedDocument(const QString& documentName, QString* problem) {
 
 int PrintArchiveSheets(const QString& folder, const QString& kind, QStringList* problems) {
     const QList<ListedDocument> docs = ListDocumentPageFiles(folder, kind);
-    plat::NameDocuments(sameKind(kind, "NAC") ? plat::DocKind::CreditNote : plat::DocKind::Invoice,
-                        QStringLiteral("Archivio"), QString(), QFileInfo(folder).fileName());
+    plat::NameDocuments(printedKindOfCode(kind), QStringLiteral("Archivio"), QString(),
+                        QFileInfo(folder).fileName());
     plat::Printer& p = plat::CurrentPrinter();
     plat::FailuresToldByCaller told(p);
     plat::PrintRun* run = plat::PrintRun::Current();

@@ -468,17 +468,19 @@ void B_Inizio::Form_Load() {
     // A number the last-numbers file did not hold readably is shown as the
     // file has it (or "?"), for the user to correct, never as the 0 held
     // for it; a file put right since it was read is read again first.
-    for (NumberCounter counter : {NumberCounter::Consignment, NumberCounter::CreditNote,
-                                  NumberCounter::Invoice, NumberCounter::TransportDoc})
-        (void)CounterReadableNow(counter);
-    auto shown = [](NumberCounter counter, const QString& number) {
-        return UnreadableCounterShown(counter).value_or(number);
-    };
-    Text2->setText(shown(NumberCounter::Consignment, ScanLastDayFile()));
-    for (const auto& [box, counter] :
-         {std::pair{Text4, NumberCounter::CreditNote}, std::pair{Text5, NumberCounter::Invoice},
-          std::pair{Text6, NumberCounter::TransportDoc}})
-        box->setText(shown(counter, QString::number(LastNumberOf(counter))));
+    for (const DocumentKindFacts& kind : DocumentKindTable())
+        (void)CounterReadableNow(kind.counter);
+    // The accounts' box shows the last day's scan, which first brings the
+    // other counters up to older layouts' numbers.
+    const QString lastAccount = ScanLastDayFile();
+    QLineEdit* const numberBoxes[] = {Text2, Text4, Text5, Text6};
+    for (const DocumentKindFacts& kind : DocumentKindTable()) {
+        const QString number = kind.counter == NumberCounter::Consignment
+                                   ? lastAccount
+                                   : QString::number(LastNumberOf(kind.counter));
+        numberBoxes[size_t(kind.startBox)]->setText(
+            UnreadableCounterShown(kind.counter).value_or(number));
+    }
 
     setWindowTitle(st.StartFormCaption);
 

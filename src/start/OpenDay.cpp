@@ -83,17 +83,8 @@ std::optional<QString> printedAbove(const QString& year, NumberCounter counter, 
 }
 
 NumberCounter boxCounter(int box) {
-    switch (box) {
-    case LastConsignmentBox:
-        return NumberCounter::Consignment;
-    case LastCreditNoteBox:
-        return NumberCounter::CreditNote;
-    case LastTransportDocBox:
-        return NumberCounter::TransportDoc;
-    default:
-        break;
-    }
-    return NumberCounter::Invoice;
+    const DocumentKindFacts* facts = FactsAtStartBox(box);
+    return facts ? facts->counter : NumberCounter::Invoice;
 }
 
 // A box of a counter that could not be read, still showing what the form

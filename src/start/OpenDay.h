@@ -13,19 +13,19 @@
 #include <array>
 #include <functional>
 
-// The last-number boxes in the order the start form shows them.
-enum LastNumberBox : int {
-    LastConsignmentBox = 0,
-    LastCreditNoteBox = 1,
-    LastInvoiceBox = 2,
-    LastTransportDocBox = 3,
-};
+#include "core/DocumentKindTable.h"
+
+// The start form's last-number box of the counter, in the order the form
+// shows them (DocumentKindTable's startBox).
+inline int LastNumberBoxOf(NumberCounter counter) {
+    return FactsOf(counter).startBox;
+}
 
 struct OpenDayRequest {
     QString dayText;                        // the day box, as typed
     int monthIndex = -1;                    // the month list's position, 0 = January
     QString yearText;                       // the year box, as typed
-    std::array<QString, 4> lastNumberTexts; // by LastNumberBox
+    std::array<QString, 4> lastNumberTexts; // by LastNumberBoxOf
     QDate today;
     bool workingCopy = false; // the working-copy mode of Shift+F1
     // Run before and after the code lists are read (the code-list picker is
@@ -50,7 +50,7 @@ enum class OpenDayOutcome {
 
 struct OpenDayResult {
     OpenDayOutcome outcome = OpenDayOutcome::Opened;
-    int badLastNumber = -1; // a LastNumberBox, for the LastNumber... outcomes
+    int badLastNumber = -1; // a LastNumberBoxOf, for the LastNumber... outcomes
     QStringList messages;   // to show in order, each an OK box with the warning icon
 };
 
@@ -76,7 +76,7 @@ OpenDayResult OpenDay(const OpenDayRequest& request);
 // reading with the next day read (or ForgetDayReadAhead).
 void ReadChosenDayAhead(const OpenDayRequest& request);
 
-// The texts of the four last-number boxes (by LastNumberBox) once a lowering
+// The texts of the four last-number boxes (by LastNumberBoxOf) once a lowering
 // was cancelled: a box whose number is below the stored one shows the stored
 // number again, as Cancel kept it; the other boxes keep their text. So the
 // form never shows a number that is not stored as if it were.

@@ -161,18 +161,15 @@ std::optional<std::pair<qint32, QString>> HighestNumberOfYearDays(const QString&
     // Account numbers on rows may be typed and never printed: they count
     // through the register only.
     if (counter == NumberCounter::Consignment) return std::nullopt;
-    const int field = counter == NumberCounter::TransportDoc ? DayField::TransportDocNumber
-                                                             : DayField::InvoiceNumber;
+    const IssuedKind kind = IssuedKindOf(counter);
+    const int field = DayFieldOf(kind);
     std::optional<std::pair<qint32, QString>> highest;
     for (const QString& name : dayFilesOfYear(folder, year)) {
         QStringList lines;
         if (!plat::ReadLines(JoinPath(folder, name), &lines)) continue;
         for (const QString& line : std::as_const(lines)) {
             const QString text = line.section(QLatin1Char('\t'), field - 1, field - 1).trimmed();
-            const bool note = text.startsWith(QLatin1String("NA"), Qt::CaseInsensitive);
-            if (counter != NumberCounter::TransportDoc &&
-                note != (counter == NumberCounter::CreditNote))
-                continue;
+            if (!DayTextOfKind(kind, text)) continue;
             const qint32 n = DocumentNumberValue(text).value_or(0);
             if (n > 0 && (!highest || n > highest->first)) highest = std::pair{n, name.left(8)};
         }

@@ -11,30 +11,27 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // The last-numbers file holds the numbers of the latest year: a day of an
 // earlier year (another year's folder beside it is later, up to today's),
 // opened to look at or reprint it, and its year's register never move them.
+// Asked afresh each time: the same day file is of an earlier year once the
+// next year's folder is made or today passes into it.
 bool dayOfCountersYear() {
-    const QString dayPath = Day().DayFilePath;
-    static QString lookedFor;
-    static bool latest = true;
-    if (dayPath == lookedFor) return latest;
-    lookedFor = dayPath;
-    const QString yearFolder = FolderOfPath(dayPath);
+    const QString yearFolder = FolderOfPath(Day().DayFilePath);
     bool ok = false;
     const int year = QFileInfo(yearFolder).fileName().toInt(&ok);
-    latest = true;
-    if (!ok || yearFolder.isEmpty()) return latest;
+    if (!ok || yearFolder.isEmpty()) return true;
     static const QRegularExpression yearName(QStringLiteral("^\\d{4}$"));
     const QStringList years =
         QDir(FolderOfPath(yearFolder)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& name : years)
-        if (yearName.match(name).hasMatch() && name.toInt() > year &&
-            name.toInt() <= Vals().Today.year())
-            latest = false;
-    return latest;
+    return std::none_of(years.begin(), years.end(), [year](const QString& name) {
+        return yearName.match(name).hasMatch() && name.toInt() > year &&
+               name.toInt() <= Vals().Today.year();
+    });
 }
 
 } // namespace

@@ -1,95 +1,93 @@
 #include "store/DocumentKinds.h"
 
-#include "platform/DocumentNames.h"
+#include "store/RecordFields.h"
 
 NumberCounter CounterOf(IssuedKind kind) {
-    switch (kind) {
-    case IssuedKind::ConsignmentAccount:
-        return NumberCounter::Consignment;
-    case IssuedKind::TransportDoc:
-        return NumberCounter::TransportDoc;
-    case IssuedKind::CreditNote:
-        return NumberCounter::CreditNote;
-    case IssuedKind::Invoice:
-        break;
-    }
-    return NumberCounter::Invoice;
+    return FactsOf(kind).counter;
 }
 
 NumberCounter CounterOf(DocumentKind kind) {
-    return CounterOf(IssuedKindOf(kind));
+    return FactsOf(kind).counter;
 }
 
 IssuedKind IssuedKindOf(NumberCounter counter) {
-    switch (counter) {
-    case NumberCounter::Consignment:
-        return IssuedKind::ConsignmentAccount;
-    case NumberCounter::TransportDoc:
-        return IssuedKind::TransportDoc;
-    case NumberCounter::CreditNote:
-        return IssuedKind::CreditNote;
-    case NumberCounter::Invoice:
-        break;
-    }
-    return IssuedKind::Invoice;
+    return FactsOf(counter).kind;
 }
 
 IssuedKind IssuedKindOf(DocumentKind kind) {
-    return kind == DocumentKind::CreditNote ? IssuedKind::CreditNote : IssuedKind::Invoice;
+    return FactsOf(kind).kind;
 }
 
 std::optional<DocumentKind> DocumentKindOf(IssuedKind kind) {
-    switch (kind) {
-    case IssuedKind::Invoice:
-        return DocumentKind::Invoice;
-    case IssuedKind::CreditNote:
-        return DocumentKind::CreditNote;
-    case IssuedKind::ConsignmentAccount:
-    case IssuedKind::TransportDoc:
-        break;
-    }
-    return std::nullopt;
+    return FactsOf(kind).document;
 }
 
 QString RegisterCodeOf(IssuedKind kind) {
-    switch (kind) {
-    case IssuedKind::ConsignmentAccount:
-        return QStringLiteral("CV");
-    case IssuedKind::TransportDoc:
-        return QStringLiteral("DDT");
-    case IssuedKind::CreditNote:
-        return QStringLiteral("NAC");
-    case IssuedKind::Invoice:
-        break;
-    }
-    return QStringLiteral("FAT");
+    return FactsOf(kind).registerCode;
 }
 
 std::optional<IssuedKind> IssuedKindOfRegisterCode(const QString& code) {
-    for (IssuedKind kind : kIssuedKinds)
-        if (RegisterCodeOf(kind) == code) return kind;
-    return std::nullopt;
+    const DocumentKindFacts* facts = FactsOfRegisterCode(code);
+    if (!facts) return std::nullopt;
+    return facts->kind;
+}
+
+QString DocumentCodeOf(DocumentKind kind) {
+    return FactsOf(kind).registerCode;
+}
+
+std::optional<DocumentKind> DocumentKindOfCode(QStringView code, Qt::CaseSensitivity cs) {
+    const DocumentKindFacts* facts = FactsOfRegisterCode(code, cs);
+    if (!facts) return std::nullopt;
+    return facts->document;
 }
 
 QString KindNoun(IssuedKind kind, bool variant) {
-    if (variant && kind == IssuedKind::TransportDoc) return QStringLiteral("documento sanitario");
-    return CounterNoun(CounterOf(kind));
+    const DocumentKindFacts& facts = FactsOf(kind);
+    return variant ? facts.variantNoun : facts.noun;
 }
 
 QString PrintedKindOf(IssuedKind kind, bool variant) {
-    switch (kind) {
-    case IssuedKind::ConsignmentAccount:
-        return variant ? plat::DocKind::ManualAccount : plat::DocKind::ConsignmentAccount;
-    case IssuedKind::TransportDoc:
-        return variant ? plat::DocKind::SanitaryDoc : plat::DocKind::TransportDoc;
-    case IssuedKind::CreditNote:
-        return plat::DocKind::CreditNote;
-    case IssuedKind::Invoice:
-        break;
-    }
-    return plat::DocKind::Invoice;
+    const DocumentKindFacts& facts = FactsOf(kind);
+    return variant ? facts.printedVariantName : facts.printedName;
 }
 
 QString PrintedKindOf(DocumentKind kind) {
-    return PrintedKindOf(IssuedKindOf(kind));
+    return FactsOf(kind).printedName;
+}
+
+int DayFieldOf(IssuedKind kind) {
+    switch (FactsOf(kind).counter) {
+    case NumberCounter::Consignment:
+        return DayField::AccountNumber;
+    case NumberCounter::TransportDoc:
+        return DayField::TransportDocNumber;
+    case NumberCounter::CreditNote:
+    case NumberCounter::Invoice:
+        break;
+    }
+    return DayField::InvoiceNumber;
+}
+
+bool DayTextOfKind(IssuedKind kind, QStringView text) {
+    const int field = DayFieldOf(kind);
+    const QStringView trimmed = text.trimmed();
+    for (const DocumentKindFacts& f : DocumentKindTable())
+        if (!f.rowPrefix.isEmpty() && DayFieldOf(f.kind) == field &&
+            trimmed.startsWith(f.rowPrefix, Qt::CaseInsensitive) != (f.kind == kind))
+            return false;
+    return true;
+}
+
+QString DayNumberText(IssuedKind kind, qint32 number) {
+    const DocumentKindFacts& f = FactsOf(kind);
+    return f.rowPrefix + QString::number(number).rightJustified(f.rowDigits, QLatin1Char('0'));
+}
+
+QString NamedNumberText(IssuedKind kind, qint32 number) {
+    return QString::number(number).rightJustified(FactsOf(kind).namedDigits, QLatin1Char('0'));
+}
+
+QString ShownNumberText(IssuedKind kind, qint32 number) {
+    return QString::number(number).rightJustified(FactsOf(kind).shownDigits, QLatin1Char('0'));
 }

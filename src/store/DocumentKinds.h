@@ -1,21 +1,13 @@
 #pragma once
-// The kinds of numbered document, and the one place that says how each
-// part of the program names them: the register of issued documents (its
-// kinds and the codes of its file), the counters of the last-numbers file,
-// the invoice windows (invoices and credit notes) and the names printed
-// documents carry. A kind is mapped here and nowhere else.
+// The kinds of numbered document as the data store and the windows ask
+// for them: each answer is read from DocumentKindTable
+// (core/DocumentKindTable.h), the one place that maps a kind.
 
 #include "core/Numbering.h"
 
 #include <QString>
 
 #include <optional>
-
-// Every numbered document: what the register keeps.
-enum class IssuedKind { ConsignmentAccount, TransportDoc, Invoice, CreditNote };
-
-// The documents of the invoice windows.
-enum class DocumentKind { Invoice, CreditNote };
 
 // Every kind, in the register file's order of codes.
 inline constexpr IssuedKind kIssuedKinds[] = {IssuedKind::ConsignmentAccount,
@@ -36,10 +28,15 @@ std::optional<DocumentKind> DocumentKindOf(IssuedKind kind);
 QString RegisterCodeOf(IssuedKind kind);
 std::optional<IssuedKind> IssuedKindOfRegisterCode(const QString& code);
 
+// The invoice windows' code of the kind, as the register, the page files'
+// names and the operator record write it ("FAT", "NAC"), and back (nothing
+// for a text that is neither).
+QString DocumentCodeOf(DocumentKind kind);
+std::optional<DocumentKind> DocumentKindOfCode(QStringView code,
+                                               Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
 // What one document of the kind is called in messages ("fattura", "DDT"...);
-// `variant` as for PrintedKindOf: a sanitary document is a "documento
-// sanitario" though it takes a transport document's number (a manual
-// account is a "conto vendita" as any other).
+// `variant` as for PrintedKindOf ("documento sanitario").
 QString KindNoun(IssuedKind kind, bool variant = false);
 
 // The kind as the names of printed documents show it ("Fattura", "DDT"...):
@@ -47,3 +44,20 @@ QString KindNoun(IssuedKind kind, bool variant = false);
 // numbers of accounts and transport documents.
 QString PrintedKindOf(IssuedKind kind, bool variant = false);
 QString PrintedKindOf(DocumentKind kind);
+
+// The day book's field that carries the kind's number (invoices and credit
+// notes share one).
+int DayFieldOf(IssuedKind kind);
+// Whether `text`, a value of DayFieldOf(kind), is a number of the kind and
+// not of another kind sharing the field (a credit note's "NA007" in the
+// invoices' field).
+bool DayTextOfKind(IssuedKind kind, QStringView text);
+// How a day-book row holds the number of the kind: an invoice's "00041"
+// (five digits), a credit note's "NA007"; other kinds as the plain number.
+QString DayNumberText(IssuedKind kind, qint32 number);
+// The number as the agent reads it on the kind's paper: a transport
+// document's three digits, an invoice's five; other kinds plain.
+QString ShownNumberText(IssuedKind kind, qint32 number);
+// The number as messages name a document with its party or owner ("DDT
+// 020 (ROSSI)", "fattura 41"): a transport document's three digits.
+QString NamedNumberText(IssuedKind kind, qint32 number);

@@ -484,11 +484,8 @@ std::vector<std::pair<qint32, IssuedRecord>> IssuedRecordsOfFile(const QString& 
 }
 
 QString IssuedDocumentName(IssuedKind kind, qint32 number, const QString& party) {
-    const QString shown = kind == IssuedKind::TransportDoc
-                              ? QString::number(number).rightJustified(3, QLatin1Char('0'))
-                              : QString::number(number);
-    return KindNoun(kind) + QLatin1Char(' ') + shown + QStringLiteral(" (") + party.trimmed() +
-           QLatin1Char(')');
+    return KindNoun(kind) + QLatin1Char(' ') + NamedNumberText(kind, number) +
+           QStringLiteral(" (") + party.trimmed() + QLatin1Char(')');
 }
 
 QString IssuedDocumentNoun(const IssuedDocument& d) {
@@ -766,14 +763,5 @@ std::map<qint32, IssuedRecord> IssuedRecordsOfYear(const QString& yearFolder, Is
 }
 
 QString IssuedNumberText(IssuedKind kind, qint32 number) {
-    switch (kind) {
-    case IssuedKind::Invoice:
-        return QString::number(number).rightJustified(5, QLatin1Char('0'));
-    case IssuedKind::CreditNote:
-        return QStringLiteral("NA") + QString::number(number).rightJustified(3, QLatin1Char('0'));
-    case IssuedKind::ConsignmentAccount:
-    case IssuedKind::TransportDoc:
-        break;
-    }
-    return QString::number(number);
+    return DayNumberText(kind, number);
 }

@@ -57,15 +57,11 @@ const TextTable& bookOrDay(const TextTable* book) {
 }
 
 QString documentName(IssuedKind kind, qint32 number, bool variant = false) {
-    // As the documents print them: a transport document's number has three digits.
-    const QString shown = kind == IssuedKind::TransportDoc
-                              ? QString::number(number).rightJustified(3, QLatin1Char('0'))
-                              : QString::number(number);
     // A sanitary document's name starts a line of its message as a word
     // does ("DDT 005", "Documento sanitario 005").
     QString noun = KindNoun(kind, variant);
     if (variant) noun[0] = noun[0].toUpper();
-    return noun + QLatin1Char(' ') + shown;
+    return noun + QLatin1Char(' ') + NamedNumberText(kind, number);
 }
 
 // The claim named as messages name a party: a claim that gives no name takes
@@ -110,9 +106,7 @@ std::optional<qint32> plainDigits(QByteArrayView bytes) {
 } // namespace
 
 qint32 RowNumberOf(IssuedKind kind, const TextRow& row) {
-    int field = DayField::InvoiceNumber;
-    if (kind == IssuedKind::ConsignmentAccount) field = DayField::AccountNumber;
-    if (kind == IssuedKind::TransportDoc) field = DayField::TransportDocNumber;
+    const int field = DayFieldOf(kind);
     if (row.size() < field) return 0;
     const FieldView v = row.view(field - 1);
     if (v.isEmpty()) return 0;
@@ -120,15 +114,13 @@ qint32 RowNumberOf(IssuedKind kind, const TextRow& row) {
     // the bytes at once (a day's rows are all read when it opens), as the
     // text below reads them.
     if (const std::optional<qint32> n = v.bytes().data() ? plainDigits(v.bytes()) : std::nullopt) {
-        if (kind == IssuedKind::CreditNote) return 0;
+        // Plain digits carry no letters of a kind (a credit note's "NA").
+        if (!DayTextOfKind(kind, QStringView())) return 0;
         return kind == IssuedKind::ConsignmentAccount && *n >= 9999 ? 0 : *n;
     }
     return v.withText([kind](QStringView field) -> qint32 {
         const QStringView text = field.trimmed();
-        if (kind == IssuedKind::Invoice || kind == IssuedKind::CreditNote) {
-            const bool note = text.startsWith(u"NA", Qt::CaseInsensitive);
-            if (note != (kind == IssuedKind::CreditNote)) return 0;
-        }
+        if (!DayTextOfKind(kind, text)) return 0;
         const qint32 n = DocumentNumberValue(text).value_or(0);
         // 9,999 marks an account not numbered yet.
         if (kind == IssuedKind::ConsignmentAccount && n >= 9999) return 0;

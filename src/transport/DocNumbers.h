@@ -129,7 +129,7 @@ bool MarkDocumentPrinted(TextTable& documents, int row, bool transportDoc);
 // its run began, so its printed numbers stay), else the last transport
 // document number issued (LastTransportDocNumber) plus 1, so the documents
 // number on through the year; nothing while that last number cannot be
-// read. Never held below a number issued: past kHighestTransportDocNumber
+// read. Never held below a number issued: past HighestNumberOf(NumberCounter::TransportDoc)
 // the proposal is refused by the check.
 QString ProposedFirstNumber(const TextTable& documents);
 

@@ -154,8 +154,9 @@ bool TypedTransportNumberFits(const QString& typed, bool transportDoc) {
     if (DocumentNumberValue(t) || !t.contains(digit)) return true;
     plat::MsgBox(QStringLiteral("Il numero di ") + TransportKindNoun(transportDoc) +
                      QStringLiteral(" \"") + t + QStringLiteral("\" non è un numero da 1 a ") +
-                     QString::number(kHighestTransportDocNumber) + QStringLiteral(".") +
-                     Vals().NewLine + QStringLiteral("La numerazione non è stata cambiata."),
+                     QString::number(HighestNumberOf(NumberCounter::TransportDoc)) +
+                     QStringLiteral(".") + Vals().NewLine +
+                     QStringLiteral("La numerazione non è stata cambiata."),
                  plat::vbExclamation);
     return false;
 }

@@ -314,7 +314,7 @@ void DocWindow::Command4_Click() {
         return;
     }
     if (!NumberRunFits(NumberCounter::TransportDoc, first, DocumentTable.rowCount(),
-                       kHighestTransportDocNumber))
+                       HighestNumberOf(NumberCounter::TransportDoc)))
         return;
     // The check is worked out first and changes the list only once the
     // questions are answered, so Cancel leaves everything as it was; a

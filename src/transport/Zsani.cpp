@@ -256,7 +256,7 @@ void Zsani::MenuNumAuto_Click() {
         return;
     }
     if (!NumberRunFits(NumberCounter::TransportDoc, first, DocumentTable.rowCount(),
-                       kHighestTransportDocNumber))
+                       HighestNumberOf(NumberCounter::TransportDoc)))
         return;
     // The whole numbering is worked out first: a number another customer's
     // document carries is refused before any question, and the numbers at

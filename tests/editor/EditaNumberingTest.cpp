@@ -268,9 +268,10 @@ TEST_F(EditaNumberingTest, DsiRefusesWhatTheBoxesHoldAndTheDayDoesNot) {
 // with a message and stays in the boxes; a customer who has a number still
 // gets lines added, and so does a line without automatic numbering.
 TEST_F(EditaNumberingTest, ANumberPastTheFieldRefusesTheLine) {
-    ASSERT_TRUE(SetLastNumber(NumberCounter::TransportDoc, kHighestTransportDocNumber - 1));
+    ASSERT_TRUE(SetLastNumber(NumberCounter::TransportDoc,
+                              HighestNumberOf(NumberCounter::TransportDoc) - 1));
     Edita& e = open();
-    const QString last = QString::number(kHighestTransportDocNumber);
+    const QString last = QString::number(HighestNumberOf(NumberCounter::TransportDoc));
     addSale(e, QStringLiteral("C0101")); // the last one
     ASSERT_EQ(rowNumbers(), QStringList{last});
 
@@ -282,7 +283,7 @@ TEST_F(EditaNumberingTest, ANumberPastTheFieldRefusesTheLine) {
     EXPECT_EQ(Data().DayBookTable.rowCount(), 1);
     EXPECT_EQ(e.Text1[CustomerCode]->text(), QStringLiteral("C0102"));
     EXPECT_EQ(e.EntryStatus(), QStringLiteral("ERRORE"));
-    EXPECT_EQ(Numbers().LastTransportDocNumber, kHighestTransportDocNumber - 1);
+    EXPECT_EQ(Numbers().LastTransportDocNumber, HighestNumberOf(NumberCounter::TransportDoc) - 1);
 
     addSale(e, QStringLiteral("C0101"));
     EXPECT_EQ(rowNumbers(), (QStringList{last, last}));

@@ -57,11 +57,14 @@ TEST(TransportDocNumbers, NextAfterTheDayAndTheStoredLastNumber) {
         {"past 16 bits", {{"A", "40000"}}, 10, QStringLiteral("40001")},
         {"the last number the field holds",
          {{"A", ""}},
-         kHighestTransportDocNumber - 1,
-         QString::number(kHighestTransportDocNumber)},
-        {"past what the field holds", {{"A", ""}}, kHighestTransportDocNumber, std::nullopt},
+         HighestNumberOf(NumberCounter::TransportDoc) - 1,
+         QString::number(HighestNumberOf(NumberCounter::TransportDoc))},
+        {"past what the field holds",
+         {{"A", ""}},
+         HighestNumberOf(NumberCounter::TransportDoc),
+         std::nullopt},
         {"a day at the field's end",
-         {{"A", QString::number(kHighestTransportDocNumber)}},
+         {{"A", QString::number(HighestNumberOf(NumberCounter::TransportDoc))}},
          10,
          std::nullopt},
     };
@@ -141,16 +144,17 @@ TEST_F(TransportNumbersOnDisk, ADayAboveTheStoredNumberRaisesItWhenSaved) {
 }
 
 TEST(TransportDocNumbers, ANumberPastTheFieldIsRefusedAndNothingChanges) {
-    dayWithDocNumbers({{QStringLiteral("C0001"), QString::number(kHighestTransportDocNumber)}});
-    Numbers().LastTransportDocNumber = kHighestTransportDocNumber;
+    dayWithDocNumbers(
+        {{QStringLiteral("C0001"), QString::number(HighestNumberOf(NumberCounter::TransportDoc))}});
+    Numbers().LastTransportDocNumber = HighestNumberOf(NumberCounter::TransportDoc);
     EntryBoxes b;
     b[TransportDocNumber] = QStringLiteral("x");
     EXPECT_FALSE(AssignTransportDocNumber(b, QStringLiteral("C0002")));
     EXPECT_EQ(b[TransportDocNumber], QStringLiteral("x"));
-    EXPECT_EQ(Numbers().LastTransportDocNumber, kHighestTransportDocNumber);
+    EXPECT_EQ(Numbers().LastTransportDocNumber, HighestNumberOf(NumberCounter::TransportDoc));
     // The customer who has a number keeps it.
     EXPECT_TRUE(AssignTransportDocNumber(b, QStringLiteral("C0001")));
-    EXPECT_EQ(b[TransportDocNumber], QString::number(kHighestTransportDocNumber));
+    EXPECT_EQ(b[TransportDocNumber], QString::number(HighestNumberOf(NumberCounter::TransportDoc)));
 }
 
 // The number of a modified row: a sale moved to another customer takes that
@@ -246,7 +250,7 @@ TEST(TransportDocNumbers, ModifiedRow) {
     EXPECT_EQ(b[TransportDocNumber], QStringLiteral("030"));
     EXPECT_EQ(b[InvoiceNumber], QStringLiteral("00012"));
     // Past the field: refused, the boxes as they were.
-    Numbers().LastTransportDocNumber = kHighestTransportDocNumber;
+    Numbers().LastTransportDocNumber = HighestNumberOf(NumberCounter::TransportDoc);
     b[CustomerCode] = QStringLiteral("Z");
     b[Price] = QStringLiteral("5");
     EXPECT_FALSE(NumberModifiedRow(b, 1, true, false));

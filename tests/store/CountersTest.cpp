@@ -5,7 +5,7 @@
 // an account number typed and never printed, and a day of an earlier year
 // move nothing.
 
-#include "TestSupport.h"
+#include "CountersTestSupport.h"
 
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
@@ -29,19 +29,13 @@ namespace {
 
 QStringList sale(const char* supplier, const char* code, const char* transport, const char* invoice,
                  const char* account = "9999") {
-    QStringList row(DayField::Count);
-    row[DayField::RowNumber - 1] = QStringLiteral("0001");
-    row[DayField::Supplier - 1] = QString::fromUtf8(supplier);
-    row[DayField::CustomerName - 1] = QStringLiteral("Cliente ") + QString::fromUtf8(code);
-    row[DayField::CustomerCode - 1] = QString::fromUtf8(code);
-    row[DayField::Species - 1] = QStringLiteral("ORATA");
-    row[DayField::Weight - 1] = QStringLiteral("2");
-    row[DayField::Price - 1] = QStringLiteral("9");
-    row[DayField::VatRate - 1] = QStringLiteral("10");
-    row[DayField::TransportDocNumber - 1] = QString::fromUtf8(transport);
-    row[DayField::InvoiceNumber - 1] = QString::fromUtf8(invoice);
-    row[DayField::AccountNumber - 1] = QString::fromUtf8(account);
-    return row;
+    SaleFields s;
+    s.supplier = supplier;
+    s.code = code;
+    s.transport = transport;
+    s.invoice = invoice;
+    s.account = account;
+    return SaleRow(s);
 }
 
 QByteArray dayFileBytes(const QList<QStringList>& rows) {
@@ -58,15 +52,7 @@ protected:
     // The day `key` of its year opened with the counters (account,
     // transport, credit note, invoice) on the disk.
     void openDay(const QString& key, const QStringList& counters) {
-        Day().DayYear = key.left(4);
-        Day().DayKey = key;
-        Day().YearFolder = dir.file(key.left(4));
-        Day().DayFilePath = dir.file(key.left(4) + "/" + key + ".txt");
-        QDir().mkpath(Day().YearFolder);
-        Paths().LastNumbersFilePath = dir.file("_2020_ncv.txt");
-        ASSERT_TRUE(plat::WriteLines(Paths().LastNumbersFilePath,
-                                     QStringList{LastNumbersTitle()} + counters));
-        LoadLastNumbers();
+        ASSERT_NO_FATAL_FAILURE(UseDayWithCounters(dir, key, counters));
         LoadDayBook();
         DialogScript::clear();
     }
@@ -135,8 +121,9 @@ TEST_F(CountersTest, ASaveDerivesEveryCounterFromTheDocuments) {
             << DialogScript::messages().join("|").toStdString();
         // The next number goes on from the counter: none of the day's is
         // given again.
-        EXPECT_EQ(NextNumberAfter(NumberCounter::Invoice, 0, kHighestInvoiceNumber),
-                  c.after[3].toInt() + 1);
+        EXPECT_EQ(
+            NextNumberAfter(NumberCounter::Invoice, 0, HighestNumberOf(NumberCounter::Invoice)),
+            c.after[3].toInt() + 1);
     }
 }
 
@@ -163,4 +150,31 @@ TEST_F(CountersTest, NumbersOnPaperRaiseACounterStoredBelowThem) {
     Data().DayBookChanged = true;
     ASSERT_TRUE(SaveDayBook());
     EXPECT_EQ(countersOnDisk(), (QStringList{"41", "30", "4", "70"}));
+}
+
+// Whether the open day is of the counters' year is asked again at each use:
+// a day worked in late December, then reopened once the new year's folder
+// is there and today is in it, is an earlier year's day and its rows move
+// no counter.
+TEST_F(CountersTest, ADayReopenedOnceTheNextYearBeganMovesNoCounter) {
+    const QDate today = Vals().Today;
+    const int year = today.year();
+    const QString key = QString::number(year) + "1230";
+    dir.write(key.left(4) + "/" + key + ".txt",
+              dayFileBytes({sale("ALFA", "00101", "31", "00071")}));
+    ASSERT_NO_FATAL_FAILURE(openDay(key, {"60", "30", "4", "70"}));
+    Data().DayBookChanged = true;
+    ASSERT_TRUE(SaveDayBook());
+    ASSERT_EQ(countersOnDisk(), (QStringList{"60", "31", "4", "71"}));
+
+    QDir().mkpath(dir.file(QString::number(year + 1)));
+    Vals().Today = QDate(year + 1, 1, 2);
+    dir.write(key.left(4) + "/" + key + ".txt",
+              dayFileBytes({sale("ALFA", "00101", "40", "00090")}));
+    ASSERT_NO_FATAL_FAILURE(openDay(key, {"2", "5", "1", "3"}));
+    Data().DayBookChanged = true;
+    const bool saved = SaveDayBook();
+    Vals().Today = today;
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(countersOnDisk(), (QStringList{"2", "5", "1", "3"}));
 }

@@ -5,7 +5,7 @@
 // its customers by name and code. Every one defaults to Cancel, and Cancel
 // leaves the register as it was, in memory and on the disk.
 
-#include "TestSupport.h"
+#include "CountersTestSupport.h"
 
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
@@ -28,19 +28,13 @@ namespace {
 
 QStringList sale(const char* code, const char* name, const char* transport, const char* invoice,
                  const char* price = "9") {
-    QStringList row(DayField::Count);
-    row[DayField::RowNumber - 1] = QStringLiteral("0001");
-    row[DayField::Supplier - 1] = QStringLiteral("Pesca Adriatica");
-    row[DayField::CustomerName - 1] = QString::fromUtf8(name);
-    row[DayField::CustomerCode - 1] = QString::fromUtf8(code);
-    row[DayField::Species - 1] = QStringLiteral("ORATA");
-    row[DayField::Weight - 1] = QStringLiteral("2");
-    row[DayField::Price - 1] = QString::fromUtf8(price);
-    row[DayField::VatRate - 1] = QStringLiteral("10");
-    row[DayField::TransportDocNumber - 1] = QString::fromUtf8(transport);
-    row[DayField::InvoiceNumber - 1] = QString::fromUtf8(invoice);
-    row[DayField::AccountNumber - 1] = QStringLiteral("9999");
-    return row;
+    SaleFields s;
+    s.code = QString::fromUtf8(code);
+    s.name = QString::fromUtf8(name);
+    s.transport = transport;
+    s.invoice = invoice;
+    s.price = price;
+    return SaleRow(s);
 }
 
 class NumberQuestionsTest : public ::testing::Test {
@@ -48,14 +42,7 @@ protected:
     TempAppFolder dir;
 
     void SetUp() override {
-        Day().DayKey = "20261212";
-        Day().YearFolder = dir.file("2026");
-        Day().DayFilePath = dir.file("2026/20261212.txt");
-        QDir().mkpath(Day().YearFolder);
-        Paths().LastNumbersFilePath = dir.file("_2020_ncv.txt");
-        ASSERT_TRUE(plat::WriteLines(Paths().LastNumbersFilePath,
-                                     {LastNumbersTitle(), "0", "113", "7", "41"}));
-        LoadLastNumbers();
+        ASSERT_NO_FATAL_FAILURE(UseDayWithCounters(dir, "20261212", {"0", "113", "7", "41"}));
         // Ristorante Il Faro's transport document 113 and Pesca Viva's
         // sanitary document 110 went to paper; Gino's 112 and Bar Marino's
         // invoice 41 are only in the day.
