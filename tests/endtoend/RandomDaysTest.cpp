@@ -681,6 +681,11 @@ public:
         return a.named(kind, number);
     }
 
+    // The party's record was changed in the registry: a value of it that a
+    // layout leaves off the paper (a supplier's VAT number on most account
+    // layouts) still makes a reprint ask, as a change of the document.
+    void recordChanged(const QString& party) { recordChanged_.insert(party); }
+
     // Every number of a year printed so far may stand for other contents:
     // the program has lost what it knew of them (the register of issued
     // documents deleted).
@@ -714,7 +719,8 @@ public:
             QStringLiteral(" doc[12]$| complete1 | custom21$| frame[015]$"));
         const auto asked = askedUnchanged_.find(key);
         if (asked != askedUnchanged_.end() && !content.isEmpty() &&
-            !hidesValues.match(d.layout).hasMatch() && asked->second.content == content) {
+            !recordChanged_.count(d.party) && !hidesValues.match(d.layout).hasMatch() &&
+            asked->second.content == content) {
             const auto layout = asked->second.texts.find(d.layout);
             if (layout != asked->second.texts.end() && layout->second == d.compared)
                 fail(QStringLiteral("a question about an unchanged document: ") + d.kind,
@@ -979,6 +985,7 @@ private:
         QByteArray content;
     };
     std::map<DocKey, Earlier> askedUnchanged_;
+    std::set<QString> recordChanged_;
 
     std::map<DocKey, PaperDocument> issued_;
     std::map<DocKey, std::map<QString, QStringList>> texts_; // by layout
@@ -2499,7 +2506,7 @@ protected:
                 steps.last() += QStringLiteral(" [Città %1]").arg(city);
                 f->Text2->setText(city);
             }
-            if (what != 3 && what != 6 && forced < 0 && chance(70)) {
+            if (what != 3 && what != 6 && (forced < 0 ? chance(70) : numberInvoicesFirst)) {
                 // The numbers each customer's entry carried as the window
                 // opened: the only ones a numbering may keep below its first.
                 std::map<QString, QString> atOpening;
@@ -3225,14 +3232,43 @@ protected:
         }
     }
 
-    // A customer's or a supplier's record corrected in the registry's
-    // editor from the editor's list buttons: the VAT number, the street,
-    // the town or the name's second line. A document printed again for the
-    // party then shows other texts: its reprint asks before it goes out
-    // under its number (the paper checker holds it to that).
+    // The documents of a party printed, then its record corrected in the
+    // registry's editor from the editor's list buttons (the VAT number, the
+    // street, the town, the name or its second line), then the documents
+    // printed again: the invoices or the transport documents of every
+    // customer, or every account. A document printed again for the party
+    // shows other texts: its reprint asks before it goes out under its
+    // number (the paper checker holds it to that).
     void recordEdited(Edita& e) {
         const bool customer = chance(65);
-        const int what = pick(4);
+        const int what = chance(40) ? 0 : pick(4);
+        const int print = customer ? pick(2) : 2;
+        auto printThem = [this, print](Edita& editor) {
+            if (print == 0)
+                invoices(editor, 1);
+            else if (print == 1)
+                transportDocuments(editor, 0);
+            else
+                accounts(editor, 0);
+        };
+        numberInvoicesFirst = true;
+        printThem(e);
+        numberInvoicesFirst = false;
+        steps.last().prepend(QStringLiteral("before a record changes, "));
+        check();
+        begin();
+        if (!FormLoaded<Edita>()) return;
+        editRecord(TheEditor(), customer, what);
+        if (!FormLoaded<Edita>()) return;
+        const QString edit = steps.last();
+        printThem(TheEditor());
+        steps.last().prepend(edit + QStringLiteral(", then "));
+        steps.removeAt(steps.size() - 2);
+    }
+
+    bool numberInvoicesFirst = false; // a forced invoice print numbers them first
+
+    void editRecord(Edita& e, bool customer, int what) {
         const int boxes[] = {RecordBoxOf(CustomerField::VatNumber),
                              RecordBoxOf(CustomerField::Street),
                              RecordBoxOf(CustomerField::PostcodeTown), customer ? 1 : 2};
@@ -3249,6 +3285,7 @@ protected:
             const QString value = what == 3 ? c.name + QStringLiteral(" & C.") : typed;
             steps.append(QStringLiteral("customer %1's %2 changed to \"%3\"")
                              .arg(c.code, QLatin1String(names[what]), value));
+            model.recordChanged(c.name);
             DialogScript::modal([this, c, what, value, boxes](QWidget* w) {
                 auto* list = qobject_cast<Clienti*>(w);
                 if (!list) return;
@@ -3271,6 +3308,7 @@ protected:
             const QString value = what == 3 ? QStringLiteral("Sede %1").arg(n) : typed;
             steps.append(QStringLiteral("supplier %1's %2 changed to \"%3\"")
                              .arg(QLatin1String(s.name), QLatin1String(names[what]), value));
+            model.recordChanged(QLatin1String(s.name));
             DialogScript::modal([this, s, what, value, boxes](QWidget* w) {
                 auto* list = qobject_cast<Fornitori*>(w);
                 if (!list) return;
@@ -3377,7 +3415,7 @@ protected:
                 });
         }
         const int r = pick(100);
-        const bool recordStep = chance(4);
+        const bool recordStep = chance(5);
         try {
             if (recordStep)
                 recordEdited(e);
