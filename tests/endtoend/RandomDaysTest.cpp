@@ -3402,13 +3402,19 @@ protected:
                 if (step++ == kill) throw Killed{};
             });
         }
-        // Or a kill at one of the step's other writes, whichever file.
+        // Or a kill at one of the step's other writes, whichever file; the
+        // settings, which most windows write as they close, passed over
+        // mostly, so that the kill reaches the day, the summaries, the page
+        // files and the registries too.
         int writeKill = -1;
         QString killedWrite;
         if (kill < 0 && chance(5)) {
-            writeKill = pick(4);
+            writeKill = pick(6);
+            const bool passSettings = chance(70);
             plat::AtomicBatch::SetWriteHook(
-                [writeKill, write = 0, &killedWrite](const QString& path) mutable {
+                [writeKill, passSettings, write = 0, &killedWrite](const QString& path) mutable {
+                    if (passSettings && path.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive))
+                        return;
                     if (write++ != writeKill) return;
                     killedWrite = path;
                     throw Killed{};
