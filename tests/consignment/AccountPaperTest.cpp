@@ -285,4 +285,95 @@ TEST_F(AccountPaperTest, TheFingerprintFollowsThePaperAndOnlyThePaper) {
     }
 }
 
+// Each value an account is composed of, changed alone, gives another
+// fingerprint, so its reprint under the same number asks: the supplier and
+// his record (name, address, VAT number), the number's date and reference,
+// the commission and expenses of the print, everything else on paper, each
+// total and each line's values.
+TEST(AccountFingerprint, EachComposedValueAloneChangesIt) {
+    ComposedAccount base;
+    base.supplier = QStringLiteral("Pesca Adriatica S.n.c.");
+    base.accountRow = {"57", "15/12/2026", base.supplier, "B12", "3,50", "6,5"};
+    SaleAccountTotals& t = base.account.Totals;
+    t.AccountNumberText = "57";
+    t.AccountDateText = "15/12/2026";
+    t.TransportDocRefText = "B12";
+    t.CommissionPercent = 6.5;
+    t.AdvanceExpenses = 3.5;
+    t.TotalWeight = 14.3;
+    t.Gross = 150.4;
+    t.Commission = 9.78;
+    t.Taxable1 = 100.1;
+    t.Taxable2 = 30.2;
+    t.Taxable3 = 10.32;
+    t.Vat1 = 10.01;
+    t.Vat2 = 6.64;
+    t.Vat3 = 0.41;
+    t.TaxableTotal = 140.62;
+    t.Total = 157.68;
+    t.Net = 154.18;
+    base.account.Lines = {{" (SBG)", "2", "ORATA", 12.3, 10, 10, 123},
+                          {" (BSS)", "1", "SPIGOLA", 2, 13.7, 22, 27.4}};
+    AccountPaper& p = base.paper;
+    p.firmHeader[1] = "Ittica Velmo";
+    p.firmName = "Ittica Velmo di Velmorina";
+    p.addressee = {"Pesca Adriatica S.n.c.", "di Bellandi Marco & C.", "Via dei Pescatori 22",
+                   "47910 Orvanta (OV)"};
+    p.addresseeVatNumber = "02345678901";
+    p.city = "Orvanta";
+    p.footer = "Salvo errori";
+    p.approvalMark = "IT 1452 CE";
+
+    using Change = std::function<void(ComposedAccount&)>;
+    const std::pair<const char*, Change> cases[] = {
+        {"the supplier", [](auto& c) { c.supplier = "Cooperativa Pescatori Orvanta"; }},
+        {"the supplier's name on paper", [](auto& c) { c.paper.addressee.Name1 = "Pesca A."; }},
+        {"the supplier's second line", [](auto& c) { c.paper.addressee.Name2 = "di Bellandi"; }},
+        {"the supplier's street", [](auto& c) { c.paper.addressee.Street = "Via Nuova 1"; }},
+        {"the supplier's town", [](auto& c) { c.paper.addressee.Town = "47920 Santa Liberta"; }},
+        {"the supplier's VAT number", [](auto& c) { c.paper.addresseeVatNumber = "02345678902"; }},
+        {"the date", [](auto& c) { c.account.Totals.AccountDateText = "16/12/2026"; }},
+        {"the delivery-note reference",
+         [](auto& c) { c.account.Totals.TransportDocRefText = "B13"; }},
+        {"the commission typed", [](auto& c) { c.account.Totals.CommissionPercent = 7; }},
+        {"the expenses typed", [](auto& c) { c.account.Totals.AdvanceExpenses = 4; }},
+        {"the firm's header", [](auto& c) { c.paper.firmHeader[1] = "Ittica Nuova"; }},
+        {"the firm's name", [](auto& c) { c.paper.firmName = "Ittica Nuova"; }},
+        {"the place", [](auto& c) { c.paper.city = "Cerreto Alto"; }},
+        {"the footer", [](auto& c) { c.paper.footer = "Pagamento a vista"; }},
+        {"the approval mark", [](auto& c) { c.paper.approvalMark = "IT 1453 CE"; }},
+        {"the total weight line", [](auto& c) { c.paper.totalWeight = "Kg. Totali = 14,300"; }},
+        {"the legal note", [](auto& c) { c.paper.legalNote = QStringList{"Nota DDLL 331/93"}; }},
+        {"a caption's rate", [](auto& c) { c.paper.rates.VatRate3 = 5; }},
+        {"the total weight", [](auto& c) { c.account.Totals.TotalWeight += 0.001; }},
+        {"the gross", [](auto& c) { c.account.Totals.Gross += 0.01; }},
+        {"the commission", [](auto& c) { c.account.Totals.Commission += 0.01; }},
+        {"the first taxable amount", [](auto& c) { c.account.Totals.Taxable1 += 0.01; }},
+        {"the second taxable amount", [](auto& c) { c.account.Totals.Taxable2 += 0.01; }},
+        {"the third taxable amount", [](auto& c) { c.account.Totals.Taxable3 += 0.01; }},
+        {"the first VAT", [](auto& c) { c.account.Totals.Vat1 += 0.01; }},
+        {"the second VAT", [](auto& c) { c.account.Totals.Vat2 += 0.01; }},
+        {"the third VAT", [](auto& c) { c.account.Totals.Vat3 += 0.01; }},
+        {"the taxable total", [](auto& c) { c.account.Totals.TaxableTotal += 0.01; }},
+        {"the total", [](auto& c) { c.account.Totals.Total += 0.01; }},
+        {"the net amount", [](auto& c) { c.account.Totals.Net += 0.01; }},
+        {"a line's description", [](auto& c) { c.account.Lines[1].Description = "SPIGOLA G"; }},
+        {"a line's FAO code", [](auto& c) { c.account.Lines[1].AlphaCodeText = " (SBG)"; }},
+        {"a line's packages", [](auto& c) { c.account.Lines[1].Packages = "2"; }},
+        {"a line's weight", [](auto& c) { c.account.Lines[1].Weight += 0.001; }},
+        {"a line's price", [](auto& c) { c.account.Lines[1].Price += 0.01; }},
+        {"a line's rate", [](auto& c) { c.account.Lines[1].VatRate = 4; }},
+        {"a line's amount", [](auto& c) { c.account.Lines[1].Amount += 0.01; }},
+        {"a line left out", [](auto& c) { c.account.Lines.removeLast(); }},
+        {"a manual account", [](auto& c) { c.manual = true; }},
+    };
+    const QByteArray original = base.document().fingerprint;
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        ComposedAccount changed = base;
+        change(changed);
+        EXPECT_NE(changed.document().fingerprint, original);
+    }
+}
+
 } // namespace

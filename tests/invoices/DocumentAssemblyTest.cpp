@@ -279,6 +279,127 @@ TEST(DocumentAssembly, TheFingerprintFollowsWhatThePaperShows) {
     }
 }
 
+// Each value an invoice or credit note is composed of, changed alone, gives
+// another fingerprint: the reprint under its number then asks. A value left
+// out of the fingerprint would let other paper go out unasked under a
+// number already issued.
+TEST(DocumentAssembly, EachComposedValueAloneChangesTheFingerprint) {
+    struct Composed {
+        DocumentPrintData data;
+        QStringList perPrint{"Vendita\tCasse\tVettore", "10,00\t22\t2,20"};
+        QStringList perLine{"3", "12"};
+    };
+    const Composed base = [] {
+        Composed c;
+        TextTable t = DayBookOf({{"0001", "Bar Marino", "00123", "Orata", "37.2", "2", "10", "10",
+                                  "1", "L1.2", "D3", "", "IT Italia", "Sparus aurata"},
+                                 {"0002", "Bar Marino", "00123", "Spigola", "37.2", "1,5", "12",
+                                  "22", "1", "L2", "D3"}});
+        GroupDocumentRows(t, false);
+        c.data = BuildDocumentTotals(t, "15/01/2024", "00041", "D3", VatRates{});
+        c.data.CreditNoteNumberText = "NA004";
+        c.data.Party = {"00123", "Bar Marino", "Via del Porto 3", "48100 Orvanta", "01234567890"};
+        DocumentPaperValues& p = c.data.Paper;
+        p.City = "Orvanta";
+        for (size_t i = 1; i < p.Letterhead.size(); ++i)
+            p.Letterhead[i] = QStringLiteral("Intestazione %1").arg(i);
+        p.FixedLetterhead = {"Ittica Velmo", "Commissionaria", "Mercato Ittico", "0541 700000",
+                             "01928374650"};
+        p.AgentCode = "00077";
+        p.ApprovalMark = "IT 1452 CE";
+        p.Iban1 = "IT60X0542811101000000123456";
+        p.Iban2 = "IT12A0306912345100000004567";
+        for (auto* footer : {&p.FooterA, &p.FooterB, &p.GenericFooter, &p.CompleteFooter})
+            for (size_t i = 1; i < footer->size(); ++i)
+                (*footer)[i] = QStringLiteral("Piede %1").arg(i);
+        return c;
+    }();
+    auto fingerprint = [](const Composed& c, DocumentKind kind = DocumentKind::Invoice) {
+        return ComposedDocumentFingerprint(kind, c.data, c.perPrint, c.perLine);
+    };
+    using Change = std::function<void(Composed&)>;
+    auto heading = [](std::function<void(DocumentPrintData&)> f) {
+        return Change([f](Composed& c) { f(c.data); });
+    };
+    auto paper = [](std::function<void(DocumentPaperValues&)> f) {
+        return Change([f](Composed& c) { f(c.data.Paper); });
+    };
+    auto line = [](std::function<void(DocumentLine&)> f) {
+        return Change([f](Composed& c) { f(c.data.Lines[1]); });
+    };
+    const std::pair<const char*, Change> cases[] = {
+        {"the customer's code", heading([](auto& d) { d.Party.Code = "00124"; })},
+        {"the customer's name", heading([](auto& d) { d.Party.Name = "Bar Marino S.r.l."; })},
+        {"the customer's street", heading([](auto& d) { d.Party.Street = "Via del Porto 5"; })},
+        {"the customer's town", heading([](auto& d) { d.Party.Town = "48100 Cerreto Alto"; })},
+        {"the customer's VAT number", heading([](auto& d) { d.Party.VatNumber = "01234567891"; })},
+        {"the date", heading([](auto& d) { d.DateText = "16/01/2024"; })},
+        {"the number", heading([](auto& d) { d.NumberText = "00042"; })},
+        {"the credit note's number", heading([](auto& d) { d.CreditNoteNumberText = "NA005"; })},
+        {"the transport references", heading([](auto& d) { d.TransportRefsText = "D4"; })},
+        {"the first class's taxable amount", heading([](auto& d) { d.Taxable1 += 0.01; })},
+        {"the first class's VAT", heading([](auto& d) { d.Vat1 += 0.01; })},
+        {"the second class's taxable amount", heading([](auto& d) { d.Taxable2 += 0.01; })},
+        {"the second class's VAT", heading([](auto& d) { d.Vat2 += 0.01; })},
+        {"the third class's taxable amount", heading([](auto& d) { d.Taxable3 += 0.01; })},
+        {"the third class's VAT", heading([](auto& d) { d.Vat3 += 0.01; })},
+        {"the taxable total", heading([](auto& d) { d.TaxableTotal += 0.01; })},
+        {"the VAT total", heading([](auto& d) { d.VatTotal += 0.01; })},
+        {"the document's total", heading([](auto& d) { d.DocumentTotal += 0.01; })},
+        {"the place", paper([](auto& p) { p.City = "Cerreto Alto"; })},
+        {"a letterhead line", paper([](auto& p) { p.Letterhead[7] = "Altra intestazione"; })},
+        {"the built-in letterhead's name", paper([](auto& p) { p.FixedLetterhead.name = "X"; })},
+        {"the built-in letterhead's trade", paper([](auto& p) { p.FixedLetterhead.trade = "X"; })},
+        {"the built-in letterhead's market",
+         paper([](auto& p) { p.FixedLetterhead.market = "X"; })},
+        {"the built-in letterhead's phone", paper([](auto& p) { p.FixedLetterhead.phone = "X"; })},
+        {"the built-in letterhead's tax number",
+         paper([](auto& p) { p.FixedLetterhead.taxNumber = "01928374651"; })},
+        {"the agent's code", paper([](auto& p) { p.AgentCode = "00078"; })},
+        {"the approval mark", paper([](auto& p) { p.ApprovalMark = "IT 1453 CE"; })},
+        {"the credit note's mark", paper([](auto& p) { p.CreditNoteApprovalMark = false; })},
+        {"the first bank", paper([](auto& p) { p.Iban1 = "IT60X0542811101000000654321"; })},
+        {"the second bank", paper([](auto& p) { p.Iban2 = "IT12A0306912345100000007654"; })},
+        {"a line of the first footer", paper([](auto& p) { p.FooterA[6] = "Altro"; })},
+        {"a line of the second footer", paper([](auto& p) { p.FooterB[6] = "Altro"; })},
+        {"a line of the generic footer", paper([](auto& p) { p.GenericFooter[6] = "Altro"; })},
+        {"a line of the complete footer", paper([](auto& p) { p.CompleteFooter[6] = "Altro"; })},
+        {"the first rate's caption", paper([](auto& p) { p.Rates.Rate1 = 5; })},
+        {"the second rate's caption", paper([](auto& p) { p.Rates.Rate2 = 21; })},
+        {"the third rate's caption", paper([](auto& p) { p.Rates.Rate3 = 5; })},
+        {"the extended lines", paper([](auto& p) { p.Extended = true; })},
+        {"a value typed for the print", [](Composed& c) { c.perPrint[1] = "11,00\t22\t2,42"; }},
+        {"a value typed for the print added", [](Composed& c) { c.perPrint << "Nota"; }},
+        {"a value typed for a line", [](Composed& c) { c.perLine[1] = "13"; }},
+        {"the species", line([](auto& l) { l.SpeciesText = "Spigola grande"; })},
+        {"the zone", line([](auto& l) { l.Zone = "37.1"; })},
+        {"the weight", line([](auto& l) { l.Weight += 0.001; })},
+        {"the price", line([](auto& l) { l.Price += 0.01; })},
+        {"the rate", line([](auto& l) { l.VatRate = 5; })},
+        {"the amount", line([](auto& l) { l.Amount += 0.01; })},
+        {"the packages", line([](auto& l) { l.Packages += 1; })},
+        {"the origin", line([](auto& l) { l.Origin = "GR Grecia"; })},
+        {"the lot", line([](auto& l) { l.Lot = "L3"; })},
+        {"the line's transport document", line([](auto& l) { l.TransportDocNumber = "D4"; })},
+        {"the species code", line([](auto& l) { l.SpeciesCode = "1002"; })},
+        {"the credit reference", line([](auto& l) { l.CreditReference = "9 - 12/12/26"; })},
+        {"the Latin name", line([](auto& l) { l.LatinName = "Dicentrarchus labrax"; })},
+        {"the merge codes", line([](auto& l) { l.MergeCodes = "M1"; })},
+        {"the trace text", line([](auto& l) { l.TraceText = "BSS - Barca Stella"; })},
+        {"a line left out", [](Composed& c) { c.data.Lines.removeLast(); }},
+    };
+    const QByteArray original = fingerprint(base);
+    EXPECT_NE(fingerprint(base, DocumentKind::CreditNote), original);
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        Composed changed = base;
+        change(changed);
+        EXPECT_NE(fingerprint(changed), original);
+        EXPECT_NE(fingerprint(changed, DocumentKind::CreditNote),
+                  fingerprint(base, DocumentKind::CreditNote));
+    }
+}
+
 // The register on disk keeps the fingerprints of documents already printed:
 // the same composition must give the very same bytes in every later version
 // of the program, or each reprint of an unchanged document would ask. The

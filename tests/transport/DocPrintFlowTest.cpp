@@ -823,4 +823,79 @@ TEST_F(PrintFlow, AKillAtAnyStepOfPrintAllLosesNoDocumentOnPaper) {
     }
 }
 
+// Each value a transport or sanitary document is composed of, changed
+// alone, gives another fingerprint, so its reprint under the same number
+// asks: the customer and his record on paper (name, address, VAT number),
+// the date, the destination, the marks, the firm's lines, the sanitary
+// texts, the prices shown and each line's values.
+TEST(TransportFingerprint, EachComposedValueAloneChangesIt) {
+    TransportPaper base;
+    base.issued.party = "00101";
+    DocumentPrintInput& in = base.input;
+    in.addressee = {"Destinatario:", "Pescheria Da Gino di Bertoni Gino",
+                    "Via del Porto 3 - 47910 Orvanta", "P.IVA 01234567890"};
+    in.printedHeading = "Destinazione merce:";
+    in.printedDestination = {"Deposito Porto Nuovo", "Banchina 3", "47910 Orvanta (OV)"};
+    in.date = "15/12/2026";
+    in.approvalMark = "IT 1452 CE";
+    in.oval = true;
+    in.letterhead = {"Ittica Velmo", "Commissionaria", "Mercato Ittico", "0541 700000"};
+    in.headingLines = {"Riga 1", "Riga 2", "Riga 3", "Riga 4", "Riga 5", "Riga 6"};
+    in.sanitaryTitle = "DOCUMENTO SANITARIO";
+    in.sanitaryFooters = {"Piede 1", "Piede 2"};
+    in.prices = true;
+    ComposedDocument& d = base.doc;
+    d.Packages = {2, 1};
+    d.Weights = {12.3, 2};
+    d.Prices = {10, 13.7};
+    d.Descriptions = {"L1 - orata", "L2 - spigola"};
+    d.LatinNames = {"Sparus aurata", "Dicentrarchus labrax"};
+    d.FirstLandings = {"", ""};
+    d.Details = {"SBG", "BSS"};
+    d.Origins = {"37.2", "C - Acquacoltura GR Grecia"};
+    d.Allergens = {"Allergeni: pesce", "Allergeni: pesce"};
+    d.Productions = {"pescato", "allevato"};
+    d.Suppliers = {"Fornitore: Pesca Adriatica S.n.c.", "Fornitore: Motopeschereccio"};
+
+    using Change = std::function<void(TransportPaper&)>;
+    const std::pair<const char*, Change> cases[] = {
+        {"the customer", [](auto& p) { p.issued.party = "00102"; }},
+        {"the customer's name", [](auto& p) { p.input.addressee[1] = "Pescheria Da Gino"; }},
+        {"the customer's address",
+         [](auto& p) { p.input.addressee[2] = "Via del Porto 5 - 47910 Orvanta"; }},
+        {"the customer's VAT number", [](auto& p) { p.input.addressee[3] = "P.IVA 01234567891"; }},
+        {"the date", [](auto& p) { p.input.date = "16/12/2026"; }},
+        {"the destination's heading", [](auto& p) { p.input.printedHeading = "Vettore:"; }},
+        {"a destination line", [](auto& p) { p.input.printedDestination[1] = "Banchina 4"; }},
+        {"the approval mark", [](auto& p) { p.input.approvalMark = "IT 1453 CE"; }},
+        {"the oval", [](auto& p) { p.input.oval = false; }},
+        {"a letterhead line", [](auto& p) { p.input.letterhead[3] = "0541 700001"; }},
+        {"a heading line", [](auto& p) { p.input.headingLines[5] = "Riga sei"; }},
+        {"the sanitary title", [](auto& p) { p.input.sanitaryTitle = "DOC. SANITARIO"; }},
+        {"a sanitary footer", [](auto& p) { p.input.sanitaryFooters[1] = "Altro"; }},
+        {"the prices shown", [](auto& p) { p.input.prices = false; }},
+        {"a line's packages", [](auto& p) { p.doc.Packages[1] = 2; }},
+        {"a line's weight", [](auto& p) { p.doc.Weights[1] += 0.001; }},
+        {"a line's price", [](auto& p) { p.doc.Prices[1] += 0.01; }},
+        {"a line's description", [](auto& p) { p.doc.Descriptions[1] = "L3 - spigola"; }},
+        {"a line's Latin name", [](auto& p) { p.doc.LatinNames[1] = "Dicentrarchus"; }},
+        {"a line's first landing", [](auto& p) { p.doc.FirstLandings[1] = "Orvanta"; }},
+        {"a line's details", [](auto& p) { p.doc.Details[1] = "BSS filetti"; }},
+        {"a line's origin", [](auto& p) { p.doc.Origins[1] = "37.1"; }},
+        {"a line's allergens", [](auto& p) { p.doc.Allergens[1] = QString(); }},
+        {"a line's production", [](auto& p) { p.doc.Productions[1] = "pescato"; }},
+        {"a line's supplier", [](auto& p) { p.doc.Suppliers[1] = "Fornitore: Cooperativa"; }},
+    };
+    auto fingerprint = [](const TransportPaper& p) {
+        return DocumentFingerprint(p.headingTexts(), p.lineTexts());
+    };
+    const QByteArray original = fingerprint(base);
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        TransportPaper changed = base;
+        change(changed);
+        EXPECT_NE(fingerprint(changed), original);
+    }
+}
+
 } // namespace
