@@ -887,7 +887,7 @@ TEST(TransportFingerprint, EachComposedValueAloneChangesIt) {
         {"a line's supplier", [](auto& p) { p.doc.Suppliers[1] = "Fornitore: Cooperativa"; }},
     };
     auto fingerprint = [](const TransportPaper& p) {
-        return DocumentFingerprint(p.headingTexts(), p.lineTexts());
+        return p.composition().fingerprint();
     };
     const QByteArray original = fingerprint(base);
     for (const auto& [what, change] : cases) {
