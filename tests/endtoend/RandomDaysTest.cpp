@@ -3597,8 +3597,13 @@ protected:
             killed = true;
             check();
             killed = false;
+            // The start finishes the group the kill cut short, the summaries of a
+            // print of the accounts with it: they are judged by the options that
+            // print was given.
+            const auto options = accountOptions;
             begin();
             restart();
+            accountOptions = options;
         }
         plat::AtomicBatch::SetStepHook({});
         plat::AtomicBatch::SetWriteHook({});
