@@ -2546,6 +2546,7 @@ protected:
                     z->MList2->setCurrentRow(i - 1);
                     chosenParty = supplier;
                     chosenKinds = {QStringLiteral("CV")};
+                    noteAccountOptions(*z);
                     z->Command1_Click();
                 }
                 break;
@@ -3179,7 +3180,9 @@ protected:
     // The figures of the automatic account of `supplier` over the day-book
     // rows `from` (its commission and expenses those its rows carry, as the
     // sales were typed or the account's boxes set them); nothing when its
-    // rows carry two of them or a rate no class has.
+    // rows carry two of them or a rate no class has. The account takes them
+    // from one of its rows, a credit note's left out of the lines
+    // ("Senza Note Acc.") or a line without price included.
     std::optional<AccountFigures> accountFiguresOf(const std::vector<int>& from,
                                                    bool withCredits) const {
         const TextTable& t = Data().DayBookTable;
@@ -3189,11 +3192,11 @@ protected:
             return QString(text.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
         };
         for (int r : from) {
+            commissions.insert(QString::number(number(t.at(DayField::Commission, r))));
+            expenses.insert(QString::number(number(t.at(DayField::AdvanceExpenses, r))));
             const SoldLine s = SoldLineOf(t.row(r));
             if (s.price == 0 || (s.price < 0 && !withCredits)) continue;
             lines.push_back(s);
-            commissions.insert(QString::number(number(t.at(DayField::Commission, r))));
-            expenses.insert(QString::number(number(t.at(DayField::AdvanceExpenses, r))));
         }
         if (lines.empty() || commissions.size() != 1 || expenses.size() != 1) return std::nullopt;
         const SaleAccountOptions o = SaleAccountOptionsFromSettings();
