@@ -649,7 +649,12 @@ public:
             // A question about numbers already on paper says which kind of
             // document each is: "019 diventa 020" alone could be any.
             if (nouns.match(q).hasMatch()) continue;
-            auto it = digits.globalMatch(q);
+            // A party's code ("(00111)", "(codice 00111)") and a row of the day
+            // ("voce n. 5", "riga 0005") are no document's numbers.
+            static const QRegularExpression notNumbers(
+                QStringLiteral("\\((?:codice\\s+)?\\d+\\)|\\briga\\s+\\d+|\\bvoce\\s+n\\.\\s*\\d+"),
+                QRegularExpression::CaseInsensitiveOption);
+            auto it = digits.globalMatch(QString(q).remove(notNumbers));
             while (it.hasNext()) {
                 const qint64 n = it.next().captured(1).toLongLong();
                 for (const auto& [key, doc] : issued_)
