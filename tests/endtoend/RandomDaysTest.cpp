@@ -224,6 +224,16 @@ QString PartyIn(const QStringList& texts) {
     return QString();
 }
 
+// The known party whose name a day-book row or a window's list carries: a
+// customer's record renamed by the days ("... & C.") still holds the name
+// the paper is read by (PartyIn), and rows typed after the change carry the
+// new name.
+QString KnownPartyOf(const QString& name) {
+    for (const Party& c : Customers())
+        if (name == c.name || name == c.name + QStringLiteral(" & C.")) return c.name;
+    return name;
+}
+
 // The kind and number of a document, by the heading of each layout used:
 // the transport document's "DOCUMENTO di TRASPORTO" over "(IT 1452 CE) no.
 // 021 del ...", the sanitary document's title over "no.021 del ..." (or
@@ -818,7 +828,7 @@ public:
             const QStringList f = line.split(QLatin1Char('\t'));
             if (f.size() < DayField::Count) continue;
             const bool credit = f[DayField::Price - 1].trimmed().startsWith(QLatin1Char('-'));
-            const QString customer = f[DayField::CustomerName - 1];
+            const QString customer = KnownPartyOf(f[DayField::CustomerName - 1]);
             const QString supplier = f[DayField::Supplier - 1];
             const std::pair<QString, QString> owners[] = {
                 {QStringLiteral("CV"), supplier},
@@ -904,7 +914,7 @@ public:
                     if (!n || (kind == QStringLiteral("CV") && (*n == 9999 || manualAccounts)))
                         continue;
                     owners[kind + QLatin1Char(' ') + QString::number(*n)].insert(
-                        day + QLatin1Char(' ') + f[partyField - 1].trimmed());
+                        day + QLatin1Char(' ') + KnownPartyOf(f[partyField - 1].trimmed()));
                 }
             }
         }
@@ -1679,7 +1689,7 @@ protected:
             const bool credit = t.at(DayField::Price, r).trimmed().startsWith(QLatin1Char('-'));
             const QString party =
                 t.at(account ? DayField::Supplier : DayField::CustomerName, r).trimmed();
-            if (party != d.party) continue;
+            if ((account ? party : KnownPartyOf(party)) != d.party) continue;
             if (account && credit) return std::nullopt;
             const QString field = t.at(FieldOf(d.kind), r).trimmed();
             const bool noteNumber = field.startsWith(QStringLiteral("NA"), Qt::CaseInsensitive);
@@ -3305,7 +3315,7 @@ protected:
     void notePrintAll(const QStringList& kinds, const TextTable& list, int partyField) {
         PrintAll p{kinds, {}};
         for (int r = 1; r <= list.rowCount(); ++r) {
-            const QString party = list.at(partyField, r).trimmed();
+            const QString party = KnownPartyOf(list.at(partyField, r).trimmed());
             if (!party.isEmpty() && !p.parties.contains(party)) p.parties << party;
         }
         printAll.push_back(p);
