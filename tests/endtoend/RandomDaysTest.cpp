@@ -1154,6 +1154,7 @@ protected:
     bool reloaded = false; // the day was read again from its file
     bool sameYear = true;  // the step stayed in its year
     bool killed = false;   // the step was stopped by a kill
+    bool closing = false;  // the step closes the day
     // The party the agent chose a document for in this step ("" none), and
     // the kinds it may be printed as.
     QString chosenParty;
@@ -1475,6 +1476,7 @@ protected:
         DialogScript::clear();
         meant.reset();
         reloaded = false;
+        closing = false;
         sameYear = true;
         chosenParty.clear();
         chosenKinds.clear();
@@ -1630,6 +1632,9 @@ protected:
         std::vector<QStringList> may;
         if (meant) may.push_back(*meant);
         if (!meant || asked) may.push_back(before);
+        // A day closed without saving is read again from its file before the
+        // closing writes the settings: a kill among those leaves it so.
+        if (closing && killed) may.push_back(file);
         if (file != d.saved) {
             const bool known =
                 file == before || (meant && file == *meant) || (reloaded && file == d.earlier);
@@ -3150,6 +3155,7 @@ protected:
 
     void closeAndReopen(Edita& e) {
         steps.append(QStringLiteral("close the day and open it again"));
+        closing = true;
         e.close();
         flushDeletes();
         if (FormLoaded<Edita>()) return;
@@ -3167,6 +3173,7 @@ protected:
         if (later <= 0) return;
         const QString next = QString::fromLatin1(kDays[at + 1 + pick(later)]);
         steps.append(QStringLiteral("close the day, open %1").arg(next));
+        closing = true;
         e.close();
         flushDeletes();
         if (FormLoaded<Edita>()) return;
