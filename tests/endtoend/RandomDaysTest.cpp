@@ -2916,7 +2916,7 @@ protected:
             if (DialogScript::log()[i].kind == plat::ShownBox::Input) ++inputsAfter;
         if (inputs != inputsBefore || inputsAfter != 1) return;
         static const QRegularExpression unchanged(
-            QStringLiteral("non è stata cambiata|già un numero registrato"));
+            QStringLiteral("non è stata cambiata|non è stato cambiato|già un numero registrato"));
         for (qsizetype i = shownBefore; i < DialogScript::log().size(); ++i) {
             const plat::ShownBox& b = DialogScript::log()[i];
             if (b.kind != plat::ShownBox::Message) continue;
