@@ -175,8 +175,10 @@ std::optional<ParsedEntry> parseEntry(const QString& line) {
     if ((f.size() != 5 && f.size() != 6) || !ok || number <= 0 || fingerprint.size() != 20 ||
         !IssuedKindOfRegisterCode(f[0]))
         return std::nullopt;
-    return ParsedEntry{f[0], number,
-                       {f[2], fingerprint, f[4], f.size() == 6 ? partsOfField(f[5]) : DocumentParts{}}};
+    return ParsedEntry{
+        f[0],
+        number,
+        {f[2], fingerprint, f[4], f.size() == 6 ? partsOfField(f[5]) : DocumentParts{}}};
 }
 
 // Reads the register of the open day's year, once per file. False when the

@@ -886,9 +886,7 @@ TEST(TransportFingerprint, EachComposedValueAloneChangesIt) {
         {"a line's production", [](auto& p) { p.doc.Productions[1] = "pescato"; }},
         {"a line's supplier", [](auto& p) { p.doc.Suppliers[1] = "Fornitore: Cooperativa"; }},
     };
-    auto fingerprint = [](const TransportPaper& p) {
-        return p.composition().fingerprint();
-    };
+    auto fingerprint = [](const TransportPaper& p) { return p.composition().fingerprint(); };
     const QByteArray original = fingerprint(base);
     for (const auto& [what, change] : cases) {
         SCOPED_TRACE(what);
