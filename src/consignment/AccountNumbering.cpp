@@ -99,7 +99,7 @@ AccountNumberingResult NumberUnnumberedAccounts(TextTable& list, const QString& 
     }
 
     const qint32 highest = HighestNumberOf(NumberCounter::Consignment);
-    const qint64 after = qint64(LastNumberOf(NumberCounter::Consignment)) + 1;
+    const qint64 after = qint64(DocumentsLastNumber(NumberCounter::Consignment)) + 1;
     for (int i : std::as_const(unnumbered)) {
         const QString supplier = list(AccountColumn::Supplier, i);
         // The list holds every supplier of the day: judged by it, another
@@ -177,9 +177,8 @@ bool SaveListNumbering(const TextTable& list) {
     CounterRaises raises;
     // A counter that cannot be read is left to the user; the day's numbers
     // are saved all the same.
-    if (!CounterUnreadable(NumberCounter::Consignment))
-        if (const std::optional<qint16> last = LastAccountNumberToStore(list); last)
-            raises.Raise(NumberCounter::Consignment, *last);
+    if (const std::optional<qint16> last = LastAccountNumberToStore(list); last)
+        SettleCounter(NumberCounter::Consignment, *last, raises);
     if (saveWithCounter(raises)) return true;
     before.restore(book);
     return false;
@@ -190,15 +189,14 @@ bool ConfirmTypedAccountNumber(const QString& typed, const QString& was,
     if (IsUnnumbered(typed) || !AccountNumberFits(typed)) return true;
     const qint16 value = AccountNumberValue(typed);
     if (!IsUnnumbered(was) && AccountNumberValue(was) == value) return true;
-    return ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, value, value,
-                                       forAccount.isEmpty() ? QStringList()
-                                                            : QStringList{forAccount});
+    return ConfirmTypedNumbers(NumberCounter::Consignment, value, value,
+                               forAccount.isEmpty() ? QStringList() : QStringList{forAccount});
 }
 
 bool ConfirmAccountNumbersAtOrBelowLast(const QList<qint32>& numbers, const QStringList& accounts) {
     if (numbers.isEmpty()) return true;
     if (!CheckCounterReadable(NumberCounter::Consignment)) return false;
-    const qint32 stored = LastNumberOf(NumberCounter::Consignment);
+    const qint32 stored = DocumentsLastNumber(NumberCounter::Consignment);
     QList<qint32> below;
     for (qint32 n : numbers)
         if (n <= stored) below.append(n);
@@ -231,9 +229,14 @@ bool ConfirmAccountNumbersAtOrBelowLast(const QList<qint32>& numbers, const QStr
 
 bool RecordTypedAccountNumber(const QString& number) {
     CounterRaises raises;
-    if (!IsUnnumbered(number) && AccountNumberFits(number) &&
-        !CounterUnreadable(NumberCounter::Consignment))
-        raises.Raise(NumberCounter::Consignment, AccountNumberValue(number));
+    if (!IsUnnumbered(number) && AccountNumberFits(number))
+        SettleCounter(NumberCounter::Consignment, AccountNumberValue(number), raises);
+    Data().DayBookChanged = true;
+    return saveWithCounter(raises);
+}
+
+bool SaveTypedAccountNumber() {
+    CounterRaises raises;
     Data().DayBookChanged = true;
     return saveWithCounter(raises);
 }

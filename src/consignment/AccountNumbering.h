@@ -82,12 +82,18 @@ bool ConfirmTypedAccountNumber(const QString& typed, const QString& was,
 bool ConfirmAccountNumbersAtOrBelowLast(const QList<qint32>& numbers,
                                         const QStringList& accounts = {});
 
-// After the data-change step wrote one account's fields into the day book:
-// records the day file with the counter raised to `number` (a real number
-// above it; never while the counter cannot be read) as one group, so that
-// the account reaches paper only with its number on disk. False when the
-// save failed (reported; the counter is put back, the day stays changed).
+// When accounts go to paper: records the day file with the counter
+// brought up to `number`, the highest printed (through SettleCounter; never
+// while the counter cannot be read), as one group, so that the account
+// reaches paper only with its number on disk. False when the save failed
+// (reported; the counter is put back, the day stays changed).
 bool RecordTypedAccountNumber(const QString& number);
+
+// After the data-change step wrote one account's fields into the day book:
+// records the day file. A number typed there is no account until it is
+// printed, so it moves no counter: put right before the print it leaves no
+// gap. False when the save failed (reported; the day stays changed).
+bool SaveTypedAccountNumber();
 
 // The accounts of the list whose number in the day book differs from the
 // list's, that are already printed (their summary file exists in the

@@ -320,6 +320,26 @@ bool recordAccounts(const std::vector<const ComposedAccount*>& accounts,
         values.date = plat::Trim(column(c->accountRow, AccountColumn::Date));
         WriteAccountFields(Data().DayBookTable, c->supplier, values);
     }
+    if (options.accountList) {
+        const TextTable& list = *options.accountList;
+        for (int r = 1; r <= list.rowCount(); ++r) {
+            const QString number = plat::Trim(list(AccountColumn::Number, r));
+            const QString supplier = list(AccountColumn::Supplier, r);
+            if (IsUnnumbered(number) || !AccountNumberFits(number) ||
+                AccountNumberValue(number) >= highest ||
+                std::any_of(accounts.begin(), accounts.end(),
+                            [&](const ComposedAccount* c) {
+                                return SameSupplier(c->supplier, supplier);
+                            }) ||
+                !AccountRowUnsaved(Data().DayBookTable, list.row(r).toList()))
+                continue;
+            if (!bookBefore) bookBefore = Data().DayBookTable;
+            AccountFieldValues values;
+            values.number = number;
+            values.date = plat::Trim(list(AccountColumn::Date, r));
+            WriteAccountFields(Data().DayBookTable, supplier, values);
+        }
+    }
     const bool counterRises = !CounterUnreadable(NumberCounter::Consignment) &&
                               highest > LastNumberOf(NumberCounter::Consignment);
     if (!IssuedDocumentsToWrite() && !counterRises && !dayChanges && !bookBefore) return true;

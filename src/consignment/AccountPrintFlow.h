@@ -48,6 +48,10 @@ struct AccountPrintOptions {
     const AccountNumberRowIndex* numberIndex = nullptr;
     // The suppliers' registry by name, while a command prints every account.
     const SupplierRegistryIndex* supplierIndex = nullptr;
+    // The automatic window's list, numbered in memory as it opened: the
+    // numbers it gave below an account going to paper reach the day with
+    // that account, so that no counter passes a number no row carries.
+    const TextTable* accountList = nullptr;
     // The stored last account number when a command over every manual
     // account began: a number above it is a new one, though an account
     // printed before it in the run raised the counter past it. Unset: the

@@ -543,6 +543,7 @@ AccountPrintOptions Zvendita::PrintOptions() {
     o.city = plat::Trim(Text1[6]->text());
     o.copies = Combo2->currentIndex() + 1;
     o.setCaption = [this](const QString& text) { setCaption(text); };
+    o.accountList = &ConsignmentAccountList;
     return o;
 }
 
@@ -783,8 +784,9 @@ bool Zvendita::Command3_Click() {
     if (!changed) return true;
     const ChoiceBefore before = choiceBefore();
     applyBoxChange(*change);
-    // What goes on paper next is on disk first, the number with its counter.
-    if (RecordTypedAccountNumber(*change->values.number)) return true;
+    // What goes on paper next is on disk first; its number counts once it
+    // is printed.
+    if (SaveTypedAccountNumber()) return true;
     putBack(before);
     return false;
 }
@@ -859,6 +861,7 @@ void Zvendita::MenuPP_Click() {
     request.prompt = QStringLiteral("primo numero");
     request.title = QStringLiteral("Rinumera Conti Vendita");
     request.highest = HighestNumberOf(NumberCounter::Consignment);
+    request.askGap = true;
     // The numbers the run gives, refused when another supplier's, before the
     // numbering asks anything more.
     auto renumbered = [this](qint32 first) {

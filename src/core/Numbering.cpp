@@ -177,14 +177,22 @@ QString NumbersGoToText(const QStringList& documents) {
 bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 last,
                                  const QStringList& forDocuments) {
     if (!CheckCounterReadable(counter)) return false;
-    return confirmAboveLast(counter, first, last, LastNumberOf(counter), forDocuments);
+    return confirmAboveLast(counter, first, last, DocumentsLastNumber(counter), forDocuments);
+}
+
+bool ConfirmTypedNumbers(NumberCounter counter, qint32 first, qint32 last,
+                         const QStringList& forDocuments) {
+    return ConfirmNumbersAtOrBelowLast(counter, first, last, forDocuments) &&
+           ConfirmNumbersLeaveNoGap(
+               counter, first, last,
+               std::max(DocumentsLastNumber(counter), HighestDayNumber(counter)));
 }
 
 std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
     if (!CheckCounterReadable(request.counter)) return std::nullopt;
-    const qint32 stored = LastNumberOf(request.counter);
+    const qint32 last = DocumentsLastNumber(request.counter);
     const QString proposed =
-        request.proposed.isEmpty() ? QString::number(qint64(stored) + 1) : request.proposed;
+        request.proposed.isEmpty() ? QString::number(qint64(last) + 1) : request.proposed;
     const QString answer = plat::InputBox(request.prompt, request.title, proposed);
     if (answer.trimmed().isEmpty()) return std::nullopt;
     const std::optional<qint32> first = typedNumber(answer);
@@ -195,16 +203,20 @@ std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
         return std::nullopt;
     }
     const int count = std::max(1, request.count);
-    const qint64 last = qint64(*first) + count - 1;
+    const qint64 runLast = qint64(*first) + count - 1;
     if (!NumberRunFits(request.counter, *first, count, request.highest)) return std::nullopt;
     if (request.check && !request.check(*first)) return std::nullopt;
-    if (!ConfirmNumbersAtOrBelowLast(request.counter, *first, qint32(last))) return std::nullopt;
+    const bool confirmed =
+        request.askGap ? ConfirmTypedNumbers(request.counter, *first, qint32(runLast))
+                       : ConfirmNumbersAtOrBelowLast(request.counter, *first, qint32(runLast));
+    if (!confirmed) return std::nullopt;
     return first;
 }
 
 bool RecordIssuedNumber(NumberCounter counter, qint32 issued) {
     if (!CheckCounterReadable(counter)) return false;
-    return !RaiseLastNumberInMemory(counter, issued) || SaveLastNumbers();
+    CounterRaises raises;
+    return !SettleCounter(counter, issued, raises) || SaveLastNumbers();
 }
 
 bool SetLastNumber(NumberCounter counter, qint32 value) {
@@ -379,14 +391,34 @@ bool SetLastNumbers(const QList<LastNumberChange>& changes) {
 }
 
 qint32 HighestNumberOf(NumberCounter counter) {
-    // 9999 marks an account not numbered yet: it is never given.
-    if (counter == NumberCounter::Consignment) return 9998;
-    return std::numeric_limits<qint32>::max();
+    switch (counter) {
+    case NumberCounter::Consignment:
+        // 9999 marks an account not numbered yet: it is never given.
+        return 9998;
+    case NumberCounter::Invoice:
+        return kHighestInvoiceNumber;
+    case NumberCounter::CreditNote:
+        return kHighestCreditNoteNumber;
+    case NumberCounter::TransportDoc:
+        break;
+    }
+    return kHighestTransportDocNumber;
+}
+
+bool RefuseNumberOverHighest(NumberCounter counter, qint64 value, const QString& typed,
+                             const QString& consequence) {
+    const qint32 highest = HighestNumberOf(counter);
+    if (value <= highest) return true;
+    plat::MsgBox(QStringLiteral("Il numero ") + typed.trimmed() +
+                     QStringLiteral(" supera il massimo ") + QString::number(highest) +
+                     QStringLiteral(".") + nl() + consequence,
+                 plat::vbExclamation);
+    return false;
 }
 
 std::optional<qint32> NextNumberAfter(NumberCounter counter, qint32 highestInUse, qint32 highest) {
     if (!CheckCounterReadable(counter)) return std::nullopt;
-    const qint64 next = qint64(std::max(highestInUse, LastNumberOf(counter))) + 1;
+    const qint64 next = qint64(DocumentsLastNumber(counter, highestInUse)) + 1;
     if (next > highest) return std::nullopt;
     return qint32(std::max<qint64>(next, 1));
 }
@@ -404,8 +436,72 @@ bool RaiseLastNumberInMemory(NumberCounter counter, qint32 issued) {
     return true;
 }
 
+namespace {
+
+PrintedNumberSource& printedSource() {
+    // Installed once by the data store, as the owner source.
+    static PrintedNumberSource source;
+    return source;
+}
+
+PrintedNumberSource& daySource() {
+    static PrintedNumberSource source;
+    return source;
+}
+
+} // namespace
+
+void SetPrintedNumberSource(PrintedNumberSource source) {
+    printedSource() = std::move(source);
+}
+
+qint32 HighestPrintedNumber(NumberCounter counter) {
+    return printedSource() ? printedSource()(counter) : 0;
+}
+
+void SetDayNumberSource(PrintedNumberSource source) {
+    daySource() = std::move(source);
+}
+
+qint32 HighestDayNumber(NumberCounter counter) {
+    return daySource() ? daySource()(counter) : 0;
+}
+
+qint32 DocumentsLastNumber(NumberCounter counter, qint32 highestCarried) {
+    return std::max({LastNumberOf(counter), highestCarried, HighestPrintedNumber(counter)});
+}
+
 qint32 SettledLastNumber(NumberCounter counter, qint32 highestCarried) {
-    return std::max({LastNumberOnDisk(fileIndex(counter)), LastNumberOf(counter), highestCarried});
+    return std::max(LastNumberOnDisk(fileIndex(counter)),
+                    DocumentsLastNumber(counter, highestCarried));
+}
+
+bool SettleCounter(NumberCounter counter, qint32 highestCarried, CounterRaises& raises) {
+    if (CounterUnreadable(counter)) return false;
+    return raises.Raise(counter, DocumentsLastNumber(counter, highestCarried));
+}
+
+bool ConfirmNumbersLeaveNoGap(NumberCounter counter, qint32 first, qint32 last, qint32 lastIssued) {
+    if (qint64(first) <= qint64(lastIssued) + 1) return true;
+    const bool one = first >= last;
+    const qint32 gapFirst = lastIssued + 1;
+    const qint32 gapLast = first - 1;
+    const QString numbers =
+        one ? QStringLiteral("Il numero di ") + CounterNoun(counter) + QLatin1Char(' ') +
+                  QString::number(first) + QStringLiteral(" lascia")
+            : QStringLiteral("I numeri di ") + CounterNoun(counter) + QLatin1Char(' ') +
+                  NumberRangeText(first, last) + QStringLiteral(" lasciano");
+    const QString gap = gapFirst == gapLast
+                            ? QStringLiteral(" vuoto il numero ") + QString::number(gapFirst)
+                            : QStringLiteral(" vuoti i numeri ") + QString::number(gapFirst) +
+                                  QChar(0x2013) + QString::number(gapLast);
+    const QString text = QStringLiteral("Attenzione: ") + numbers + gap +
+                         QStringLiteral(" (l'ultimo numero emesso è ") +
+                         QString::number(lastIssued) + QStringLiteral("): non saranno più dati.") +
+                         nl() +
+                         QStringLiteral("OK per numerare ugualmente, Annulla per non cambiare "
+                                        "nulla...");
+    return askKeepingByDefault(text);
 }
 
 bool ConfirmTypedDocumentNumber(NumberCounter counter, qint32 value,

@@ -25,6 +25,8 @@
 
 enum class NumberCounter { Consignment, TransportDoc, CreditNote, Invoice };
 
+class CounterRaises;
+
 // The stored last number of the counter. It is only read here: every change
 // goes through the functions below, which move it forward on their own and
 // lower it only after the user's OK.
@@ -41,18 +43,26 @@ NumberCounter CounterAtFileIndex(int index);
 // The numbers first..last as a message names them: "41" or "da 41 a 43".
 QString NumberRangeText(qint32 first, qint32 last);
 
-// When first..last reaches down to the stored last number or below, asks
-// (OK/Cancel, Cancel the default) naming the numbers at or below it (only
-// those: the others are new), the stored one and, where the number owners
-// are known (SetNumberOwnerSource), whose document each of them already is;
-// true when the numbers are above it or the user chose OK. `forDocuments`
-// names the documents that are to take the numbers (NumbersGoToText).
+// When first..last reaches down to the last number (DocumentsLastNumber:
+// the number held and the register's) or below, asks (OK/Cancel, Cancel
+// the default) naming the numbers at or below it (only those: the others
+// are new), the last one and, where the number owners are known
+// (SetNumberOwnerSource), whose document each of them already is. True
+// when nothing is asked or the user chose OK. `forDocuments` names the
+// documents that are to take the numbers (NumbersGoToText).
 bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 last,
                                  const QStringList& forDocuments = {});
 // The line that says which documents take the numbers asked about ("Il
 // numero va a: conto vendita n. 50 del 14/12/2026 di Pesca Adriatica");
 // nothing when none is named.
 QString NumbersGoToText(const QStringList& documents);
+
+// Numbers first..last typed by the agent: ConfirmNumbersAtOrBelowLast's
+// question, then, when first is past the next number (the day's rows
+// counted too), ConfirmNumbersLeaveNoGap's. True when nothing is asked or
+// the user chose OK to each.
+bool ConfirmTypedNumbers(NumberCounter counter, qint32 first, qint32 last,
+                         const QStringList& forDocuments = {});
 
 // Whose documents numbers first..last of the counter already are, one text
 // each ("DDT 113 è già di Ristorante Il Faro (00102), stampato il
@@ -77,6 +87,9 @@ struct NumberRequest {
     // Checked on the answer before any question about it: false refuses the
     // run (the check has said why). Empty: nothing to check.
     std::function<bool(qint32 first)> check;
+    // A first number typed past the next one is asked about, naming the
+    // numbers it leaves out (ConfirmTypedNumbers).
+    bool askGap = false;
 };
 
 // Asks for the first number with an input box. Nothing (and nothing
@@ -207,10 +220,27 @@ std::optional<ConfirmedLastNumberChanges>
 ConfirmLastNumberChanges(const QList<LastNumberChange>& changes, int* cancelledAt = nullptr);
 bool StoreLastNumberChanges(const ConfirmedLastNumberChanges& confirmed);
 
+// The highest credit-note number: the credit-note numbers are kept to the
+// range of the 16-bit numbering the stored files have always carried.
+constexpr qint32 kHighestCreditNoteNumber = 32767;
+// The highest invoice number: the lists, the day book and the page-file
+// names carry invoice numbers in five digits ("00041"), and the lists sort
+// them as text.
+constexpr qint32 kHighestInvoiceNumber = 99999;
+
 // The highest number a counter may give: the consignment accounts stop at
-// 9,998 (9,999 marks an account not numbered yet), the others at the
-// largest 32-bit number.
+// 9,998 (9,999 marks an account not numbered yet), invoices at 99,999,
+// credit notes at 32,767 and transport documents at the largest 32-bit
+// number.
 qint32 HighestNumberOf(NumberCounter counter);
+
+// Wherever a number is typed: one above what the counter can ever hold is
+// refused ("Il numero 123456 supera il massimo 99999."), said with
+// `consequence`, and false; true when it fits. `typed` is the number as the
+// agent wrote it.
+inline const QString kNumberNotCorrected = QStringLiteral("La correzione non è stata fatta.");
+bool RefuseNumberOverHighest(NumberCounter counter, qint64 value, const QString& typed,
+                             const QString& consequence = kNumberNotCorrected);
 
 // ---- numbers given one at a time, recorded with the records that carry them
 
@@ -246,11 +276,56 @@ bool RaiseLastNumberInMemory(NumberCounter counter, qint32 issued);
 // day's documents carry, never below the disk), so a number typed, then
 // taken off, moved or annulled before the save leaves no gap.
 
-// The last number as the documents leave it while they carry numbers of
-// the counter up to `highestCarried` (the day's rows, the documents issued):
-// the highest of that, the number the last-numbers file holds on the disk
-// (once written there a number may be on paper) and the number held.
+// ---- the one place every counter is derived
+//
+// A counter is not moved by the doors that give or type numbers: the last
+// number of each kind is worked out here from the documents, and every door
+// that numbers, asks, saves or starts a day takes it from here:
+// - the register of issued documents: what is on paper in the year (the
+//   data store installs it, SetPrintedNumberSource);
+// - the numbers the open day's rows carry, given, typed or brought in with
+//   a day from another machine (`highestCarried`, which the caller knows);
+// - what the last-numbers file holds on the disk and the number held:
+//   once written there a number may be on paper, so never lower.
+// A number typed and never printed that no saved row carries any more is
+// no document and counts nowhere.
+
+// The highest number of the counter the register holds as printed in the
+// open day's year; 0 when none (or no source installed).
+using PrintedNumberSource = std::function<qint32(NumberCounter counter)>;
+void SetPrintedNumberSource(PrintedNumberSource source);
+qint32 HighestPrintedNumber(NumberCounter counter);
+// The highest number of the counter the open day's rows carry (an account
+// number typed on them included); 0 when none (or no source installed).
+// The gap question counts from it: a number next to one typed on another
+// row leaves no gap.
+void SetDayNumberSource(PrintedNumberSource source);
+qint32 HighestDayNumber(NumberCounter counter);
+
+// The last number the numbering goes on from while documents carry numbers
+// of the counter up to `highestCarried`: the highest of that, of the
+// register's printed numbers of the year and of the number held (which
+// holds the numbers given and, once read or written, the disk's).
+qint32 DocumentsLastNumber(NumberCounter counter, qint32 highestCarried = 0);
+
+// The last number as the documents leave it at a save, while the day's rows
+// carry numbers of the counter up to `highestCarried`: DocumentsLastNumber,
+// and never below what the last-numbers file holds on the disk (once
+// written there a number may be on paper).
 qint32 SettledLastNumber(NumberCounter counter, qint32 highestCarried);
+
+// Brings the counter held in memory up to DocumentsLastNumber (never down:
+// it holds the disk's number once read or written), remembered in `raises`
+// so that a failed save takes it back; nothing for a counter whose line
+// could not be read (kept as the file has it). True when it rose.
+bool SettleCounter(NumberCounter counter, qint32 highestCarried, CounterRaises& raises);
+
+// Before numbers first..last are typed or given while the documents reach
+// `last` (SettledLastNumber): a first number past last + 1 would leave the
+// numbers between never issued, so it asks (OK/Cancel, Cancel the default)
+// naming them ("... lascia vuoti i numeri 15–998 ..."). True when there is
+// no gap or the user chose OK.
+bool ConfirmNumbersLeaveNoGap(NumberCounter counter, qint32 first, qint32 last, qint32 lastIssued);
 
 // Before `value` is typed for a document: ConfirmNumbersAtOrBelowLast's
 // question, asked against the last number as the other documents leave it

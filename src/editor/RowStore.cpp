@@ -294,7 +294,9 @@ bool confirmTypedInvoiceNumber(const TextTable& book, const QList<int>& document
     if (!value || *value < 1) return true;
     const NumberCounter counter = typedInvoiceCounter(text);
     if (counter == typedInvoiceCounter(was) && DocumentNumberValue(was) == value) return true;
-    return ConfirmTypedDocumentNumber(counter, *value, highestCarried(book, counter, documentRows));
+    const qint32 elsewhere = highestCarried(book, counter, documentRows);
+    return ConfirmTypedDocumentNumber(counter, *value, elsewhere) &&
+           ConfirmNumbersLeaveNoGap(counter, *value, *value, SettledLastNumber(counter, elsewhere));
 }
 
 } // namespace
@@ -320,6 +322,8 @@ std::optional<TypedInvoiceNumber> PlanTypedInvoiceNumber(const TextTable& book, 
                          plat::vbOKOnly + plat::vbExclamation);
             return std::nullopt;
         }
+        // A number the numbering can never reach would stop every later one.
+        if (!RefuseNumberOverHighest(CounterOf(kind), *value, typed)) return std::nullopt;
         plan.text = IssuedNumberText(kind, *value);
     }
     // A number another customer's document carries, in the day or on paper,
@@ -362,14 +366,10 @@ std::optional<TypedInvoiceNumber> PlanTypedInvoiceNumber(const TextTable& book, 
 
 bool SaveDayBookWithTransportNumbers() {
     GiveWaitingTransportNumbers();
-    // The counter follows the numbers the day's rows carry now: one given to
-    // a sale deleted or moved since is carried by nothing and leaves no gap.
-    CounterRaises raised;
-    raised.Raise(NumberCounter::TransportDoc, HighestTransportDocNumberOfDay());
-    if (!LastNumbersPending()) return SaveDayBook();
-    if (SaveDayBookWithLastNumbers()) return true;
-    raised.Undo();
-    return false;
+    // The save derives the counter from the numbers the day's rows carry
+    // now: one given to a sale deleted or moved since is carried by nothing
+    // and leaves no gap.
+    return SaveDayBook();
 }
 
 QString MergeCodesOf(const EntryBoxes& b) {
@@ -432,10 +432,10 @@ bool ConfirmAccountNumberOfLine(const EntryBoxes& b) {
         if (typedAccountNumber(row.at(DayField::AccountNumber - 1)) == value &&
             sameText(row.at(DayField::Supplier - 1).trimmed(), supplier))
             return true;
-    return ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, *value, *value,
-                                       {QStringLiteral("conto vendita n. ") +
-                                        QString::number(*value) + QStringLiteral(" del ") +
-                                        Day().DayDateText + QStringLiteral(" di ") + supplier});
+    return ConfirmTypedNumbers(NumberCounter::Consignment, *value, *value,
+                               {QStringLiteral("conto vendita n. ") + QString::number(*value) +
+                                QStringLiteral(" del ") + Day().DayDateText +
+                                QStringLiteral(" di ") + supplier});
 }
 
 QString NextRowNumberOfDay() {

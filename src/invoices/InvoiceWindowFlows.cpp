@@ -159,6 +159,7 @@ EntryNumberingPlan PlanEntryNumbering(const TextTable& entries, DocumentKind kin
     request.title = invoice ? QStringLiteral("Numerazione Automatica Fatture")
                             : QStringLiteral("Numerazione Automatica Note di Accredito");
     request.highest = invoice ? kHighestInvoiceNumber : kHighestCreditNoteNumber;
+    request.askGap = true;
     const auto numberedFrom = [&](qint32 from) {
         EntryNumberingPlan trial = plan;
         trial.first = from;
@@ -351,15 +352,10 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
         if (!RefuseNumbersOfOtherParties({claimOf(planned, row, kind)}, planOf(planned, kind)))
             return EntryCorrection::Refused;
         value = DocumentNumberValue(normalised);
-        const qint32 highest = invoice ? kHighestInvoiceNumber : kHighestCreditNoteNumber;
-        if (!value || *value > highest) {
-            plat::MsgBox(QStringLiteral("Il numero ") + normalised +
-                             QStringLiteral(" supera il massimo ") + QString::number(highest) +
-                             QStringLiteral(".") + CRLF +
-                             QStringLiteral("La correzione non è stata fatta."),
-                         plat::vbExclamation);
+        if (!RefuseNumberOverHighest(CounterOf(kind),
+                                     value ? qint64(*value) : std::numeric_limits<qint64>::max(),
+                                     normalised, kNumberNotCorrected))
             return EntryCorrection::Refused;
-        }
         // Asked against the last number as the day's other documents leave
         // it: a number typed wrong for this document does not count against
         // its correction.
@@ -437,7 +433,7 @@ bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs
                 marks.append({r, dayBook(DayField::InvoiceNumber, r)});
         MarkDocumentRows(dayBook, doc.dayRows, doc.number);
         if (const std::optional<qint32> value = DocumentNumberValue(doc.number))
-            raises.Raise(CounterOf(doc.kind), *value);
+            SettleCounter(CounterOf(doc.kind), *value, raises);
     }
     Data().DayBookChanged = true;
     if (!save || SaveDayBookWithLastNumbers()) return true;
@@ -491,14 +487,17 @@ QStringList SettleLastNumbersWithDay() {
     // carry it (a number typed and taken off again leaves no gap).
     const DayHighest highest = highestIssuedOfDay();
     QStringList done;
+    CounterRaises raises;
     for (DocumentKind kind : {DocumentKind::Invoice, DocumentKind::CreditNote}) {
         const qint32 h = highestOfKind(highest, kind);
         const qint32 stored = LastNumberOf(CounterOf(kind));
-        if (h > 0 && RaiseLastNumberInMemory(CounterOf(kind), h))
-            done << QStringLiteral("L'ultimo numero di ") + CounterNoun(CounterOf(kind)) +
-                        QStringLiteral(" passa da ") + QString::number(stored) +
-                        QStringLiteral(" a ") + QString::number(h) +
-                        QStringLiteral(", il numero più alto già dato in questo giorno.");
+        if (!SettleCounter(CounterOf(kind), h, raises)) continue;
+        const qint32 now = LastNumberOf(CounterOf(kind));
+        done << QStringLiteral("L'ultimo numero di ") + CounterNoun(CounterOf(kind)) +
+                    QStringLiteral(" passa da ") + QString::number(stored) + QStringLiteral(" a ") +
+                    QString::number(now) +
+                    (now == h ? QStringLiteral(", il numero più alto già dato in questo giorno.")
+                              : QStringLiteral(", il numero più alto già stampato quest'anno."));
     }
     return done;
 }

@@ -8,6 +8,7 @@
 // numbers only move forward, numbering at or below them asks first, and
 // Cancel or an empty answer changes nothing.
 
+#include "core/Numbering.h"
 #include "core/TextTable.h"
 #include "invoices/DocumentAssembly.h"
 #include "invoices/InvoiceLists.h"
@@ -22,14 +23,6 @@
 
 class QLineEdit;
 class QListWidget;
-
-// The highest credit-note number: the credit-note numbers are kept to the
-// range of the 16-bit numbering the stored files have always carried.
-constexpr qint32 kHighestCreditNoteNumber = 32767;
-// The highest invoice number: the lists, the day book and the page-file
-// names carry invoice numbers in five digits ("00041"), and the lists sort
-// them as text.
-constexpr qint32 kHighestInvoiceNumber = 99999;
 
 // Asks for the first invoice number (proposing LastInvoiceNumber + 1) and,
 // on an answer, runs `sortByCode` (the window sorts both lists by customer

@@ -654,10 +654,12 @@ bool B_Inizio::openChosenDay() {
         return false;
     case OpenDayOutcome::LastNumberNotANumber:
     case OpenDayOutcome::LastNumberTooLarge:
+    case OpenDayOutcome::LastNumberBelowPrinted:
     case OpenDayOutcome::LastNumberLoweringCancelled: {
         QLineEdit* box = numberBoxes[size_t(result.badLastNumber)];
         const QString what =
-            result.outcome == OpenDayOutcome::LastNumberTooLarge
+            result.outcome == OpenDayOutcome::LastNumberTooLarge ||
+                    result.outcome == OpenDayOutcome::LastNumberBelowPrinted
                 ? QStringLiteral("\" è ") + result.messages.value(0) + QStringLiteral(".")
                 : QStringLiteral("\" non è un numero.");
         // A cancelled lowering has had its question: nothing more to say.

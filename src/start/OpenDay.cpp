@@ -15,6 +15,8 @@
 #include "store/Customers.h"
 #include "store/DayBook.h"
 #include "store/Descriptions.h"
+#include "store/DocumentKinds.h"
+#include "store/IssuedDocuments.h"
 #include "store/Origins.h"
 #include "store/Suppliers.h"
 #include "store/Zones.h"
@@ -41,6 +43,35 @@ void loadDayLists(const OpenDayRequest& r) {
         plat::DoEvents();
     }
     if (r.afterCodeLists) r.afterCodeLists();
+}
+
+// A box's last number set below a number the year's register holds as
+// printed, or (for a line that could not be read) one the year's days
+// carry, would let the numbering give that number to another party: the
+// text naming that document ("sotto il conto vendita 41, stampato il
+// 14/03/2024 per OMEGA", "sotto il DDT 113 del giorno 14/12/2026"); nothing
+// when the number stands as it is or no document is above it. Only this
+// year's counters follow its register.
+std::optional<QString> printedAbove(const QString& year, NumberCounter counter, qint32 value) {
+    if (value == LastNumberOf(counter) && !CounterUnreadable(counter)) return std::nullopt;
+    if (year.toInt() < Vals().Today.year()) return std::nullopt;
+    const IssuedKind kind = IssuedKindOf(counter);
+    const std::map<qint32, IssuedRecord> printed =
+        IssuedRecordsOfYear(JoinPath(Paths().AppFolder, year), kind);
+    if (!printed.empty() && printed.rbegin()->first > value) {
+        const auto& [number, record] = *printed.rbegin();
+        return QStringLiteral("sotto il ") + IssuedKindNoun(kind) + QLatin1Char(' ') +
+               QString::number(number) + QStringLiteral(", stampato il ") +
+               IssuedDayText(record.dayKey) + QStringLiteral(" per ") + record.party.trimmed();
+    }
+    // A line that could not be read asks nothing about going down: the
+    // numbers the year's days carry are its floor.
+    if (!CounterUnreadable(counter)) return std::nullopt;
+    const auto carried = HighestNumberOfYearDays(year, counter);
+    if (!carried || carried->first <= value) return std::nullopt;
+    return QStringLiteral("sotto il ") + IssuedKindNoun(kind) + QLatin1Char(' ') +
+           QString::number(carried->first) + QStringLiteral(" del giorno ") +
+           IssuedDayText(carried->second);
 }
 
 NumberCounter boxCounter(int box) {
@@ -162,6 +193,8 @@ OpenDayResult OpenDay(const OpenDayRequest& r) {
             return stop(OpenDayOutcome::LastNumberTooLarge,
                         {QStringLiteral("oltre il massimo ") +
                          QString::number(HighestNumberOf(boxCounter(i)))});
+        if (const std::optional<QString> printed = printedAbove(year, boxCounter(i), value))
+            return stop(OpenDayOutcome::LastNumberBelowPrinted, {*printed});
         lastNumbers.append({boxCounter(i), value});
         lastNumberBoxes.append(i);
     }

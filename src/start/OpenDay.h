@@ -40,6 +40,7 @@ enum class OpenDayOutcome {
     OlderProgram,                // a day before 2 March 2020: the older program opens it
     LastNumberNotANumber,        // badLastNumber names the box; nothing loaded or stored
     LastNumberTooLarge,          // the same; the message says the highest number
+    LastNumberBelowPrinted,      // the same; the message names the printed document above it
     LastNumberLoweringCancelled, // a lower number asked and cancelled: nothing stored
     NotARealDate,                // messages: the date, "immettere una data valida..."
     DayAfterToday,               // messages: today according to this PC, no data for the future

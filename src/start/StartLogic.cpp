@@ -10,6 +10,8 @@
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
+#include "store/IssuedDocuments.h"
+#include "store/RecordFields.h"
 
 #include <QDate>
 #include <QFile>
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <optional>
 
 QStringList MonthNames() {
@@ -151,6 +154,32 @@ QStringList dayFilesOfYear(const QString& folder, const QString& year) {
 
 } // namespace
 
+std::optional<std::pair<qint32, QString>> HighestNumberOfYearDays(const QString& year,
+                                                                  NumberCounter counter) {
+    const QString folder = JoinPath(Paths().AppFolder, year);
+    if (!IsYearText(year) || !plat::FolderExists(folder)) return std::nullopt;
+    // Account numbers on rows may be typed and never printed: they count
+    // through the register only.
+    if (counter == NumberCounter::Consignment) return std::nullopt;
+    const int field = counter == NumberCounter::TransportDoc ? DayField::TransportDocNumber
+                                                             : DayField::InvoiceNumber;
+    std::optional<std::pair<qint32, QString>> highest;
+    for (const QString& name : dayFilesOfYear(folder, year)) {
+        QStringList lines;
+        if (!plat::ReadLines(JoinPath(folder, name), &lines)) continue;
+        for (const QString& line : std::as_const(lines)) {
+            const QString text = line.section(QLatin1Char('\t'), field - 1, field - 1).trimmed();
+            const bool note = text.startsWith(QLatin1String("NA"), Qt::CaseInsensitive);
+            if (counter != NumberCounter::TransportDoc &&
+                note != (counter == NumberCounter::CreditNote))
+                continue;
+            const qint32 n = DocumentNumberValue(text).value_or(0);
+            if (n > 0 && (!highest || n > highest->first)) highest = std::pair{n, name.left(8)};
+        }
+    }
+    return highest;
+}
+
 QString ScanLastDayFile() {
     const qint32 stored = LastNumberOf(NumberCounter::Consignment);
     const QString year = Day().DayYear;
@@ -172,6 +201,8 @@ QString ScanLastDayFile() {
     }
     if (path.isEmpty()) return QStringLiteral("0");
 
+    const std::map<qint32, IssuedRecord> printed =
+        IssuedRecordsOfYear(folder, IssuedKind::ConsignmentAccount);
     const int tabs = CountFirstLineTabs(path);
     std::optional<qint32> maxConsignment, maxInvoice, maxCreditNote, maxTransportDoc;
     QStringList lines;
@@ -195,15 +226,23 @@ QString ScanLastDayFile() {
         if (count < 10) continue;
         const qsizetype end = line.indexOf(QLatin1Char('\t'), at + 1);
         const QString account = line.mid(at + 1, end < 0 ? -1 : end - at - 1);
-        // 9999 marks an account not numbered yet: it is no number given.
-        if (DocumentNumberValue(account).value_or(0) <= HighestNumberOf(NumberCounter::Consignment))
+        // 9999 marks an account not numbered yet: it is no number given. A
+        // number typed on the rows and never printed is no account either
+        // (the numbering's own numbers are in the counter already); only a
+        // year whose register holds no account yet (days from before it)
+        // cannot tell them apart, and counts the rows.
+        const qint32 number = DocumentNumberValue(account).value_or(0);
+        if (number <= HighestNumberOf(NumberCounter::Consignment) &&
+            (printed.empty() || printed.count(number)))
             raiseMaximum(maxConsignment, account);
     }
 
     // The numbers of the older layouts go on from the highest found, through
-    // the numbering unit, which never lowers one.
-    if (maxInvoice) RaiseLastNumberInMemory(NumberCounter::Invoice, *maxInvoice);
-    if (maxCreditNote) RaiseLastNumberInMemory(NumberCounter::CreditNote, *maxCreditNote);
-    if (maxTransportDoc) RaiseLastNumberInMemory(NumberCounter::TransportDoc, *maxTransportDoc);
+    // the one place that derives a counter, which never lowers one (the
+    // raises stay in memory: they go to the disk with the day).
+    CounterRaises raises;
+    SettleCounter(NumberCounter::Invoice, maxInvoice.value_or(0), raises);
+    SettleCounter(NumberCounter::CreditNote, maxCreditNote.value_or(0), raises);
+    SettleCounter(NumberCounter::TransportDoc, maxTransportDoc.value_or(0), raises);
     return QString::number(std::max(stored, maxConsignment.value_or(0)));
 }

@@ -3,8 +3,13 @@
 // weekday, the day key, the checks an opening makes, the working copy of a
 // day, the last-number boxes and the scan of the last day file of the year.
 
+#include "core/Numbering.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <optional>
+#include <utility>
 
 // "Gennaio" .. "Dicembre", list position 0 being January.
 QStringList MonthNames();
@@ -70,3 +75,10 @@ bool ReadLastNumberBox(const QString& text, qint32* value);
 // numbers (in memory) to the highest ones found in files of the older 20- and
 // 21-field layouts. "0" when the year has no folder or no day file.
 QString ScanLastDayFile();
+
+// The highest transport, invoice or credit-note number the rows of the
+// year's day files carry, with the day that carries it; nothing when none
+// (or for the accounts, whose numbers on rows may be typed and never
+// printed).
+std::optional<std::pair<qint32, QString>> HighestNumberOfYearDays(const QString& year,
+                                                                  NumberCounter counter);

@@ -10,6 +10,7 @@
 #include "platform/Parallel.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
+#include "store/Counters.h"
 #include "store/DocumentKinds.h"
 #include "store/IssuedDocuments.h"
 #include "store/ListSink.h"
@@ -60,12 +61,6 @@ struct DayBookFileState {
         std::vector<size_t> pieceHashes;
         std::vector<RowId> ids;
     } written;
-    // The highest number of each kind (kIssuedKinds' order) the rows of the
-    // day file carried when it was last read or written, and its path: what
-    // went to the disk with the counters then, or came from another time
-    // (an old day's numbers never move today's counters).
-    QString carriedPath;
-    std::array<qint32, 4> carried{};
 };
 
 DayBookFileState& state() {
@@ -129,21 +124,6 @@ std::array<qint32, 4> highestCarried(const std::vector<TextRow>& rows, qsizetype
         for (IssuedKind kind : kIssuedKinds)
             highest[kindIndex(kind)] =
                 std::max(highest[kindIndex(kind)], RowNumberOf(kind, rows[size_t(r)]));
-    return highest;
-}
-
-// The same for all the rows of the table.
-std::array<qint32, 4> rowsCarried(const TextTable& t) {
-    const std::vector<TextRow>& rows = t.rows();
-    const RowPieces pieces(qsizetype(rows.size()));
-    std::vector<std::array<qint32, 4>> byPiece(size_t(pieces.pieces));
-    pieces.run([&](int k, qsizetype first, qsizetype end) {
-        byPiece[size_t(k)] = highestCarried(rows, first, end);
-    });
-    std::array<qint32, 4> highest{};
-    for (const std::array<qint32, 4>& piece : byPiece)
-        for (size_t k = 0; k < highest.size(); ++k)
-            highest[k] = std::max(highest[k], piece[k]);
     return highest;
 }
 
@@ -272,30 +252,17 @@ bool writeDayBookOnce(bool withLastNumbers) {
     const QByteArray& bytes = day.bytes;
     QString error;
     bool written = false;
-    // The counters follow the documents: a transport, invoice or credit-note
-    // number the rows carry above what
-    // the day file carried when last read or written (typed since, or given)
-    // goes with the day, as does one of a document cleared for paper since
-    // the register was written; a number typed and taken off again before
-    // this save is carried by nothing and leaves no gap. A counter is never
-    // lowered here.
-    const std::array<qint32, 4> rowsNow = day.carried;
+    // The counters follow the documents (SettleCountersForSave): whatever
+    // the saved rows carry, given here or brought in with the day from
+    // another machine, and the documents cleared for paper since the
+    // register was written; a number
+    // typed and taken off again before this save is carried by nothing and
+    // leaves no gap. A counter is never lowered here.
+    std::array<qint32, 4> documentsNow = day.carried;
+    for (const IssuedDocument& d : UnsavedIssuedDocuments())
+        documentsNow[kindIndex(d.kind)] = std::max(documentsNow[kindIndex(d.kind)], d.number);
     CounterRaises carried;
-    if (!Paths().LastNumbersFilePath.isEmpty()) {
-        const std::array<qint32, 4> before =
-            samePath(state().carriedPath, path) ? state().carried : std::array<qint32, 4>{};
-        std::array<qint32, 4> raise{};
-        for (size_t k = 0; k < raise.size(); ++k)
-            if (rowsNow[k] > before[k]) raise[k] = rowsNow[k];
-        // An account number typed on the rows is no account yet: it is
-        // asked about and counted when the account is printed.
-        raise[kindIndex(IssuedKind::ConsignmentAccount)] = 0;
-        for (const IssuedDocument& d : UnsavedIssuedDocuments())
-            raise[kindIndex(d.kind)] = std::max(raise[kindIndex(d.kind)], d.number);
-        for (IssuedKind kind : kIssuedKinds)
-            if (!CounterUnreadable(CounterOf(kind)))
-                carried.Raise(CounterOf(kind), raise[kindIndex(kind)]);
-    }
+    if (!Paths().LastNumbersFilePath.isEmpty()) SettleCountersForSave(documentsNow, carried);
     const bool counters = (withLastNumbers || LastNumbersPending()) && !LastNumbersFileUnreadable();
     const std::optional<QStringList> issued = IssuedDocumentsLinesToWrite();
     const QList<std::pair<QString, QStringList>> companions = std::move(state().withNextSave);
@@ -322,8 +289,6 @@ bool writeDayBookOnce(bool withLastNumbers) {
     if (written) {
         Data().DayBookChanged = false;
         rememberWrittenRows(path, day, Data().DayBookTable);
-        state().carriedPath = path;
-        state().carried = rowsNow;
     }
     if (state().afterWrite) state().afterWrite(written);
     if (!written)
@@ -378,7 +343,6 @@ struct DayFileRead {
     QByteArray bytes;
     qsizetype size = 0; // of the file, the first bytes of `bytes`
     std::vector<TextRow> rows;
-    std::array<qint32, 4> carried{};
 };
 
 // Reads the day file at `path` into the storage of `bytes` and `rows` when
@@ -395,14 +359,9 @@ DayFileRead readDayFile(const QString& path, QByteArray bytes, std::vector<TextR
                                  TextRow::RoomPerKilobyte(kDayBookFieldCount));
     r.size = r.bytes.size();
     if (!r.read) return r;
-    std::mutex carriedLock;
     TextRow::ReadLines(r.bytes, kDayBookFieldCount, r.rows, [&](qsizetype first, qsizetype end) {
         for (qsizetype row = first; row < end; ++row)
             settleDayBookRow(r.rows[size_t(row)], foreign, decimal);
-        const std::array<qint32, 4> piece = highestCarried(r.rows, first, end);
-        const std::lock_guard<std::mutex> lock(carriedLock);
-        for (size_t k = 0; k < r.carried.size(); ++k)
-            r.carried[k] = std::max(r.carried[k], piece[k]);
     });
     return r;
 }
@@ -494,11 +453,11 @@ bool LoadDayBook() {
     list->clear();
     ForgetIssuedDocumentsRegister();
     InstallNumberOwnerSource();
+    InstallCounterSources();
 
     const QString path = Day().DayFilePath;
     TextTable& t = Data().DayBookTable;
     bool ok = true;
-    bool readRows = false; // rows read, whose numbers are known
     std::optional<DayFileRead> ahead = takeReadAhead(path);
     // The day this one replaces gives back its rows first: its memory then
     // takes the new day (rows kept elsewhere keep theirs).
@@ -522,8 +481,6 @@ bool LoadDayBook() {
             loadPlaceholder();
         } else {
             const std::vector<TextRow>& rows = t.rows();
-            readRows = true;
-            state().carried = r.carried;
             if (rows.size() > size_t(kMaxTableRows))
                 plat::MsgBox(QStringLiteral("Attenzione: il file del giorno ha ") +
                                  QString::number(rows.size()) +
@@ -535,8 +492,6 @@ bool LoadDayBook() {
         loadPlaceholder();
     }
     if (ok && samePath(state().unreadPath, path)) state().unreadPath.clear();
-    state().carriedPath = path;
-    if (!readRows) state().carried = rowsCarried(t);
 
     // One line per row; the day-list model writes a line only when it is
     // shown.

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -160,23 +162,24 @@ QString dayText(const QString& dayKey) {
     return IssuedDayText(dayKey);
 }
 
-// One line of the register file: kind code, number, party, fingerprint
-// and day, TAB between; nothing for a line that is no entry.
+// One line of the register's file: kind code, number, party, fingerprint
+// (hex) and day, TAB apart.
 struct ParsedEntry {
-    QString code;
-    qint32 number = 0;
+    IssuedKind kind;
+    qint32 number;
     Entry entry;
 };
+
 std::optional<ParsedEntry> parseEntry(const QString& line) {
     const QStringList f = line.split(QLatin1Char('\t'));
     bool ok = false;
     const qint32 number = f.value(1).toInt(&ok);
     const QByteArray fingerprint = QByteArray::fromHex(f.value(3).toLatin1());
-    if ((f.size() != 5 && f.size() != 6) || !ok || number <= 0 || fingerprint.size() != 20 ||
-        !IssuedKindOfRegisterCode(f[0]))
+    const std::optional<IssuedKind> kind = IssuedKindOfRegisterCode(f.value(0));
+    if ((f.size() != 5 && f.size() != 6) || !ok || number <= 0 || fingerprint.size() != 20 || !kind)
         return std::nullopt;
     return ParsedEntry{
-        f[0],
+        *kind,
         number,
         {f[2], fingerprint, f[4], f.size() == 6 ? partsOfField(f[5]) : DocumentParts{}}};
 }
@@ -213,7 +216,8 @@ bool ensureLoaded(bool quiet = false) {
             if (!line.trimmed().isEmpty()) damaged << QString::number(i + 1);
             continue;
         }
-        r.entries.insert(e->code + QLatin1Char(';') + QString::number(e->number), e->entry);
+        r.entries.insert(RegisterCodeOf(e->kind) + QLatin1Char(';') + QString::number(e->number),
+                         e->entry);
     }
     r.onDisk = r.entries;
     if (!damaged.isEmpty())
@@ -440,9 +444,8 @@ std::vector<std::pair<qint32, IssuedRecord>> IssuedRecordsOfFile(const QString& 
     std::vector<std::pair<qint32, IssuedRecord>> out;
     QStringList lines;
     if (path.isEmpty() || !plat::FileExists(path) || !plat::ReadLines(path, &lines)) return out;
-    const QString code = RegisterCodeOf(kind);
     for (const QString& line : std::as_const(lines))
-        if (const std::optional<ParsedEntry> e = parseEntry(line); e && e->code == code)
+        if (const std::optional<ParsedEntry> e = parseEntry(line); e && e->kind == kind)
             out.push_back({e->number, IssuedRecord{e->entry.party, e->entry.dayKey}});
     std::sort(out.begin(), out.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -700,6 +703,33 @@ std::vector<std::pair<qint32, IssuedRecord>> IssuedRecordsIn(IssuedKind kind, qi
     std::sort(out.begin(), out.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;
+}
+
+qint32 HighestIssuedNumber(IssuedKind kind) {
+    if (!ensureLoaded(true)) return 0;
+    const QString prefix = RegisterCodeOf(kind) + QLatin1Char(';');
+    qint32 highest = 0;
+    const Register& r = reg();
+    for (auto it = r.entries.cbegin(); it != r.entries.cend(); ++it)
+        if (it.key().startsWith(prefix))
+            highest = std::max(highest, QStringView(it.key()).mid(prefix.size()).toInt());
+    return highest;
+}
+
+std::map<qint32, IssuedRecord> IssuedRecordsOfYear(const QString& yearFolder, IssuedKind kind) {
+    const QString path = IssuedDocumentsFileIn(yearFolder);
+    std::map<qint32, IssuedRecord> records;
+    // The open day's register, with what it took since it was written.
+    const QString open = IssuedDocumentsFilePath();
+    if (!open.isEmpty() &&
+        plat::ResolvePath(path).compare(plat::ResolvePath(open), Qt::CaseInsensitive) == 0) {
+        for (auto& [number, record] : IssuedRecordsIn(kind, 1, std::numeric_limits<qint32>::max()))
+            records.emplace(number, std::move(record));
+        return records;
+    }
+    for (auto& [number, record] : IssuedRecordsOfFile(path, kind))
+        records[number] = std::move(record);
+    return records;
 }
 
 QString IssuedNumberText(IssuedKind kind, qint32 number) {

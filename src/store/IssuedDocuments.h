@@ -31,6 +31,7 @@
 #include <QStringList>
 
 #include <array>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -223,6 +224,16 @@ QList<IssuedDocument> UnsavedIssuedDocuments();
 // read.
 std::vector<std::pair<qint32, IssuedRecord>> IssuedRecordsIn(IssuedKind kind, qint32 first,
                                                              qint32 last);
+
+// The highest number of the kind the register holds, whatever the day (the
+// register is the open day's year); 0 when none or when it cannot be read.
+qint32 HighestIssuedNumber(IssuedKind kind);
+
+// What the register of the year folder `yearFolder` holds under the
+// numbers of the kind, by number; nothing when it holds none or cannot be
+// read. The open day's register answers with what it took since it was
+// written.
+std::map<qint32, IssuedRecord> IssuedRecordsOfYear(const QString& yearFolder, IssuedKind kind);
 
 // How a day-book row holds the number of an invoice ("00041", five digits)
 // or a credit note ("NA007"); other kinds as the plain number.

@@ -293,7 +293,7 @@ QString ProposedFirstNumber(const TextTable& documents) {
     // to number from it (CheckCounterReadable), never from 0.
     if (CounterUnreadable(NumberCounter::TransportDoc)) return QString();
     return QString::number(
-        std::max<qint64>(1, qint64(LastNumberOf(NumberCounter::TransportDoc)) + 1));
+        std::max<qint64>(1, qint64(DocumentsLastNumber(NumberCounter::TransportDoc)) + 1));
 }
 
 void RaiseLastTransportNumber(const TextTable& documents, const TextTable& book,
@@ -308,5 +308,5 @@ void RaiseLastTransportNumber(const TextTable& documents, const TextTable& book,
         if (const std::optional<qint32> v = DocumentNumberValue(r.value(DocListField::Number - 1));
             v && carried.contains(*v))
             highest = std::max(highest, *v);
-    if (highest > 0) raises.Raise(NumberCounter::TransportDoc, highest);
+    SettleCounter(NumberCounter::TransportDoc, highest, raises);
 }

@@ -204,7 +204,7 @@ bool ConfirmTransportNumbersChange(const TextTable& before, const TextTable& aft
     // another document's paper; while that last number cannot be read, none
     // is given.
     if (!CheckCounterReadable(NumberCounter::TransportDoc)) return false;
-    const qint32 last = LastNumberOf(NumberCounter::TransportDoc);
+    const qint32 last = DocumentsLastNumber(NumberCounter::TransportDoc);
     QList<qint64> issued;
     for (qint64 v : anew)
         if (v <= last) issued.append(v);

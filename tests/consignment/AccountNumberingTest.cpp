@@ -110,9 +110,10 @@ TEST_F(AccountNumberingTest, NumbersStopBelowTheUnnumberedMarker) {
 }
 
 // The numbering goes through the one-party check: a number another
-// supplier's account holds on paper (the counter typed lower at the start)
-// or his rows of the day carry is skipped, as is any account on paper of
-// another day; the supplier's own account printed on the day is his.
+// supplier's rows of the day carry is skipped. It goes on after the
+// accounts on paper in the year, however low the counter was typed at the
+// start: neither another supplier's account nor the supplier's own account
+// printed on the day is given again.
 TEST_F(AccountNumberingTest, NumbersSkipWhatAnotherAccountHolds) {
     struct Case {
         const char* what;
@@ -124,7 +125,7 @@ TEST_F(AccountNumberingTest, NumbersSkipWhatAnotherAccountHolds) {
          {row("ALFA"), row("OMEGA", "43")},
          {"43 OMEGA", "44 ALFA"}},
         {"the supplier's own account of another day", {row("OMEGA")}, {"43 OMEGA"}},
-        {"the supplier's own account of the day", {row("BETA")}, {"42 BETA"}},
+        {"the supplier's own account of the day", {row("BETA")}, {"43 BETA"}},
         {"printed numbers among typed ones",
          {row("ALFA"), row("GAMMA", "44"), row("DELTA")},
          {"43 DELTA", "44 GAMMA", "45 ALFA"}},

@@ -152,7 +152,7 @@ TEST_F(AccountPrintFlowTest, TheChosenAccountIsPrintedWhereverTheSortPutsIt) {
         bool preview;
     };
     for (const Case& c :
-         {Case{"55", false}, Case{"70", false}, Case{"55", true}, Case{"70", true}}) {
+         {Case{"55", false}, Case{"61", false}, Case{"55", true}, Case{"61", true}}) {
         SCOPED_TRACE(std::string(c.typed) + (c.preview ? " F6" : " F2"));
         QDir(app.file("2024/CV_NO")).removeRecursively();
         QDir().mkpath(app.file("2024/CV_NO"));
@@ -281,7 +281,7 @@ TEST_F(AccountPrintFlowTest, CancelAtAnyQuestionChangesNothing) {
         EXPECT_TRUE(state(&w.ConsignmentAccountList) == before);
     }
 
-    // Renumbering from 100: the question to renumber, the one to save, the
+    // Renumbering from 61: the question to renumber, the one to save, the
     // printed account that would change number.
     const char* renumberQuestions[] = {"OK per rinumerare i conti vendita...",
                                        "ok per salvare i numeri di conto vendita....",
@@ -292,7 +292,7 @@ TEST_F(AccountPrintFlowTest, CancelAtAnyQuestionChangesNothing) {
         for (int i = 0; i < k; ++i)
             DialogScript::answer(plat::vbOK);
         DialogScript::answer(plat::vbCancel);
-        if (k > 0) DialogScript::input("100");
+        if (k > 0) DialogScript::input("61");
         w.MenuPP_Click();
         ASSERT_EQ(DialogScript::messages().size(), k + 1);
         EXPECT_TRUE(DialogScript::messages()[k].contains(renumberQuestions[k]));

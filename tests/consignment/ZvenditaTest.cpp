@@ -421,16 +421,22 @@ TEST_F(ZvenditaTest, PrintAllGoesOnPastAMissingSupplierWithItsMessage) {
 
 // One account printed with F2: "fatto..." ends the command only when the
 // account was printed; a supplier missing from the registry prints nothing
-// and is told, with no "fatto..." after it.
+// and is told, with no "fatto..." after it. A number the list gave below the
+// printed account reaches the day file with it: no counter passes a number
+// no row carries.
 TEST_F(ZvenditaTest, APrintOfOneAccountSaysDoneOnlyWhenItWasPrinted) {
     const struct {
         const char* supplier; // the account selected
         const char* told;
         int documents;
+        const char* other;   // the other supplier
+        const char* otherOn; // his number in the day file afterwards
     } cases[] = {
-        {"Pescheria Rossi", "fatto...", 1},
+        // The list's lower number reaches the day with the printed account.
+        {"Pescheria Rossi", "fatto...", 1, "Sconosciuto", "41"},
         {"Sconosciuto",
-         "Attenzione:\r\nSconosciuto\r\nnon trovato\r\ncorreggere l'anagrafica dei fornitori.", 0},
+         "Attenzione:\r\nSconosciuto\r\nnon trovato\r\ncorreggere l'anagrafica dei fornitori.", 0,
+         "Pescheria Rossi", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.supplier);
@@ -447,6 +453,7 @@ TEST_F(ZvenditaTest, APrintOfOneAccountSaysDoneOnlyWhenItWasPrinted) {
         w.Command1_Click();
         EXPECT_EQ(DialogScript::messages(), QStringList{c.told});
         EXPECT_EQ(rec->documents().size() - printed, c.documents);
+        EXPECT_EQ(fileNumbers(c.other), QStringList{c.otherOn});
         UnloadForm<Zvendita>();
     }
 }
@@ -607,7 +614,7 @@ TEST_F(ZvenditaTest, RenumberingPrintedAccountsAsksFirst) {
     const auto renumber = [&w](int answer) {
         DialogScript::clear();
         DialogScript::answer(plat::vbOK); // OK per rinumerare i conti vendita...
-        DialogScript::input("100");
+        DialogScript::input("43");
         DialogScript::answer(plat::vbOK);                           // ok per salvare i numeri...
         DialogScript::answer(answer);                               // the printed accounts
         if (answer == plat::vbOK) DialogScript::answer(plat::vbOK); // fatto...
@@ -621,12 +628,12 @@ TEST_F(ZvenditaTest, RenumberingPrintedAccountsAsksFirst) {
     EXPECT_EQ(w.ConsignmentAccountList(AccountColumn::Number, 2), "42");
     EXPECT_EQ(Numbers().LastConsignmentNumber, 42);
     renumber(plat::vbOK);
-    EXPECT_EQ(fileNumbers("ALFA"), QStringList{"101"});
-    EXPECT_EQ(Numbers().LastConsignmentNumber, 101);
-    EXPECT_EQ(app.read("_2020_ncv.txt").split('\r').value(1).trimmed(), QByteArray("101"));
+    EXPECT_EQ(fileNumbers("ALFA"), QStringList{"44"});
+    EXPECT_EQ(Numbers().LastConsignmentNumber, 44);
+    EXPECT_EQ(app.read("_2020_ncv.txt").split('\r').value(1).trimmed(), QByteArray("44"));
 
     // The number box of the data-change step asks the same.
-    plat::WriteLines(app.file(cvNo("03150101.txt")), {"ALFA"});
+    plat::WriteLines(app.file(cvNo("03150044.txt")), {"ALFA"});
     w.MList2->setCurrentRow(1);
     ASSERT_EQ(w.Text1[2]->text(), "ALFA");
     w.Text1[0]->setText("7");
@@ -634,8 +641,8 @@ TEST_F(ZvenditaTest, RenumberingPrintedAccountsAsksFirst) {
     DialogScript::answer(plat::vbOK);     // OK per continuare con i dati immessi...
     DialogScript::answer(plat::vbCancel); // the printed account
     EXPECT_FALSE(w.Command3_Click());
-    EXPECT_TRUE(DialogScript::messages()[1].contains("n. 101 (ALFA)"));
-    EXPECT_EQ(w.ConsignmentAccountList(AccountColumn::Number, 2), "101");
+    EXPECT_TRUE(DialogScript::messages()[1].contains("n. 44 (ALFA)"));
+    EXPECT_EQ(w.ConsignmentAccountList(AccountColumn::Number, 2), "44");
 }
 
 TEST_F(ZvenditaTest, RenumberWritesConsecutiveNumbersAndStoresTheLast) {
@@ -658,11 +665,15 @@ TEST_F(ZvenditaTest, RenumberWritesConsecutiveNumbersAndStoresTheLast) {
     // The proposal is the next number: the list's numbers are not given
     // until a command saves them.
     EXPECT_EQ(DialogScript::log()[1].defaultText, "41");
+    // A first number past the next one names the gap it leaves first.
     DialogScript::answer(plat::vbOK);
     DialogScript::input("100");
+    DialogScript::answer(plat::vbOK); // lascia vuoti i numeri 41–99
     DialogScript::answer(plat::vbOK); // ok per salvare i numeri...
     DialogScript::answer(plat::vbOK); // fatto...
     w.MenuPP_Click();
+    EXPECT_EQ(
+        DialogScript::messages().filter(QString::fromUtf8("vuoti i numeri 41\u201399")).size(), 1);
     EXPECT_EQ(DialogScript::log().last().text, QStringLiteral("fatto..."));
     QStringList numbers;
     for (int i = 1; i <= 3; ++i)
@@ -706,6 +717,10 @@ TEST_F(ZvenditaTest, ATypedNumberIsOnDiskWithTheCounterBeforePaper) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        QFile::remove(app.file("_2020_ncv.txt"));
+        // The account an earlier case printed would count for the counter.
+        QFile::remove(app.file("2024/_Documenti_emessi.txt"));
+        ForgetIssuedDocumentsRegister();
         Numbers().LastConsignmentNumber = 40;
         ASSERT_TRUE(SaveLastNumbers());
         day({SaleRow("Pescheria Rossi", "Orata", "10", "10")});
@@ -749,6 +764,64 @@ TEST_F(ZvenditaTest, ATypedNumberIsOnDiskWithTheCounterBeforePaper) {
         EXPECT_EQ(storedCounter(), QString::fromLatin1(c.counter));
         UnloadForm<Zvendita>();
     }
+}
+
+// A number typed in the data-change step is no account until it is
+// printed: past the next number it asks first, naming the gap (Cancel the
+// default changes nothing); OK saves it on the rows and moves no counter, so
+// putting it right asks nothing and leaves no gap, and the next account
+// goes on from the counter. A mistyped first number of "Rinumera" asks the
+// same.
+TEST_F(ZvenditaTest, ATypedNumberPastTheNextAsksForTheGapAndMovesNoCounter) {
+    day({SaleRow("ALFA", "Orata", "1", "10"), SaleRow("BETA", "Orata", "1", "10")});
+    Zvendita& w = open(); // BETA 41, ALFA 42 in the list only
+    ASSERT_EQ(storedCounter(), "40");
+    const int alfa = w.ConsignmentAccountList(AccountColumn::Supplier, 1) == "ALFA" ? 1 : 2;
+    ASSERT_EQ(fileNumbers("ALFA"), QStringList{""});
+    const struct {
+        const char* typed;
+        int gap;            // the answer to the gap question; 0: none asked
+        const char* onRows; // ALFA's number in the day file afterwards
+    } cases[] = {
+        {"150", plat::vbCancel, ""},
+        {"150", plat::vbOK, "150"},
+        {"43", 0, "43"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.gap == plat::vbCancel ? " cancelled" : ""));
+        w.MList2->setCurrentRow(alfa - 1);
+        w.Text1[0]->setText(c.typed);
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK); // OK per continuare con i dati immessi...
+        if (c.gap) DialogScript::answer(c.gap);
+        EXPECT_EQ(w.Command3_Click(), c.gap != plat::vbCancel);
+        EXPECT_EQ(DialogScript::pending(), 0);
+        const QStringList gaps = DialogScript::messages().filter("lascia vuoti");
+        EXPECT_EQ(gaps.size(), c.gap ? 1 : 0);
+        if (c.gap) {
+            EXPECT_TRUE(gaps[0].contains(QString::fromUtf8(
+                "Il numero di conto vendita 150 lascia vuoti i numeri 41\u2013149")))
+                << gaps[0].toStdString();
+        }
+        EXPECT_TRUE(DialogScript::messages().filter("non supera").isEmpty());
+        EXPECT_EQ(fileNumbers("ALFA"), QStringList{c.onRows});
+        EXPECT_EQ(storedCounter(), "40");
+        EXPECT_EQ(Numbers().LastConsignmentNumber, 40);
+    }
+
+    // "Rinumera" with a mistyped first number: the gap is named, Cancel
+    // keeps the numbering and the counter.
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK); // OK per rinumerare...
+    DialogScript::input("430");
+    DialogScript::answer(plat::vbCancel);
+    w.MenuPP_Click();
+    EXPECT_EQ(DialogScript::messages()
+                  .filter(QString::fromUtf8("lasciano vuoti i numeri 44\u2013429"))
+                  .size(),
+              1);
+    EXPECT_EQ(fileNumbers("ALFA"), QStringList{"43"});
+    EXPECT_EQ(storedCounter(), "40");
 }
 
 TEST_F(ZvenditaTest, ClearedNumberingNeverResetsTheLastNumber) {

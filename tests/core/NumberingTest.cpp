@@ -136,7 +136,13 @@ TEST_F(NumberingTest, AskingForTheFirstNumber) {
     };
     const Case cases[] = {
         {"the proposed next number", "41", 3, 0, 41, ""},
-        {"a number further on", " 100 ", 2, 0, 100, ""},
+        // Past the next number: the numbers between would never be given.
+        {"a number further on, the gap accepted", " 100 ", 2, plat::vbOK, 100,
+         "Attenzione: I numeri di fattura da 100 a 101 lasciano vuoti i numeri 41–99"},
+        {"a number further on, the gap refused", "100", 1, plat::vbCancel, std::nullopt,
+         "Attenzione: Il numero di fattura 100 lascia vuoti i numeri 41–99"},
+        {"one number left out", "42", 1, plat::vbCancel, std::nullopt,
+         "Attenzione: Il numero di fattura 42 lascia vuoto il numero 41 "},
         {"Cancel", "", 3, 0, std::nullopt, ""},
         {"blanks only", "   ", 3, 0, std::nullopt, ""},
         {"not a number", "abc", 3, 0, std::nullopt, "Numero non valido: abc"},
@@ -170,6 +176,7 @@ TEST_F(NumberingTest, AskingForTheFirstNumber) {
         r.count = c.count;
         r.prompt = QStringLiteral("primo numero");
         r.title = QStringLiteral("Numerazione");
+        r.askGap = true;
         EXPECT_EQ(AskFirstNumber(r), c.first);
         EXPECT_EQ(DialogScript::log().first().defaultText, "41");
         const QStringList messages = DialogScript::messages();
@@ -672,4 +679,119 @@ TEST_F(NumberingTest, ATypedNumberIsAskedAboutAgainstTheCounterWithoutItsDocumen
         // Asking changes no number.
         EXPECT_EQ(Numbers().LastInvoiceNumber, held);
     }
+}
+
+// A typed number past the next one leaves the numbers between never issued:
+// asked first, naming them, Cancel the default; the next number, or one
+// next to the highest the other documents or the day's rows carry, asks
+// nothing. Asking changes no number.
+TEST_F(NumberingTest, ATypedNumberThatLeavesAGapAsksFirst) {
+    struct Case {
+        const char* what;
+        qint32 value;
+        qint32 elsewhere;  // the highest number the other documents carry
+        const char* asked; // the question's text; "" when none
+    };
+    const Case cases[] = {
+        {"the next number", 41, 0, ""},
+        {"next to another document's number", 501, 500, ""},
+        {"a slip of typing", 999, 0,
+         "Attenzione: Il numero di fattura 999 lascia vuoti i numeri 41\u2013998 (l'ultimo "
+         "numero emesso è 40)"},
+        {"one number left out", 42, 0, "Il numero di fattura 42 lascia vuoto il numero 41 "},
+        {"past another document's number", 510, 500, "lascia vuoti i numeri 501\u2013509"},
+    };
+    // As N.Fat asks: against the last number the other documents leave.
+    const auto typed = [](const Case& c) {
+        return ConfirmTypedDocumentNumber(NumberCounter::Invoice, c.value, c.elsewhere) &&
+               ConfirmNumbersLeaveNoGap(NumberCounter::Invoice, c.value, c.value,
+                                        SettledLastNumber(NumberCounter::Invoice, c.elsewhere));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(loadReplacedFile(false, {"t", "7", "30", "4", "40"}));
+        if (!*c.asked) {
+            DialogScript::clear();
+            EXPECT_TRUE(typed(c));
+            EXPECT_TRUE(DialogScript::messages().isEmpty());
+            continue;
+        }
+        ExpectOneQuestionCancelFirst([&] { return typed(c); }, {QString::fromUtf8(c.asked)}, {},
+                                     [] {
+                                         EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
+                                         EXPECT_EQ(storedLine(5), "40");
+                                     });
+    }
+    // The same for an account number typed, counted from the day's rows:
+    // one typed on another row leaves no gap before it.
+    SetDayNumberSource(
+        [](NumberCounter counter) { return counter == NumberCounter::Consignment ? 12 : 0; });
+    DialogScript::clear();
+    EXPECT_TRUE(ConfirmTypedNumbers(NumberCounter::Consignment, 13, 13));
+    EXPECT_TRUE(DialogScript::messages().isEmpty());
+    // A number given, not typed, asks nothing about a gap.
+    EXPECT_TRUE(ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, 150, 150));
+    EXPECT_TRUE(DialogScript::messages().isEmpty());
+    ExpectOneQuestionCancelFirst(
+        [] { return ConfirmTypedNumbers(NumberCounter::Consignment, 150, 150); },
+        {"Il numero di conto vendita 150 lascia vuoti i numeri 13\u2013149"});
+    SetDayNumberSource({});
+}
+
+// A number no document of its kind can carry is refused wherever it is
+// typed, with the invoice windows' own message; the highest of each kind
+// passes.
+TEST_F(NumberingTest, ANumberPastWhatItsKindCanHoldIsRefused) {
+    struct Case {
+        NumberCounter counter;
+        qint64 value;
+        bool fits;
+    };
+    const Case cases[] = {
+        {NumberCounter::Invoice, 99999, true},           {NumberCounter::Invoice, 123456, false},
+        {NumberCounter::CreditNote, 32767, true},        {NumberCounter::CreditNote, 40000, false},
+        {NumberCounter::Consignment, 9998, true},        {NumberCounter::Consignment, 9999, false},
+        {NumberCounter::TransportDoc, 2147483647, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        DialogScript::clear();
+        if (!c.fits) DialogScript::answer(plat::vbOK);
+        const QString typed = QString::number(c.value);
+        EXPECT_EQ(RefuseNumberOverHighest(c.counter, c.value, typed), c.fits);
+        EXPECT_EQ(HighestNumberOf(c.counter) >= c.value, c.fits);
+        if (c.fits) {
+            EXPECT_TRUE(DialogScript::messages().isEmpty());
+        } else {
+            ASSERT_EQ(DialogScript::messages().size(), 1);
+            EXPECT_EQ(DialogScript::messages()[0], "Il numero " + typed + " supera il massimo " +
+                                                       QString::number(HighestNumberOf(c.counter)) +
+                                                       "." + Vals().NewLine +
+                                                       "La correzione non è stata fatta.");
+        }
+    }
+}
+
+// The numbers on paper in the year count for every counter: the numbering
+// goes on after them, the questions count them and a settle brings the
+// counter up to them, never down.
+TEST_F(NumberingTest, NumbersOnPaperCountForTheCounter) {
+    ASSERT_NO_FATAL_FAILURE(loadReplacedFile(false, {"t", "40", "30", "4", "40"}));
+    SetPrintedNumberSource(
+        [](NumberCounter counter) { return counter == NumberCounter::Consignment ? 41 : 0; });
+    DialogScript::clear();
+    EXPECT_EQ(SettledLastNumber(NumberCounter::Consignment, 0), 41);
+    EXPECT_EQ(NextNumberAfter(NumberCounter::Consignment, 0, 9998), 42);
+    EXPECT_EQ(SettledLastNumber(NumberCounter::Invoice, 0), 40);
+    DialogScript::answer(plat::vbCancel);
+    EXPECT_FALSE(ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, 41, 41));
+    EXPECT_EQ(AtOrBelowQuestionsAsked(), QList<qint32>{41});
+    CounterRaises raises;
+    EXPECT_TRUE(SettleCounter(NumberCounter::Consignment, 0, raises));
+    EXPECT_EQ(LastNumberOf(NumberCounter::Consignment), 41);
+    EXPECT_FALSE(SettleCounter(NumberCounter::Invoice, 12, raises));
+    EXPECT_EQ(LastNumberOf(NumberCounter::Invoice), 40);
+    raises.Undo();
+    EXPECT_EQ(LastNumberOf(NumberCounter::Consignment), 40);
+    SetPrintedNumberSource({});
 }

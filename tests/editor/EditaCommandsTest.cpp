@@ -475,7 +475,7 @@ TEST_F(EditaCommandsTest, InvoiceNumberUnlocksThenStores) {
     e.Command31->click();
     EXPECT_TRUE(e.Text1[InvoiceNumber]->isEnabled());
     EXPECT_EQ(e.Text1[InvoiceNumber]->palette().color(QPalette::Base), QColor(255, 255, 255));
-    e.Text1[InvoiceNumber]->setText(QStringLiteral(" 42 "));
+    e.Text1[InvoiceNumber]->setText(QStringLiteral(" 1 "));
     e.Check12->setChecked(false);
     e.Command31->click();
     EXPECT_FALSE(e.Text1[InvoiceNumber]->isEnabled());

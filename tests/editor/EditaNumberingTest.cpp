@@ -383,8 +383,8 @@ TEST_F(EditaNumberingTest, ARefusedLineGivesItsTypedInvoiceNumberToNoOtherRow) {
 // goes with the day: the save writes the counter the documents then carry;
 // one at or below it is asked first, and Cancel leaves the row and the
 // numbers as they were. A number typed for the row and replaced since (by a
-// credit note's, or by a lower one) no longer holds its counter up, nor is a
-// correction of it asked about. Typing itself moves no number held.
+// credit note's) no longer holds its counter up. Typing itself moves no
+// number held.
 TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
     Settings().EditDocNumbers = kTrue;
     Numbers().LastInvoiceNumber = 40;
@@ -401,13 +401,10 @@ TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
         {"00038", false, plat::vbCancel, "", 40, 7},
         {"00038", false, plat::vbOK, "00038", 40, 7},
         {"00038", false, 0, "00038", 40, 7},
-        {"50", false, 0, "00050", 50, 7},
-        // The row made a credit note: no document carries invoice 50 now.
-        {"NA009", true, 0, "NA009", 40, 9},
-        {"NA005", true, plat::vbCancel, "NA009", 40, 9},
-        // Below the 9 typed for this very document, above the 7 before it.
-        {"8", true, 0, "NA008", 40, 8},
-        {"10", true, 0, "NA010", 40, 10},
+        {"41", false, 0, "00041", 41, 7},
+        // The row made a credit note: no document carries invoice 41 now.
+        {"NA008", true, 0, "NA008", 40, 8},
+        {"NA005", true, plat::vbCancel, "NA008", 40, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -441,8 +438,58 @@ TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
     e.previewKeyDown(plat::vbKeyF7, 0);
     QStringList lines;
     ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &lines));
-    EXPECT_EQ(lines.value(3), QStringLiteral("10"));
+    EXPECT_EQ(lines.value(3), QStringLiteral("8"));
     EXPECT_EQ(lines.value(4), QStringLiteral("40"));
+}
+
+// N.Fat: a slip of typing never becomes a gap nor a number the numbering
+// can never reach. A number past the next one asks first, naming the
+// numbers it leaves out (Cancel the default leaves the row as it was); one
+// past what its kind can hold is refused with the invoice windows' message.
+// Nothing typed moves a counter held.
+TEST_F(EditaNumberingTest, ASlipInNFatAsksBeforeAGapAndRefusesANumberPastTheHighest) {
+    Settings().EditDocNumbers = kTrue;
+    Numbers().LastInvoiceNumber = 14;
+    Numbers().LastCreditNoteNumber = 7;
+    Edita& e = open();
+    addSale(e, QStringLiteral("C0101"));
+    const struct {
+        const char* typed;
+        bool creditRow;
+        int answer;          // to the one message shown; 0 when none
+        const char* message; // part of that message
+        const char* onRow;
+    } cases[] = {
+        {"999", false, plat::vbCancel, "lascia vuoti i numeri 15\u2013998", ""},
+        {"15", false, 0, "", "00015"},
+        {"123456", false, plat::vbOK, "Il numero 123456 supera il massimo 99999.", "00015"},
+        {"999", false, plat::vbOK, "Il numero di fattura 999 lascia vuoti i numeri 15\u2013998",
+         "00999"},
+        {"40000", true, plat::vbOK, "Il numero 40000 supera il massimo 32767.", "00999"},
+        {"NA9", true, plat::vbCancel, "Il numero di nota di accredito 9 lascia vuoto il numero 8",
+         "00999"},
+        {"NA8", true, 0, "", "NA008"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        DialogScript::clear();
+        QString& price = Data().DayBookTable(DayField::Price, 1);
+        if (c.creditRow && !price.startsWith('-')) price.prepend('-');
+        e.hd->setValue(1);
+        e.ShowDayBookRow();
+        if (c.answer) DialogScript::answer(c.answer);
+        e.Command31->click();
+        e.Text1[InvoiceNumber]->setText(QString::fromLatin1(c.typed));
+        e.Command31->click();
+        ASSERT_EQ(DialogScript::messages().size(), c.answer ? 1 : 0);
+        if (c.answer) {
+            EXPECT_TRUE(DialogScript::messages()[0].contains(QString::fromUtf8(c.message)))
+                << DialogScript::messages()[0].toStdString();
+        }
+        EXPECT_EQ(Data().DayBookTable(DayField::InvoiceNumber, 1), QString::fromLatin1(c.onRow));
+        EXPECT_EQ(Numbers().LastInvoiceNumber, 14);
+        EXPECT_EQ(Numbers().LastCreditNoteNumber, 7);
+    }
 }
 
 // N.Fat: a number typed far above the last one and then put right on the
@@ -496,7 +543,13 @@ TEST_F(EditaNumberingTest, ANumberTypedWrongAndPutRightBringsTheCounterBack) {
             e.Command31->click();
         };
         const NumberCounter counter = c.credit ? NumberCounter::CreditNote : NumberCounter::Invoice;
-        if (*c.other) type(2, c.other);
+        // The numbers typed far above the last ask first: the agent lets
+        // the gap be.
+        if (*c.other) {
+            DialogScript::answer(plat::vbOK);
+            type(2, c.other);
+        }
+        DialogScript::answer(plat::vbOK);
         type(1, "999");
         ASSERT_EQ(LastNumberOfDocuments(counter), 999);
         if (c.saved) {
@@ -576,43 +629,43 @@ TEST_F(EditaNumberingTest, AnAccountNumberTypedByHandAsksAtOrBelowTheLastOrIsRef
          another,
          0,
          {"40", "40"}},
-        {"above the last", plat::vbKeyF5, bianchi, "60", nullptr, 0, {"40", "40", "60"}},
+        {"above the last", plat::vbKeyF5, bianchi, "57", nullptr, 0, {"40", "40", "57"}},
         {"above the last, but another supplier's",
          plat::vbKeyF5,
          rossi,
-         "60",
+         "57",
          another,
          0,
-         {"40", "40", "60"}},
-        {"not numbered yet", plat::vbKeyF5, rossi, "9999", nullptr, 0, {"40", "40", "60", "9999"}},
+         {"40", "40", "57"}},
+        {"not numbered yet", plat::vbKeyF5, rossi, "9999", nullptr, 0, {"40", "40", "57", "9999"}},
         {"a row keeps its number",
          plat::vbKeyF4,
          rossi,
          "40",
          nullptr,
          0,
-         {"40", "40", "60", "9999"}},
+         {"40", "40", "57", "9999"}},
         {"a row given another number: Cancel",
          plat::vbKeyF4,
          rossi,
          "55",
          atOrBelow,
          plat::vbCancel,
-         {"40", "40", "60", "9999"}},
+         {"40", "40", "57", "9999"}},
         {"a row moved to another supplier with its number is refused",
          plat::vbKeyF4,
          bianchi,
          "40",
          another,
          0,
-         {"40", "40", "60", "9999"}},
+         {"40", "40", "57", "9999"}},
         {"a row given a number above the last",
          plat::vbKeyF4,
          rossi,
-         "61",
+         "58",
          nullptr,
          0,
-         {"61", "40", "60", "9999"}},
+         {"58", "40", "57", "9999"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -84,9 +84,9 @@ struct Sale {
 // The account numbers typed by hand when the accounts are numbered by hand.
 QString ManualAccountOf(const QString& supplier) {
     static const std::map<QString, QString> numbers = {
-        {QString::fromLatin1("Pesca Adriatica S.n.c."), "101"},
-        {QString::fromLatin1("Cooperativa Pescatori Orvanta"), "102"},
-        {QString::fromLatin1("Motopeschereccio Stella Marina"), "103"}};
+        {QString::fromLatin1("Pesca Adriatica S.n.c."), "57"},
+        {QString::fromLatin1("Cooperativa Pescatori Orvanta"), "58"},
+        {QString::fromLatin1("Motopeschereccio Stella Marina"), "59"}};
     return numbers.at(supplier);
 }
 

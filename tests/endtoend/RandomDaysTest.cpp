@@ -81,6 +81,7 @@
 #include "consignment/Zvendita.h"
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
+#include "core/Numbering.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "editor/Albero.h"
@@ -631,6 +632,24 @@ QString SalesDifference(const QStringList& expected, const QStringList& found) {
 
 // ---- the model of what was issued and the checker ------------------------------------------
 
+// The numbers a day file's line carries, by counter kind ("CV", "DDT",
+// "FAT", "NAC"): a credit note's field 20 holds the invoice it corrects, and
+// 9999 marks an account not numbered yet.
+std::vector<std::pair<QString, qint64>> NumbersOfDayLine(const QString& line) {
+    std::vector<std::pair<QString, qint64>> out;
+    const QStringList f = line.split(QLatin1Char('\t'));
+    if (f.size() < DayField::Count) return out;
+    const bool credit = f[DayField::Price - 1].trimmed().startsWith(QLatin1Char('-'));
+    const QString kinds[] = {QStringLiteral("CV"), QStringLiteral("DDT"),
+                             credit ? QStringLiteral("NAC") : QStringLiteral("FAT")};
+    for (const QString& kind : kinds) {
+        if (credit && kind == QStringLiteral("DDT")) continue;
+        const auto n = NumberIn(f[FieldOf(kind) - 1]);
+        if (n && !(kind == QStringLiteral("CV") && *n == 9999)) out.push_back({kind, *n});
+    }
+    return out;
+}
+
 class IssuedModel {
 public:
     // The broken rules found, each once by its rule and kind.
@@ -704,6 +723,12 @@ public:
     // layout leaves off the paper (a supplier's VAT number on most account
     // layouts) still makes a reprint ask, as a change of the document.
     void recordChanged(const QString& party) { recordChanged_.insert(party); }
+
+    // The agent typed a last number on the start form for a line that could
+    // not be read: what the file holds then is the agent's, not a step's.
+    void takeCounters(const QString& folder) {
+        counters_ = ReadCounters(folder + QStringLiteral("/_2020_ncv.txt"));
+    }
 
     // Every number of a year printed so far may stand for other contents:
     // the program has lost what it knew of them (the register of issued
@@ -957,19 +982,9 @@ private:
         auto fromDay = [](const QString& path, std::map<QString, qint64>* top) {
             QStringList lines;
             if (!plat::ReadLines(path, &lines)) return;
-            for (const QString& line : lines) {
-                const QStringList f = line.split(QLatin1Char('\t'));
-                if (f.size() < DayField::Count) continue;
-                const bool credit = f[DayField::Price - 1].trimmed().startsWith(QLatin1Char('-'));
-                const QString kinds[] = {QStringLiteral("CV"), QStringLiteral("DDT"),
-                                         credit ? QStringLiteral("NAC") : QStringLiteral("FAT")};
-                for (const QString& kind : kinds) {
-                    if (credit && kind == QStringLiteral("DDT")) continue;
-                    const auto n = NumberIn(f[FieldOf(kind) - 1]);
-                    if (!n || (kind == QStringLiteral("CV") && *n == 9999)) continue;
-                    (*top)[kind] = std::max((*top)[kind], *n);
-                }
-            }
+            for (const QString& line : lines)
+                for (const auto& [kind, n] : NumbersOfDayLine(line))
+                    (*top)[kind] = std::max((*top)[kind], n);
         };
         if (otherDaysOf_ != dayKey) {
             otherDaysOf_ = dayKey;
@@ -1027,7 +1042,19 @@ private:
             QDir(dir).entryList({QStringLiteral("????????.txt")}, QDir::Files, QDir::Name);
         std::map<QString, std::vector<qint64>> bySupplier;
         std::map<qint64, QStringList> byNumber;
+        // A print cut short after its summaries were in place leaves a mark
+        // naming the summaries they replace, which the next start removes:
+        // those no longer count.
+        QSet<QString> superseded;
+        for (const QString& mark :
+             QDir(dir).entryList({QStringLiteral("*.da_togliere")}, QDir::Files)) {
+            QStringList named;
+            if (plat::ReadLines(dir + QLatin1Char('/') + mark, &named))
+                for (const QString& n : std::as_const(named))
+                    if (!n.contains(QLatin1Char('/'))) superseded.insert(n.trimmed());
+        }
         for (const QString& f : files) {
+            if (superseded.contains(f)) continue;
             QStringList lines;
             if (!plat::ReadLines(dir + QLatin1Char('/') + f, &lines) || lines.isEmpty()) continue;
             const qint64 number = f.mid(4, 4).toLongLong();
@@ -1085,6 +1112,93 @@ private:
     }
 };
 
+// ---- the counters held to the documents ------------------------------------------------------
+
+// A last number stands no higher than the numbers the documents carry run
+// without a gap from where the day began (the year's day files' rows and
+// the register), unless the agent let a gap be: a gap question answered OK
+// ("Il numero di fattura 999 lascia vuoti i numeri 15–998"), a number typed
+// on the start form, a day brought in from another machine. A slip of
+// typing that moved a counter where no document is, without a question,
+// leaves it above.
+class CounterCeiling {
+public:
+    // The counters as they are now are the agent's (a fresh folder, a
+    // start form, a kill that left a group half done).
+    void takeAsTheAgents(const QString& folder) {
+        for (const auto& [kind, value] : ReadCounters(folder + QStringLiteral("/_2020_ncv.txt")))
+            allowed_[kind] = std::max(allowed_[kind], value);
+    }
+    void forget() { allowed_.clear(); }
+    // Numbers the agent brought in: they are documents.
+    void allow(const QString& kind, qint64 number) {
+        allowed_[kind] = std::max(allowed_[kind], number);
+    }
+
+    // After a step: the gaps the agent let be, the numbers carried from
+    // the allowed ones on, then every counter checked. Gives the broken
+    // rule's detail, or nothing.
+    std::optional<QString> check(const QString& folder, const QString& year,
+                                 const QStringList& okQuestions) {
+        static const QRegularExpression gap(
+            QStringLiteral("(?:Il numero|I numeri) di (fattura|nota di accredito|conto vendita|DDT)"
+                           " (?:da )?(\\d+)(?: a (\\d+))? lascia"));
+        const std::map<QString, QString> kindOf = {
+            {QStringLiteral("fattura"), QStringLiteral("FAT")},
+            {QStringLiteral("nota di accredito"), QStringLiteral("NAC")},
+            {QStringLiteral("conto vendita"), QStringLiteral("CV")},
+            {QStringLiteral("DDT"), QStringLiteral("DDT")}};
+        for (const QString& q : okQuestions) {
+            const QRegularExpressionMatch m = gap.match(q);
+            if (!m.hasMatch()) continue;
+            const QString last = m.captured(3).isEmpty() ? m.captured(2) : m.captured(3);
+            allow(kindOf.at(m.captured(1)), last.toLongLong());
+        }
+        const std::map<QString, std::set<qint64>> carried = carriedSets(folder, year);
+        for (const auto& [kind, numbers] : carried) {
+            qint64& a = allowed_[kind];
+            while (numbers.count(a + 1))
+                ++a;
+        }
+        for (const auto& [kind, value] : ReadCounters(folder + QStringLiteral("/_2020_ncv.txt")))
+            if (value > allowed_[kind])
+                return QStringLiteral("%1 at %2: the documents run without a gap to %3, and no "
+                                      "question let the numbers between go")
+                    .arg(kind)
+                    .arg(value)
+                    .arg(allowed_[kind]);
+        return std::nullopt;
+    }
+
+private:
+    std::map<QString, qint64> allowed_;
+
+    // Every number of each counter's kind the year's day files' rows and
+    // its register carry.
+    static std::map<QString, std::set<qint64>> carriedSets(const QString& folder,
+                                                           const QString& year) {
+        std::map<QString, std::set<qint64>> out;
+        const QDir dir(folder + QLatin1Char('/') + year);
+        for (const QString& name :
+             dir.entryList({QStringLiteral("????????.txt")}, QDir::Files, QDir::Name)) {
+            QStringList lines;
+            if (!plat::ReadLines(dir.filePath(name), &lines)) continue;
+            for (const QString& line : lines)
+                for (const auto& [kind, n] : NumbersOfDayLine(line))
+                    out[kind].insert(n);
+        }
+        QStringList lines;
+        plat::ReadLines(dir.filePath(QStringLiteral("_Documenti_emessi.txt")), &lines);
+        for (const QString& line : lines) {
+            const QStringList f = line.split(QLatin1Char('\t'));
+            bool ok = false;
+            const qint64 n = f.value(1).toLongLong(&ok);
+            if (f.size() >= 2 && ok) out[f[0]].insert(n);
+        }
+        return out;
+    }
+};
+
 // ---- the random driver ---------------------------------------------------------------------
 
 int EnvInt(const char* name, int fallback) {
@@ -1126,6 +1240,7 @@ protected:
     QString dayKey = QString::fromLatin1(kDays[0]);
     std::mt19937 rng;
     IssuedModel model;
+    CounterCeiling ceiling;
     QStringList steps; // what the day did, step by step
     int paperSeen = 0; // documents of the paper already read
     int okPrefix = 0;  // this step's boxes answered OK before the rest are cancelled
@@ -1458,6 +1573,7 @@ protected:
                 const int typed =
                     chance(50) ? shown + 1 + pick(3) : std::max(0, shown - 1 - pick(3));
                 boxes[k]->setText(QString::number(typed));
+                typedOnStartForm[k] = typed;
                 steps.append(QStringLiteral("start form: %1 %2 (shown %3)")
                                  .arg(names[k])
                                  .arg(typed)
@@ -1895,6 +2011,7 @@ protected:
                            issuedFiles().join(QStringLiteral("\n    ")));
         checkSales(anyMessage());
         model.checkDisk(folder, dayKey, a, sameYear, !killed, reloaded);
+        checkCountersFollowDocuments(a);
         if (qEnvironmentVariableIsSet("VELMO_SHOW_BOXES"))
             for (const plat::ShownBox& b : DialogScript::log())
                 fprintf(stderr, "BOX %s\n",
@@ -2656,11 +2773,21 @@ protected:
                 const int note = nextNumber(Numbers().LastCreditNoteNumber);
                 steps.last() +=
                     QStringLiteral(" (numbered from %1 and NA%2)").arg(invoice).arg(note);
-                DialogScript::input(QString::number(invoice));
-                f->MenuNumAuto_Click();
-                DialogScript::input(QString::number(note));
-                f->MenuAutoNA_Click();
-                if (chance(25)) numberAgain(*f, invoice + 1 + pick(3), atOpening, 2);
+                // A numbering of an empty list asks nothing: its answer is
+                // not queued, or the next input box would take it.
+                int asked = 0;
+                if (f->MList2->count() > 0) {
+                    DialogScript::input(QString::number(invoice));
+                    f->MenuNumAuto_Click();
+                    ++asked;
+                }
+                if (f->ListNA->count() > 0) {
+                    DialogScript::input(QString::number(note));
+                    f->MenuAutoNA_Click();
+                    ++asked;
+                }
+                if (chance(25) && f->MList2->count() > 0)
+                    numberAgain(*f, invoice + 1 + pick(3), atOpening, asked);
             }
             switch (what) {
             case 0:
@@ -3528,6 +3655,234 @@ protected:
         reloaded = true;
     }
 
+    // The last numbers typed on the start form in this step, by box (the
+    // form's order: account, credit note, invoice, transport document).
+    std::map<int, qint64> typedOnStartForm;
+    QString ceilingFolder;
+
+    // No counter stands above the numbers the documents carry unless the
+    // agent let the gap be (CounterCeiling); a kill's half-done group and
+    // the numbers typed on the start form are the agent's.
+    void checkCountersFollowDocuments(const Answers& a) {
+        if (ceilingFolder != folder) {
+            ceilingFolder = folder;
+            ceiling.forget();
+            ceiling.takeAsTheAgents(folder);
+        }
+        if (killed) ceiling.takeAsTheAgents(folder);
+        const char* const boxKinds[] = {"CV", "NAC", "FAT", "DDT"};
+        for (const auto& [box, value] : typedOnStartForm)
+            ceiling.allow(QString::fromLatin1(boxKinds[box]), value);
+        typedOnStartForm.clear();
+        if (const auto broken = ceiling.check(folder, year(), a.okQuestions))
+            model.fail(QStringLiteral("a counter above the documents without a question"), *broken,
+                       false);
+    }
+
+    // Slips of typing that would leave a gap in a counter, or move it where
+    // no document is: an invoice number typed far above the last, saved and
+    // taken off; an account number typed far above the last in the accounts
+    // window, then put right; "Rinumera" with a mistyped first number; an
+    // account number typed by hand on a row, saved and never printed, across
+    // a restart; a counter's line damaged and mended on the start form with
+    // a lower number; a day brought in from another folder with higher
+    // numbers. The questions are answered as every step's are.
+    void counterSlips(Edita& e) {
+        const bool manual = Settings().ManualConsignmentNumbers == kTrue;
+        int what = pick(6);
+        if (manual && (what == 1 || what == 2)) what = 3;
+        if (!manual && what == 3) what = 1;
+        if (what == 0) {
+            QList<int> saleRows;
+            const TextTable& t = Data().DayBookTable;
+            for (int r = 1; r <= rows(); ++r)
+                if (!t.at(DayField::Price, r).trimmed().startsWith(QLatin1Char('-')))
+                    saleRows.append(r);
+            if (saleRows.isEmpty()) return;
+            const int row = saleRows[pick(int(saleRows.size()))];
+            const int number = Numbers().LastInvoiceNumber + 50 + pick(900);
+            steps.append(QStringLiteral(
+                             "N.Fat %1 typed far above on row %2, saved, then taken off and saved")
+                             .arg(number)
+                             .arg(row));
+            showRow(e, row);
+            e.Command31_Click();
+            box(e, box::InvoiceNumber)->setText(QString::number(number));
+            e.Command31_Click();
+            if (!FormLoaded<Edita>()) return;
+            (void)TheEditor().Command20_Click();
+            // The number went to the disk with the day: it stays the last.
+            model.noteCarriedNow(folder, dayKey);
+            if (!FormLoaded<Edita>() || rows() < row) return;
+            Edita& now = TheEditor();
+            showRow(now, row);
+            now.Command31_Click();
+            box(now, box::InvoiceNumber)->setText(QString());
+            now.Command31_Click();
+            if (FormLoaded<Edita>()) (void)TheEditor().Command20_Click();
+        } else if (what == 1 || what == 2) {
+            const int last = Numbers().LastConsignmentNumber;
+            const int high = last + 50 + pick(400);
+            const int right = nextNumber(last);
+            const int first = (last + 1) * 10 + pick(10);
+            steps.append(what == 1
+                             ? QStringLiteral("accounts: number %1 typed far above, then "
+                                              "put right to %2")
+                                   .arg(high)
+                                   .arg(right)
+                             : QStringLiteral("accounts: Rinumera from %1 (mistyped)").arg(first));
+            DialogScript::modal([=, this](QWidget* w) {
+                auto* z = qobject_cast<Zvendita*>(w);
+                if (!z) return;
+                model.noteCarriedNow(folder, dayKey);
+                if (z->MList2->count() > 0) {
+                    if (what == 1) {
+                        const int row = pick(z->MList2->count());
+                        for (int typed : {high, right}) {
+                            z->MList2->setCurrentRow(row);
+                            z->Text1[0]->setText(QString::number(typed));
+                            z->Command3_Click();
+                        }
+                    } else {
+                        DialogScript::input(QString::number(first));
+                        z->MenuPP_Click();
+                    }
+                }
+                z->close();
+            });
+            e.Command16_Click();
+        } else if (what == 3) {
+            // A year whose register holds no account yet cannot tell a
+            // typed number from a printed one at the start (its days may
+            // come from before the register): the slip needs one printed.
+            QStringList printed;
+            plat::ReadLines(registerFile(), &printed);
+            if (rows() < 1 || printed.filter(QRegularExpression(QStringLiteral("^CV\t"))).isEmpty())
+                return;
+            const int row = 1 + pick(rows());
+            const int number = Numbers().LastConsignmentNumber + 5 + pick(60);
+            steps.append(QStringLiteral("row %1: account number %2 typed by hand, saved, never "
+                                        "printed; start again")
+                             .arg(row)
+                             .arg(number));
+            showRow(e, row);
+            const QString was = shownSale(e);
+            box(e, box::AccountNumber)->setText(QString::number(number));
+            if (inDay(was)) meant = salesWith(was, shownSale(e));
+            e.Command2_Click();
+            if (FormLoaded<Edita>()) (void)TheEditor().Command20_Click();
+            check();
+            begin();
+            restart();
+        } else if (what == 4) {
+            const int line = 1 + pick(4);
+            const std::map<QString, qint64> was =
+                ReadCounters(folder + QStringLiteral("/_2020_ncv.txt"));
+            const char* const kinds[] = {"CV", "DDT", "NAC", "FAT"};
+            const auto held = was.find(QString::fromLatin1(kinds[line - 1]));
+            if (held == was.end()) return;
+            const qint64 lower = std::max<qint64>(0, held->second - 1 - pick(3));
+            steps.append(QStringLiteral("the %1 line of the last numbers damaged; start again, "
+                                        "mended on the start form with %2 (was %3)")
+                             .arg(kinds[line - 1])
+                             .arg(lower)
+                             .arg(held->second));
+            check();
+            begin();
+            plat::AtomicBatch::SetStepHook({});
+            unloadAll();
+            resetProgramState();
+            QStringList lines;
+            plat::ReadLines(folder + QStringLiteral("/_2020_ncv.txt"), &lines);
+            if (line < lines.size()) lines[line] = QStringLiteral("4x0");
+            plat::WriteLines(folder + QStringLiteral("/_2020_ncv.txt"), lines);
+            setToday();
+            DialogScript::clear();
+            begin();
+            InstallProgramWiring();
+            TheMainWindow().Form_Load();
+            if (ProgramEnded()) return;
+            B_Inizio& f = choose(dayKey.mid(6), DateOf(dayKey).month() - 1, year());
+            // The file's order (account, transport, credit note, invoice)
+            // and the form's boxes.
+            QLineEdit* const boxes[] = {f.Text2, f.Text6, f.Text4, f.Text5};
+            const int formBox[] = {0, 3, 1, 2};
+            boxes[line - 1]->setText(QString::number(lower));
+            typedOnStartForm[formBox[line - 1]] = lower;
+            f.Command2_Click();
+            flushDeletes();
+            reloaded = true;
+            model.takeCounters(folder);
+            if (!FormLoaded<Edita>()) return;
+            TheEditor().Check12->setChecked(true);
+        } else {
+            transferredDay(e);
+        }
+    }
+
+    // A day typed on another machine brought in: a later day of the year
+    // whose sales carry invoice and transport numbers above this folder's
+    // counters, for customers of their own, opened and saved.
+    void transferredDay(Edita& e) {
+        const int at = int(std::find_if(std::begin(kDays), std::end(kDays),
+                                        [this](const char* d) { return dayKey == d; }) -
+                           std::begin(kDays));
+        if (at + 1 >= int(std::size(kDays)) || QString::fromLatin1(kDays[at + 1]).left(4) != year())
+            return;
+        const QString next = QString::fromLatin1(kDays[at + 1]);
+        const QString path =
+            folder + QLatin1Char('/') + year() + QLatin1Char('/') + next + QStringLiteral(".txt");
+        if (QFile::exists(path)) return;
+        // Above what this folder's documents carry: a number typed or given
+        // on the open day's rows counts before the save brings its counter up.
+        const auto above = [](NumberCounter counter) {
+            return qint64(SettledLastNumber(counter, HighestDayNumber(counter)));
+        };
+        const qint64 invoice = above(NumberCounter::Invoice) + 1 + pick(5);
+        const qint64 transport = above(NumberCounter::TransportDoc) + 1 + pick(5);
+        steps.append(QStringLiteral("a day %1 brought in from another folder with invoices %2-%3 "
+                                    "and transport documents %4-%5, opened and saved")
+                         .arg(next)
+                         .arg(invoice)
+                         .arg(invoice + 1)
+                         .arg(transport)
+                         .arg(transport + 1));
+        QStringList lines;
+        for (int i = 0; i < 2; ++i) {
+            const Party& c = Customers()[size_t(i + 2)];
+            QStringList f(DayField::Count);
+            f[DayField::RowNumber - 1] = QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+            f[DayField::Supplier - 1] = QString::fromLatin1(Suppliers()[0].name);
+            f[DayField::CustomerName - 1] = c.name;
+            f[DayField::CustomerCode - 1] = c.code;
+            f[DayField::Species - 1] = QStringLiteral("ORATA");
+            f[DayField::Weight - 1] = QStringLiteral("2,000");
+            f[DayField::Price - 1] = QStringLiteral("9,00");
+            f[DayField::VatRate - 1] = QStringLiteral("10");
+            f[DayField::AccountNumber - 1] = QStringLiteral("9999");
+            f[DayField::TransportDocNumber - 1] =
+                QStringLiteral("%1").arg(transport + i, 3, 10, QLatin1Char('0'));
+            f[DayField::InvoiceNumber - 1] =
+                QStringLiteral("%1").arg(invoice + i, 5, 10, QLatin1Char('0'));
+            lines.append(f.join(QLatin1Char('\t')));
+        }
+        if (!plat::WriteLines(path, lines)) return;
+        // Its numbers are documents of another machine: the agent brought them.
+        ceiling.allow(QStringLiteral("FAT"), invoice + 1);
+        ceiling.allow(QStringLiteral("DDT"), transport + 1);
+        e.close();
+        flushDeletes();
+        if (FormLoaded<Edita>()) return;
+        check();
+        begin();
+        dayKey = next;
+        setToday();
+        openTheDay();
+        if (!FormLoaded<Edita>()) return;
+        TheEditor().Check12->setChecked(true);
+        (void)TheEditor().Command20_Click();
+    }
+
     // One step at random; a kill may be armed at a step of the file batches
     // the step writes.
     void randomStep() {
@@ -3565,9 +3920,12 @@ protected:
         }
         const int r = pick(100);
         const bool recordStep = chance(5);
+        const bool slip = !recordStep && chance(6);
         try {
             if (recordStep)
                 recordEdited(e);
+            else if (slip)
+                counterSlips(e);
             else if (r < 24)
                 typeLine(e);
             else if (r < 30)

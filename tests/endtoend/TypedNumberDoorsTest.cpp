@@ -105,10 +105,13 @@ TEST_F(TypedNumberDoors, ATypedNumberTakenOffLeavesNoGap) {
             for (int r : {1, 2})
                 t(DayField::Price, r).prepend('-');
         DialogScript::clear();
-        // C0102's only row.
+        // C0102's only row: the gap it leaves is asked about, and let be.
+        DialogScript::answer(plat::vbOK);
         typeInvoiceNumber(e, 2, c.credit ? QStringLiteral("NA999") : QStringLiteral("999"));
         ASSERT_EQ(DocumentNumberValue(t(DayField::InvoiceNumber, 2)), 999);
-        EXPECT_TRUE(DialogScript::log().isEmpty());
+        ASSERT_EQ(DialogScript::messages().size(), 1);
+        EXPECT_TRUE(DialogScript::messages()[0].contains("lascia vuoti"));
+        DialogScript::clear();
 
         switch (c.door) {
         case Door::None:

@@ -335,6 +335,7 @@ TEST_F(IssuedDocumentQuestions, RenumberingAnnullingOrCorrectingAnIssuedDocument
         std::function<void(ZFatture&)> act;
         int answer;
         const char* firstInvoiceAfter; // "" when unchanged is expected
+        bool leavesGap = false;        // the typed first number is past the next
     };
     const Case cases[] = {
         {"numbering again, Cancel",
@@ -342,13 +343,13 @@ TEST_F(IssuedDocumentQuestions, RenumberingAnnullingOrCorrectingAnIssuedDocument
              DialogScript::input("50");
              w.MenuNumAuto_Click();
          },
-         plat::vbCancel, "00041"},
+         plat::vbCancel, "00041", true},
         {"numbering again, OK",
          [](ZFatture& w) {
              DialogScript::input("50");
              w.MenuNumAuto_Click();
          },
-         plat::vbOK, "00050"},
+         plat::vbOK, "00050", true},
         {"annulling, Cancel", [](ZFatture& w) { w.MenuZepa2_Click(); }, plat::vbCancel, "00041"},
         {"annulling, OK", [](ZFatture& w) { w.MenuZepa2_Click(); }, plat::vbOK, ""},
         {"a correction, Cancel",
@@ -366,6 +367,7 @@ TEST_F(IssuedDocumentQuestions, RenumberingAnnullingOrCorrectingAnIssuedDocument
         const QStringList pagesBefore = pageFiles();
         const QByteArray dayBefore = fx.app.read("2024/20240115.txt");
         ASSERT_EQ(w.InvoiceEntries(EntryField::Number, 1), "00041");
+        if (c.leavesGap) DialogScript::answer(plat::vbOK); // lascia vuoti i numeri 43–49
         DialogScript::answer(c.answer);
         c.act(w);
         ASSERT_GE(DialogScript::log().size(), 1);

@@ -179,9 +179,10 @@ TEST_F(WindowNumbering, NumberingOnlyGoesForwardUnlessTheUserConfirms) {
         const char* what;
         bool invoices;
         const char* answer;
-        int confirm; // answer to the question about numbers already issued; 0: none asked
+        int confirm; // answer to the question about the typed number; 0: none asked
         QStringList listed;
         qint32 storedAfterClose;
+        const char* asked = ""; // what the question says, when it is not about numbers issued
     };
     // Stored last numbers: invoices 40, credit notes 7.
     const Case cases[] = {
@@ -200,6 +201,28 @@ TEST_F(WindowNumbering, NumberingOnlyGoesForwardUnlessTheUserConfirms) {
         {"credit notes, blank answer", false, " ", 0, {"", ""}, 7},
         {"credit notes below the last, refused", false, "6", plat::vbCancel, {"", ""}, 7},
         {"credit notes below the last, confirmed", false, "2", plat::vbOK, {"NA002", "NA003"}, 7},
+        // Past the next number: the question names the numbers left empty.
+        {"invoices past the next, Cancel",
+         true,
+         "50",
+         plat::vbCancel,
+         {"", "", ""},
+         40,
+         "I numeri di fattura da 50 a 52 lasciano vuoti i numeri 41\u201349"},
+        {"invoices past the next, confirmed",
+         true,
+         "50",
+         plat::vbOK,
+         {"00050", "00051", "00052"},
+         52,
+         "I numeri di fattura da 50 a 52 lasciano vuoti i numeri 41\u201349"},
+        {"credit notes past the next, Cancel",
+         false,
+         "10",
+         plat::vbCancel,
+         {"", ""},
+         7,
+         "I numeri di nota di accredito da 10 a 11 lasciano vuoti i numeri 8\u20139"},
     };
     for (const WindowUnderTest& w : kWindows) {
         for (const Case& c : cases) {
@@ -209,6 +232,14 @@ TEST_F(WindowNumbering, NumberingOnlyGoesForwardUnlessTheUserConfirms) {
             if (c.confirm) DialogScript::answer(c.confirm);
             (c.invoices ? w.numberInvoices : w.numberCreditNotes)();
             EXPECT_EQ(DialogScript::log().first().defaultText, c.invoices ? "41" : "8");
+            if (*c.asked) {
+                ASSERT_EQ(DialogScript::log().size(), 2);
+                const plat::ShownBox& question = DialogScript::log()[1];
+                EXPECT_TRUE(question.text.contains(QString::fromUtf8(c.asked)))
+                    << question.text.toStdString();
+                // Cancel is the default answer.
+                EXPECT_EQ(question.buttons & plat::vbDefaultButton2, plat::vbDefaultButton2);
+            }
             EXPECT_EQ(numbers(c.invoices ? w.invoices() : w.creditNotes()), c.listed);
             // Numbering moves no stored number and touches no other list.
             EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
@@ -237,6 +268,7 @@ TEST_F(WindowNumbering, NumberingAgainReplacesTheListsOwnNumbers) {
         const char* first;       // at or below the last: asked, answered OK
         const char* again;
         QStringList listed;
+        bool againLeavesGap = false; // `again` is past the next number
     };
     // Stored last numbers: invoices 40, credit notes 7.
     const Case cases[] = {
@@ -246,10 +278,22 @@ TEST_F(WindowNumbering, NumberingAgainReplacesTheListsOwnNumbers) {
          "40",
          "41",
          {"00041", "00042", "00043"}},
-        {"invoices, again from a higher number", true, "", "40", "50", {"00050", "00051", "00052"}},
+        {"invoices, again from a higher number",
+         true,
+         "",
+         "40",
+         "50",
+         {"00050", "00051", "00052"},
+         true},
         {"invoices, a typed number kept", true, "00039", "40", "41", {"00041", "00039", "00042"}},
         {"credit notes, again from the proposed number", false, "", "7", "8", {"NA008", "NA009"}},
-        {"credit notes, again from a higher number", false, "", "7", "10", {"NA010", "NA011"}},
+        {"credit notes, again from a higher number",
+         false,
+         "",
+         "7",
+         "10",
+         {"NA010", "NA011"},
+         true},
     };
     for (const WindowUnderTest& w : kWindows) {
         for (const Case& c : cases) {
@@ -264,6 +308,7 @@ TEST_F(WindowNumbering, NumberingAgainReplacesTheListsOwnNumbers) {
             number();
             const int shown = DialogScript::log().size();
             DialogScript::input(QString::fromUtf8(c.again));
+            if (c.againLeavesGap) DialogScript::answer(plat::vbOK); // lascia vuoti i numeri …
             number();
             // The proposal follows the counter, which numbering the list
             // does not move.
@@ -623,7 +668,8 @@ TEST_F(WindowRegister, CancelAtAnyNumberingQuestionChangesNothing) {
     struct Case {
         const char* what;
         std::function<void(const WindowUnderTest&)> act;
-        const char* asked; // how the question begins
+        const char* asked;      // how the question begins
+        bool leavesGap = false; // the typed first number is past the next
     };
     const QString issued = "Alcuni documenti sono già stati stampati";
     const Case cases[] = {
@@ -632,13 +678,13 @@ TEST_F(WindowRegister, CancelAtAnyNumberingQuestionChangesNothing) {
              DialogScript::input("50");
              w.numberInvoices();
          },
-         "Alcuni documenti sono già stati stampati"},
+         "Alcuni documenti sono già stati stampati", true},
         {"credit notes numbered again",
          [](const WindowUnderTest& w) {
              DialogScript::input("20");
              w.numberCreditNotes();
          },
-         "Alcuni documenti sono già stati stampati"},
+         "Alcuni documenti sono già stati stampati", true},
         {"an invoice corrected", [](const WindowUnderTest& w) { w.correctInvoice(0, "60"); },
          "Alcuni documenti sono già stati stampati"},
         {"an invoice corrected below the last",
@@ -670,6 +716,7 @@ TEST_F(WindowRegister, CancelAtAnyNumberingQuestionChangesNothing) {
             const TextTable invoicesBefore = w.invoices(), notesBefore = w.creditNotes();
             const LastNumbers numbersBefore = Numbers();
             const int shown = DialogScript::log().size();
+            if (c.leavesGap) DialogScript::answer(plat::vbOK); // lascia vuoti i numeri …
             DialogScript::answer(plat::vbCancel);
             c.act(w);
             ASSERT_GT(DialogScript::log().size(), shown);

@@ -66,10 +66,15 @@ protected:
         return w;
     }
     // Numbers the invoices from `first` and the credit notes from `firstNote`.
-    static void numberAll(ZFattureQUBEX& w, const QString& first, const QString& firstNote) {
+    // Past the next numbers (`leavesGaps`), each numbering asks about the
+    // numbers it leaves empty and is answered OK.
+    static void numberAll(ZFattureQUBEX& w, const QString& first, const QString& firstNote,
+                          bool leavesGaps = true) {
         DialogScript::input(first);
+        if (leavesGaps) DialogScript::answer(plat::vbOK); // lascia vuoti i numeri …
         w.MenuNumAuto_Click();
         DialogScript::input(firstNote);
+        if (leavesGaps) DialogScript::answer(plat::vbOK); // lascia vuoti i numeri …
         w.MenuAutoNA_Click();
     }
     QStringList headings() const { return PrintedHeadings(*rec); }
@@ -91,8 +96,14 @@ TEST_F(OperatorWindowUse, TheBatchPrintsEveryDocumentWithTheTransportBlockAndWri
     fx.app.write("2024_fat/20240115/00123_FAT_00047_20240115_00077_1320_11.txt", "x");
     Data().DayBookTable(DayField::CustomerName, 1) = "Acqua Viva";
     ZFattureQUBEX& w = open();
-    DialogScript::answer(plat::vbOK);
-    numberAll(w, "50", "4");
+    DialogScript::input("50");
+    DialogScript::answer(plat::vbOK); // lascia vuoti i numeri …
+    DialogScript::answer(plat::vbOK); // the invoice 00047 already issued
+    w.MenuNumAuto_Click();
+    DialogScript::input("4");
+    DialogScript::answer(plat::vbOK); // lascia vuoti i numeri 1–3
+    w.MenuAutoNA_Click();
+    EXPECT_EQ(DialogScript::pending(), 0);
     // The list as the user sorted it, by name, is the printing order.
     w.Command5->click();
     w.Text8->setText("Conto vendita");
@@ -199,6 +210,7 @@ TEST_F(OperatorWindowUse, TheBatchStopsBeforePrintingWhenItCannotGoOn) {
 TEST_F(OperatorWindowUse, APrinterThatFailsIsToldOnceForTheRun) {
     ZFattureQUBEX& w = open();
     numberAll(w, "50", "4");
+    DialogScript::clear(); // the numbering's questions, all answered
     w.Tutte->setChecked(true);
     rec->setRefuseAfterEnded(1);
     DialogScript::answer(plat::vbOK); // the confirmation
@@ -438,6 +450,7 @@ TEST_F(OperatorWindowUse, ClosingKeepsARealLastNumberAndStoresTheTransportBlock)
         ZFattureQUBEX& w = open();
         if (*c.firstNumber) {
             DialogScript::input(c.firstNumber);
+            DialogScript::answer(plat::vbOK); // lascia vuoti i numeri 41–49
             w.MenuNumAuto_Click();
         }
         w.Text7[1]->setText("Via Nuova 2");
@@ -528,14 +541,15 @@ TEST_F(OperatorWindowUse, ABadlyNumberedCreditNoteHoldsBackOnlyTheCreditNotes) {
         SCOPED_TRACE(c.number);
         rec->clear();
         DialogScript::clear();
-        // Each case numbers the same day afresh (the counters set back once
-        // the window has opened and settled them with what the day holds).
+        // Each case numbers the same day afresh from the next numbers (the
+        // counters set back once the window has opened and settled them with
+        // what the day holds), so no numbers are left empty.
         ZFattureQUBEX& w = open();
-        Numbers().LastInvoiceNumber = 0;
-        Numbers().LastCreditNoteNumber = 0;
+        Numbers().LastInvoiceNumber = 49;
+        Numbers().LastCreditNoteNumber = 3;
         // The credit note an earlier case printed is numbered anew: asked.
         if (&c != &cases[0]) DialogScript::answer(plat::vbOK);
-        numberAll(w, "50", "4");
+        numberAll(w, "50", "4", false);
         w.CreditNoteEntries(EntryField::Number, 1) = c.number;
         w.Tutte->setChecked(true);
         DialogScript::answer(plat::vbOK);                 // the confirmation

@@ -287,6 +287,7 @@ void numberForCustomers(ZFatture& w) {
     DialogScript::input("41");
     w.MenuNumAuto_Click();
     DialogScript::input("7");
+    DialogScript::answer(plat::vbOK); // lascia vuoti i numeri 1–6
     w.MenuAutoNA_Click();
     w.Command6_Click(); // archive preset
     w.Command6_Click(); // customers preset
@@ -297,6 +298,7 @@ void numberAll(ZFatture& w) {
     DialogScript::input("41");
     w.MenuNumAuto_Click();
     DialogScript::input("7");
+    DialogScript::answer(plat::vbOK); // lascia vuoti i numeri 1–6
     w.MenuAutoNA_Click();
 }
 
@@ -446,6 +448,7 @@ TEST_F(InvoiceWindow, TheBatchLeavesTheBoxesOnTheSelectedEntry) {
     DialogScript::input("41");
     w.MenuNumAuto_Click();
     DialogScript::input("7");
+    DialogScript::answer(plat::vbOK); // lascia vuoti i numeri 1–6
     w.MenuAutoNA_Click();
     w.ShowInvoiceMode();
     w.MList2->setCurrentRow(1);
@@ -481,6 +484,7 @@ TEST_F(InvoiceWindow, ABadRowStopsItsDocumentOnlyAndIsNamed) {
     DialogScript::input("41");
     w.MenuNumAuto_Click();
     DialogScript::input("7");
+    DialogScript::answer(plat::vbOK); // lascia vuoti i numeri 1–6
     w.MenuAutoNA_Click();
     w.Tutte->setChecked(true);
     DialogScript::answer(plat::vbOK); // confirmation
@@ -513,6 +517,7 @@ TEST_F(InvoiceWindow, PageFilesThatCannotBeWrittenAreToldOnceAndKeepTheirNumbers
     DialogScript::input("41");
     w.MenuNumAuto_Click();
     DialogScript::input("7");
+    DialogScript::answer(plat::vbOK); // lascia vuoti i numeri 1–6
     w.MenuAutoNA_Click();
     fx.app.write("2024_fat/20240115", "a file where the day's folder belongs");
     w.Tutte->setChecked(true);
@@ -662,6 +667,7 @@ TEST_F(InvoiceWindow, AGraphicBatchIsReportedAndMarkedAsPrinted) {
     DialogScript::input("41");
     w.MenuNumAuto_Click();
     DialogScript::input("7");
+    DialogScript::answer(plat::vbOK); // lascia vuoti i numeri 1–6
     w.MenuAutoNA_Click();
     w.Personalizzata->setChecked(true);
     w.Tutte->setChecked(true);
@@ -726,6 +732,7 @@ TEST_F(InvoiceWindow, TheReportCancelledLeavesTheBoxesAsTheyWere) {
     DialogScript::input("41");
     w.MenuNumAuto_Click();
     DialogScript::input("7");
+    DialogScript::answer(plat::vbOK); // lascia vuoti i numeri 1–6
     w.MenuAutoNA_Click();
     QCheckBox* const boxes[] = {w.Personalizzata, w.Completa, w.Stampale, w.Tutte, w.Paginax2};
     const QList<bool> ticked = {true, true, true, false, true};
@@ -808,6 +815,7 @@ TEST_F(InvoiceWindow, CompletaAloneIsToldAndKeptWithACustomLayoutItPrints) {
         DialogScript::input("41");
         w.MenuNumAuto_Click();
         DialogScript::input("7");
+        DialogScript::answer(plat::vbOK); // lascia vuoti i numeri 1–6
         w.MenuAutoNA_Click();
         DialogScript::clear(); // from the second case on, the lists keep their numbers
         plat::LaunchRecorder launches;
@@ -929,6 +937,7 @@ TEST_F(InvoiceWindow, ThePrintShowsItsProgressInTheCaption) {
     DialogScript::input("41");
     w.MenuNumAuto_Click();
     DialogScript::input("7");
+    DialogScript::answer(plat::vbOK); // lascia vuoti i numeri 1–6
     w.MenuAutoNA_Click();
     CaptionLog log(&w);
     w.Command6_Click();
@@ -1008,6 +1017,7 @@ TEST_F(InvoiceWindow, TheModeFollowsTheAgentNotTheOpeningFocus) {
 TEST_F(InvoiceWindow, DoubleClickPrintsACreditNoteInTheGraphicLayout) {
     ZFatture& w = open();
     DialogScript::input("3");
+    DialogScript::answer(plat::vbOK); // lascia vuoti i numeri 1–2
     w.MenuAutoNA_Click();
     w.Personalizzata->setChecked(true);
     w.ListNA->setCurrentRow(0);

@@ -138,10 +138,14 @@ TEST_F(OpenDayTest, AGoodDayOpensAndStoresChangedNumbersTogether) {
 
 // The last-number boxes go through the numbering unit: a lower number is
 // asked and named, Cancel keeps everything, what is no plain number or too
-// large for its kind is refused naming the box, before anything is stored.
+// large for its kind, or below a number on paper this year, is refused
+// naming the box, before anything is stored.
 TEST_F(OpenDayTest, LastNumberBoxes) {
     start();
     const QByteArray stored = lastNumbersBytes(56, 18, 1, 9);
+    // Account 41 is on paper this year, for OMEGA.
+    app.write(QStringLiteral("2026/_Documenti_emessi.txt"),
+              "CV\t41\tOMEGA\t" + QByteArray(40, 'a') + "\t20261211\r\n");
     struct Case {
         const char* what;
         std::array<const char*, 4> boxes; // consignment, credit note, invoice, transport
@@ -195,6 +199,27 @@ TEST_F(OpenDayTest, LastNumberBoxes) {
          OpenDayOutcome::LastNumberNotANumber,
          LastInvoiceBox,
          stored},
+        {"an invoice number past five digits",
+         {"56", "1", "123456", "18"},
+         0,
+         OpenDayOutcome::LastNumberTooLarge,
+         LastInvoiceBox,
+         stored,
+         "oltre il massimo 99999"},
+        {"a credit note past its limit",
+         {"56", "40000", "9", "18"},
+         0,
+         OpenDayOutcome::LastNumberTooLarge,
+         LastCreditNoteBox,
+         stored,
+         "oltre il massimo 32767"},
+        {"below an account on paper this year",
+         {"40", "1", "9", "18"},
+         0,
+         OpenDayOutcome::LastNumberBelowPrinted,
+         LastConsignmentBox,
+         stored,
+         "sotto il conto vendita 41, stampato il 11/12/2026 per OMEGA"},
         {"the unnumbered account marker",
          {"9999", "1", "9", "18"},
          0,
@@ -230,6 +255,41 @@ TEST_F(OpenDayTest, LastNumberBoxes) {
         // The number held is the number stored.
         const QByteArray held = LastNumbersLines().join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
         EXPECT_EQ(held, c.after);
+    }
+}
+
+// A last number typed for a line that could not be read asks nothing about
+// going down, so the numbers the year's days carry are its floor: a box
+// below the highest transport document a day of the year carries is
+// refused, naming the number and the day; at or above it the day opens.
+TEST_F(OpenDayTest, ABoxForAnUnreadableLineStaysAboveTheYearsDays) {
+    start();
+    QStringList row(35);
+    row[0] = "0001";
+    row[1] = "Pesca Adriatica";
+    row[19] = "113";
+    app.write("2026/20261201.txt", row.join('\t').toUtf8() + "\r\n");
+    const struct {
+        const char* box;
+        OpenDayOutcome outcome;
+        const char* message;
+    } cases[] = {
+        {"112", OpenDayOutcome::LastNumberBelowPrinted, "sotto il DDT 113 del giorno 01/12/2026"},
+        {"113", OpenDayOutcome::Opened, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        app.write(QStringLiteral("_2020_ncv.txt"), "t\r\n56\r\n4x0\r\n1\r\n9\r\n");
+        plat::DialogScript::answer(plat::vbOK); // the line that cannot be read
+        LoadLastNumbers();
+        Day().DayFilePath.clear();
+        plat::DialogScript::clear();
+        const OpenDayResult result = OpenDay(request("12", 11, "2026", {"56", "1", "9", c.box}));
+        EXPECT_EQ(result.outcome, c.outcome);
+        if (*c.message) {
+            EXPECT_EQ(result.messages, QStringList{QString::fromLatin1(c.message)});
+            EXPECT_EQ(result.badLastNumber, LastTransportDocBox);
+        }
     }
 }
 

@@ -247,6 +247,39 @@ TEST_F(ScanTest, OnlyDayFilesAreScanned) {
     }
 }
 
+// An account number typed on the last day's rows and never printed is no
+// account: where the year's register holds the accounts printed, only they
+// are proposed (a day from before the register counts its rows).
+TEST_F(ScanTest, AnAccountNumberTypedAndNeverPrintedIsNotProposed) {
+    const auto cv = [](int number) {
+        return "CV\t" + QByteArray::number(number) + "\tPesca Adriatica\t" + QByteArray(40, 'a') +
+               "\t20261212\r\n";
+    };
+    struct Case {
+        const char* what;
+        QByteArray printed; // the year's register
+        const char* proposed;
+    };
+    const Case cases[] = {
+        {"75 typed, 58 and 60 printed", cv(58) + cv(60), "60"},
+        {"75 printed too", cv(58) + cv(60) + cv(75), "75"},
+        {"no register yet", QByteArray(), "75"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(app.file(QStringLiteral("2026"))).removeRecursively();
+        ASSERT_TRUE(WriteFileLines(app.file(QStringLiteral("2026/20261212.txt")),
+                                   {DayLine(1, QStringLiteral("Cliente"), QStringLiteral("58")),
+                                    DayLine(2, QStringLiteral("Cliente"), QStringLiteral("60")),
+                                    DayLine(3, QStringLiteral("Cliente"), QStringLiteral("75"))}));
+        if (!c.printed.isEmpty())
+            app.write(QStringLiteral("2026/_Documenti_emessi.txt"), c.printed);
+        Numbers().LastConsignmentNumber = 56;
+        EXPECT_EQ(ScanLastDayFile(), QString::fromLatin1(c.proposed));
+        EXPECT_EQ(Numbers().LastConsignmentNumber, 56);
+    }
+}
+
 // The 21-field layout: field 21 an invoice number or "NA" and a credit-note
 // number, field 20 a transport-document number. The 35-field layout: only
 // the account number.

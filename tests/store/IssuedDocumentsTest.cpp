@@ -527,8 +527,9 @@ TEST_F(IssuedDocumentsTest, TheCountersASaveWritesFollowTheDocuments) {
     EXPECT_EQ(lines.value(4), "75");
 }
 
-// A day long enough to be read in pieces side by side: the numbers its rows
-// carry are known from every piece, so its save raises no counter, and the
+// A day long enough to be read and written in pieces side by side: the
+// numbers its rows carry are counted from every piece, so its save brings
+// each counter up to them (the day may come from another machine), and the
 // rows of every piece take the system's decimal character.
 TEST_F(IssuedDocumentsTest, ALongDayReadInPiecesCarriesTheNumbersOfEveryPiece) {
     ASSERT_TRUE(
@@ -562,13 +563,13 @@ TEST_F(IssuedDocumentsTest, ALongDayReadInPiecesCarriesTheNumbersOfEveryPiece) {
     EXPECT_TRUE(DialogScript::log().isEmpty());
     QStringList written;
     ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &written));
-    EXPECT_EQ(written.mid(1), (QStringList{"0", "23", "7", "9"}));
+    EXPECT_EQ(written.mid(1), (QStringList{"0", "300", "400", "500"}));
 
     // A number typed above them now is the day's and goes with it.
     Data().DayBookTable(DayField::InvoiceNumber, 1) = "00501";
     ASSERT_TRUE(SaveDayBook());
     ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &written));
-    EXPECT_EQ(written.mid(1), (QStringList{"0", "23", "7", "501"}));
+    EXPECT_EQ(written.mid(1), (QStringList{"0", "300", "400", "501"}));
 }
 
 // A save that fails leaves the counters held as they were: a number the
