@@ -3790,8 +3790,11 @@ protected:
             check();
             begin();
             plat::AtomicBatch::SetStepHook({});
+            plat::AtomicBatch::SetWriteHook({});
             unloadAll();
             resetProgramState();
+            // This start too forgets the printers: the day's paper is read on.
+            usePaper();
             QStringList lines;
             plat::ReadLines(folder + QStringLiteral("/_2020_ncv.txt"), &lines);
             if (line < lines.size()) lines[line] = QStringLiteral("4x0");
