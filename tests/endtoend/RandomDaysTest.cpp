@@ -678,6 +678,13 @@ public:
             // A question about numbers already on paper says which kind of
             // document each is: "019 diventa 020" alone could be any.
             if (nouns.match(q).hasMatch()) continue;
+            // A registry window's question about one of its entries ("Sostituire
+            // / 0002 - Cooperativa ... / con i dati dei campi?") names the entry
+            // by the party's code, no document.
+            static const QRegularExpression entryQuestion(
+                QStringLiteral("^(?:Sostituire|Eliminare)\\r?\\n.*\\r?\\n(?:con i dati dei "
+                               "campi|dalla lista)\\?$"));
+            if (entryQuestion.match(q).hasMatch()) continue;
             // A party's code ("(00111)", "(codice 00111)") and a row of the day
             // ("voce n. 5", "riga 0005") are no document's numbers.
             static const QRegularExpression notNumbers(
@@ -769,7 +776,9 @@ public:
             if (layout != asked->second.texts.end() && layout->second == d.compared)
                 fail(QStringLiteral("a question about an unchanged document: ") + d.kind,
                      KeyText(key) + QStringLiteral(" for ") + d.party +
-                         QStringLiteral(": the same rows and texts as its earlier print"));
+                         QStringLiteral(": the same rows and texts as its earlier print "
+                                        "(layout \"%1\")")
+                             .arg(d.layout));
         }
         if (!content.isEmpty()) content_[key] = content;
         const auto it = issued_.find(key);
@@ -1697,7 +1706,7 @@ protected:
             out.append(QStringLiteral("asked \"%1\"%2: %3")
                            .arg(QString(b.text)
                                     .replace(QStringLiteral("\r\n"), QStringLiteral(" / "))
-                                    .left(110),
+                                    .left(qEnvironmentVariableIsSet("VELMO_FULL") ? 5000 : 110),
                                 cancelDefault ? QStringLiteral(" (default Cancel)") : QString(),
                                 names.count(answer) ? names.at(answer) : QString::number(answer)));
         }
@@ -1978,6 +1987,19 @@ protected:
                     }
                     expected.sort();
                     content = RowsFingerprint(rows);
+                    // An invoice composes each sale row with the reference its
+                    // supplier's account was given (the field a credit note keeps
+                    // its invoice in), though no invoice layout prints it on a
+                    // sale: a reference typed in the accounts window makes the
+                    // invoice's reprint ask, as a change of its rows.
+                    if (d.kind == QStringLiteral("FAT")) {
+                        QStringList references;
+                        for (const TextRow* row : rows)
+                            references.append(
+                                row->value(DayField::AccountTransportRef - 1).trimmed());
+                        references.sort();
+                        content += references.join(QLatin1Char('\t')).toUtf8();
+                    }
                     if (!from->empty()) checkAmounts(d, lines);
                     if (d.kind == QStringLiteral("CV") && !from->empty())
                         checkAccountFigures(d, *from);
@@ -4012,6 +4034,7 @@ protected:
             randomStep();
             if (qEnvironmentVariableIsSet("VELMO_SHOW_STEPS") && !steps.isEmpty())
                 fprintf(stderr, "STEP %s\n", qPrintable(steps.last()));
+            if (qEnvironmentVariableIsSet("VELMO_DUMPTMP")) { QStringList l; plat::ReadLines(dayFile(), &l); fprintf(stderr, "DAY\n%s\n", qPrintable(l.join("\n"))); l.clear(); plat::ReadLines(registerFile(), &l); fprintf(stderr, "REG\n%s\n", qPrintable(l.join("\n")));}
             check();
         }
         for (const char* d : kDays)
