@@ -1526,6 +1526,9 @@ protected:
         setToday();
         usePaper();
         model = IssuedModel();
+        // A new day's folder (at the same path) holds the demo's counters
+        // again, the agent's as the day finds them.
+        ceilingFolder.clear();
         sales.clear();
         steps.clear();
         const bool manual = chance(25), carrier = chance(25), restaurants = chance(30);
