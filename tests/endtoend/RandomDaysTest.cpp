@@ -1526,9 +1526,8 @@ protected:
         setToday();
         usePaper();
         model = IssuedModel();
-        // A new day's folder (at the same path) holds the demo's counters
-        // again, the agent's as the day finds them.
-        ceilingFolder.clear();
+        // The demo's counters in the fresh folder are the agent's.
+        ceiling.takeAsTheAgents(folder);
         sales.clear();
         steps.clear();
         const bool manual = chance(25), carrier = chance(25), restaurants = chance(30);
@@ -1709,7 +1708,7 @@ protected:
             out.append(QStringLiteral("asked \"%1\"%2: %3")
                            .arg(QString(b.text)
                                     .replace(QStringLiteral("\r\n"), QStringLiteral(" / "))
-                                    .left(qEnvironmentVariableIsSet("VELMO_FULL") ? 5000 : 110),
+                                    .left(110),
                                 cancelDefault ? QStringLiteral(" (default Cancel)") : QString(),
                                 names.count(answer) ? names.at(answer) : QString::number(answer)));
         }
@@ -4037,7 +4036,6 @@ protected:
             randomStep();
             if (qEnvironmentVariableIsSet("VELMO_SHOW_STEPS") && !steps.isEmpty())
                 fprintf(stderr, "STEP %s\n", qPrintable(steps.last()));
-            if (qEnvironmentVariableIsSet("VELMO_DUMPTMP")) { QStringList l; plat::ReadLines(dayFile(), &l); fprintf(stderr, "DAY\n%s\n", qPrintable(l.join("\n"))); l.clear(); plat::ReadLines(registerFile(), &l); fprintf(stderr, "REG\n%s\n", qPrintable(l.join("\n")));}
             check();
         }
         for (const char* d : kDays)
