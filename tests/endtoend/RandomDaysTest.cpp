@@ -1379,6 +1379,22 @@ protected:
             BeforeOpening{bytesOf(dayFile()), bytesOf(countersFile()), Data().DayBookTable};
     }
 
+    // The editor's accounts command (F3): the window it opens, automatic
+    // (Zvendita) or numbered by hand (Zgemmit), is held to open without
+    // changing the day, then `act` works in it and the window is closed.
+    template <class Window>
+    void inAccountsWindow(Edita& e, const QString& name, std::function<void(Window*)> act) {
+        expectQuietOpening();
+        DialogScript::modal([this, name, act](QWidget* w) {
+            auto* z = qobject_cast<Window*>(w);
+            if (!z) return;
+            checkQuietOpening(name);
+            act(z);
+            z->close();
+        });
+        e.Command16_Click();
+    }
+
     // Called as the window is shown, before any command of the agent.
     void checkQuietOpening(const QString& window) {
         if (!beforeOpening) return;
@@ -2534,67 +2550,62 @@ protected:
                           ? QString()
                           : QStringLiteral(" [%1 %2 typed]")
                                 .arg(typedBox == 4 ? "expenses" : "commission", typedValue)));
-        expectQuietOpening();
-        DialogScript::modal([=, this](QWidget* w) {
-            auto* z = qobject_cast<Zvendita*>(w);
-            if (!z) return;
-            checkQuietOpening(QStringLiteral("the accounts window"));
-            model.noteCarriedNow(folder, dayKey);
-            z->Check4->setChecked(noCredit);
-            z->Check6->setChecked(noVat);
-            z->Check5->setChecked(totalWeight);
-            z->Check7->setChecked(legalNote);
-            z->Check3->setChecked(checkOnly);
-            if (!city.isEmpty()) z->Text1[6]->setText(city);
-            noteAccountOptions(*z);
-            if (what == 0) {
-                z->Check1->setChecked(true);
-                if (!checkOnly)
-                    notePrintAll({QStringLiteral("CV")}, z->ConsignmentAccountList,
-                                 AccountColumn::Supplier);
-                z->Command1_Click();
-            } else if (what == 2) {
-                // The first number answered: mostly the next one, now and
-                // then one already given.
-                steps.last() += QStringLiteral(" from %1").arg(typed);
-                DialogScript::input(QString::number(typed));
-                z->MenuPP_Click();
-            } else {
-                z->Check1->setChecked(false);
-                if (z->MList2->count() > 0) {
-                    const int row = pick(z->MList2->count());
-                    z->MList2->setCurrentRow(row);
-                    chosenParty =
-                        z->ConsignmentAccountList.at(AccountColumn::Supplier, row + 1).trimmed();
-                    chosenKinds = {QStringLiteral("CV")};
-                    steps.last() += QStringLiteral(" (%1)").arg(chosenParty);
-                }
-                bool go = true;
-                if (what == 3) {
-                    z->Text1[0]->setText(QString::number(typed));
-                    go = z->Command3_Click();
-                } else if (what == 4) {
-                    z->Text1[1]->setText(
-                        chance(50) ? QStringLiteral("15/12/2026")
-                                   : DateOf(dayKey).toString(QStringLiteral("dd/MM/yyyy")));
-                    z->Text1[3]->setText(QStringLiteral("B%1").arg(1 + pick(30)));
-                    go = z->Command3_Click();
-                }
-                if (typedBox >= 0) {
-                    // What the window's opening wrote is not the command's.
-                    expectCancelLeavesFiles();
-                    z->Text1[size_t(typedBox)]->setText(typedValue);
-                }
-                if (what == 5) {
-                    beforePreview = issuedFiles();
-                    z->Command4_Click();
-                } else if (go) {
+        inAccountsWindow<Zvendita>(
+            e, QStringLiteral("the accounts window"), [=, this](Zvendita* z) {
+                model.noteCarriedNow(folder, dayKey);
+                z->Check4->setChecked(noCredit);
+                z->Check6->setChecked(noVat);
+                z->Check5->setChecked(totalWeight);
+                z->Check7->setChecked(legalNote);
+                z->Check3->setChecked(checkOnly);
+                if (!city.isEmpty()) z->Text1[6]->setText(city);
+                noteAccountOptions(*z);
+                if (what == 0) {
+                    z->Check1->setChecked(true);
+                    if (!checkOnly)
+                        notePrintAll({QStringLiteral("CV")}, z->ConsignmentAccountList,
+                                     AccountColumn::Supplier);
                     z->Command1_Click();
+                } else if (what == 2) {
+                    // The first number answered: mostly the next one, now and
+                    // then one already given.
+                    steps.last() += QStringLiteral(" from %1").arg(typed);
+                    DialogScript::input(QString::number(typed));
+                    z->MenuPP_Click();
+                } else {
+                    z->Check1->setChecked(false);
+                    if (z->MList2->count() > 0) {
+                        const int row = pick(z->MList2->count());
+                        z->MList2->setCurrentRow(row);
+                        chosenParty = z->ConsignmentAccountList.at(AccountColumn::Supplier, row + 1)
+                                          .trimmed();
+                        chosenKinds = {QStringLiteral("CV")};
+                        steps.last() += QStringLiteral(" (%1)").arg(chosenParty);
+                    }
+                    bool go = true;
+                    if (what == 3) {
+                        z->Text1[0]->setText(QString::number(typed));
+                        go = z->Command3_Click();
+                    } else if (what == 4) {
+                        z->Text1[1]->setText(
+                            chance(50) ? QStringLiteral("15/12/2026")
+                                       : DateOf(dayKey).toString(QStringLiteral("dd/MM/yyyy")));
+                        z->Text1[3]->setText(QStringLiteral("B%1").arg(1 + pick(30)));
+                        go = z->Command3_Click();
+                    }
+                    if (typedBox >= 0) {
+                        // What the window's opening wrote is not the command's.
+                        expectCancelLeavesFiles();
+                        z->Text1[size_t(typedBox)]->setText(typedValue);
+                    }
+                    if (what == 5) {
+                        beforePreview = issuedFiles();
+                        z->Command4_Click();
+                    } else if (go) {
+                        z->Command1_Click();
+                    }
                 }
-            }
-            z->close();
-        });
-        e.Command16_Click();
+            });
     }
 
     // The accounts window's account box: one account chosen in the list,
@@ -2607,14 +2618,8 @@ protected:
             return;
         }
         steps.append(QStringLiteral("accounts: another account shown, then printed"));
-        expectQuietOpening();
-        DialogScript::modal([this](QWidget* w) {
-            auto* z = qobject_cast<Zvendita*>(w);
-            if (z) checkQuietOpening(QStringLiteral("the accounts window"));
-            if (!z || z->MList2->count() == 0) {
-                if (z) z->close();
-                return;
-            }
+        inAccountsWindow<Zvendita>(e, QStringLiteral("the accounts window"), [this](Zvendita* z) {
+            if (z->MList2->count() == 0) return;
             z->Check1->setChecked(false);
             const int first = pick(z->MList2->count()), then = pick(z->MList2->count());
             // Choosing a line shows its account in the boxes.
@@ -2633,9 +2638,7 @@ protected:
             }
             noteAccountOptions(*z);
             if (go) z->Command1_Click();
-            z->close();
         });
-        e.Command16_Click();
     }
 
     // A date typed in the editor's account-date box of a sale and stored
@@ -2682,39 +2685,34 @@ protected:
                 IsDateText(t.at(DayField::AccountDate, r)))
                 typedDates << t.at(DayField::AccountDate, r).trimmed();
         const QString dayDate = DateOf(dayKey).toString(QStringLiteral("dd/MM/yyyy"));
-        expectQuietOpening();
-        DialogScript::modal([=, this](QWidget* w) {
-            auto* z = qobject_cast<Zvendita*>(w);
-            if (!z) return;
-            checkQuietOpening(QStringLiteral("the accounts window"));
-            model.noteCarriedNow(folder, dayKey);
-            const TextTable& list = z->ConsignmentAccountList;
-            for (int i = 1; i <= list.rowCount() && i <= z->MList2->count(); ++i) {
-                if (list.at(AccountColumn::Supplier, i)
-                        .trimmed()
-                        .compare(supplier, Qt::CaseInsensitive) != 0)
-                    continue;
-                const QString listed = list.at(AccountColumn::Date, i).trimmed();
-                if (typedDates.isEmpty() ? listed != dayDate : !typedDates.contains(listed))
-                    model.fail(QStringLiteral("a date typed on a row lost by the accounts window"),
-                               QStringLiteral("%1: listed %2, the rows carry %3")
-                                   .arg(supplier, listed,
-                                        typedDates.isEmpty()
-                                            ? QStringLiteral("none")
-                                            : typedDates.join(QStringLiteral(", "))));
-                if (print) {
-                    z->Check1->setChecked(false);
-                    z->MList2->setCurrentRow(i - 1);
-                    chosenParty = supplier;
-                    chosenKinds = {QStringLiteral("CV")};
-                    noteAccountOptions(*z);
-                    z->Command1_Click();
+        inAccountsWindow<Zvendita>(
+            e, QStringLiteral("the accounts window"), [=, this](Zvendita* z) {
+                model.noteCarriedNow(folder, dayKey);
+                const TextTable& list = z->ConsignmentAccountList;
+                for (int i = 1; i <= list.rowCount() && i <= z->MList2->count(); ++i) {
+                    if (list.at(AccountColumn::Supplier, i)
+                            .trimmed()
+                            .compare(supplier, Qt::CaseInsensitive) != 0)
+                        continue;
+                    const QString listed = list.at(AccountColumn::Date, i).trimmed();
+                    if (typedDates.isEmpty() ? listed != dayDate : !typedDates.contains(listed))
+                        model.fail(
+                            QStringLiteral("a date typed on a row lost by the accounts window"),
+                            QStringLiteral("%1: listed %2, the rows carry %3")
+                                .arg(supplier, listed,
+                                     typedDates.isEmpty() ? QStringLiteral("none")
+                                                          : typedDates.join(QStringLiteral(", "))));
+                    if (print) {
+                        z->Check1->setChecked(false);
+                        z->MList2->setCurrentRow(i - 1);
+                        chosenParty = supplier;
+                        chosenKinds = {QStringLiteral("CV")};
+                        noteAccountOptions(*z);
+                        z->Command1_Click();
+                    }
+                    break;
                 }
-                break;
-            }
-            z->close();
-        });
-        e.Command16_Click();
+            });
     }
 
     // The accounts numbered by hand (the numbers typed in the editor's
@@ -2728,33 +2726,29 @@ protected:
         steps.append(QStringLiteral("manual accounts: %1").arg(names[what]) +
                      (commission ? QStringLiteral(" commission %1").arg(rate) : QString()) +
                      (expenses ? QStringLiteral(" expenses 3,50") : QString()));
-        expectQuietOpening();
-        DialogScript::modal([this, what, commission, expenses, rate](QWidget* w) {
-            auto* z = qobject_cast<Zgemmit*>(w);
-            if (!z) return;
-            checkQuietOpening(QStringLiteral("the manual accounts window"));
-            if (z->MList2->count() > 0) {
-                const int row = pick(z->MList2->count());
-                z->MList2->setCurrentRow(row);
-                if (what != 2) {
-                    chosenParty =
-                        z->ManualAccountList.at(AccountColumn::Supplier, row + 1).trimmed();
-                    chosenKinds = {QStringLiteral("CV")};
-                    steps.last() += QStringLiteral(" (%1)").arg(chosenParty);
+        inAccountsWindow<Zgemmit>(
+            e, QStringLiteral("the manual accounts window"),
+            [this, what, commission, expenses, rate](Zgemmit* z) {
+                if (z->MList2->count() > 0) {
+                    const int row = pick(z->MList2->count());
+                    z->MList2->setCurrentRow(row);
+                    if (what != 2) {
+                        chosenParty =
+                            z->ManualAccountList.at(AccountColumn::Supplier, row + 1).trimmed();
+                        chosenKinds = {QStringLiteral("CV")};
+                        steps.last() += QStringLiteral(" (%1)").arg(chosenParty);
+                    }
                 }
-            }
-            if (commission) z->Text1[5]->setText(rate);
-            if (expenses) z->Text1[4]->setText(QStringLiteral("3,50"));
-            if (what == 0) {
-                beforePreview = issuedFiles();
-                z->Command4_Click();
-            } else {
-                z->Check1->setChecked(what == 2);
-                z->Command1_Click();
-            }
-            z->close();
-        });
-        e.Command16_Click();
+                if (commission) z->Text1[5]->setText(rate);
+                if (expenses) z->Text1[4]->setText(QStringLiteral("3,50"));
+                if (what == 0) {
+                    beforePreview = issuedFiles();
+                    z->Command4_Click();
+                } else {
+                    z->Check1->setChecked(what == 2);
+                    z->Command1_Click();
+                }
+            });
     }
 
     // Invoices and credit notes: numbered from the stored last numbers, then
