@@ -3679,20 +3679,23 @@ protected:
     QString ceilingFolder;
 
     // No counter stands above the numbers the documents carry unless the
-    // agent let the gap be (CounterCeiling); a kill's half-done group and
-    // the numbers typed on the start form are the agent's.
+    // agent let the gap be (CounterCeiling); the numbers typed on the start
+    // form are the agent's. A kill leaves nothing of the agent's: the rows
+    // that carry a number and the counter are written in one group, which
+    // the next start finishes or drops whole, so the counters are judged
+    // once the start after the kill has run (the check after the next step).
     void checkCountersFollowDocuments(const Answers& a) {
         if (ceilingFolder != folder) {
             ceilingFolder = folder;
             ceiling.forget();
             ceiling.takeAsTheAgents(folder);
         }
-        if (killed) ceiling.takeAsTheAgents(folder);
         const char* const boxKinds[] = {"CV", "NAC", "FAT", "DDT"};
         for (const auto& [box, value] : typedOnStartForm)
             ceiling.allow(QString::fromLatin1(boxKinds[box]), value);
         typedOnStartForm.clear();
-        if (const auto broken = ceiling.check(folder, year(), a.okQuestions))
+        const auto broken = ceiling.check(folder, year(), a.okQuestions);
+        if (broken && !killed)
             model.fail(QStringLiteral("a counter above the documents without a question"), *broken,
                        false);
     }
