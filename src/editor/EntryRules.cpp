@@ -404,6 +404,11 @@ void FindSupplierAccountNumber(EntryBoxes& b) {
         const QString& account = row.at(DayField::AccountNumber - 1);
         if (sameText(row.at(DayField::Supplier - 1), supplier) && account != QStringLiteral("-")) {
             b[box::AccountNumber] = account;
+            // The account's date and expenses are on every row of it, and the
+            // account is read from its supplier's last row: a line that joins
+            // it carries them too, or a reprint would lose what was typed.
+            b[box::AccountDate] = row.value(DayField::AccountDate - 1);
+            b[box::AdvanceExpenses] = row.value(DayField::AdvanceExpenses - 1);
             return;
         }
     }

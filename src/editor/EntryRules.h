@@ -127,7 +127,9 @@ void ConvertCasePrice(EntryBoxes& b);
 std::optional<QString> PriceLine(const EntryBoxes& b);
 
 // Gives the account-number box the consignment-account number (field 11) of
-// the first earlier row of the same supplier whose number is not "-".
+// the first earlier row of the same supplier whose number is not "-", and
+// the account-date and expenses boxes that row's account date and expenses:
+// the line joins that account as it stands.
 void FindSupplierAccountNumber(EntryBoxes& b);
 
 // Number written plain: the shortest text with the system's decimal

@@ -580,6 +580,10 @@ void AtomicBatch::Step(const QString& step) {
     if (stepHook()) stepHook()(step);
 }
 
+void AtomicBatch::SetWriteHook(std::function<void(const QString& path)> hook) {
+    writer::SetWriteHook(std::move(hook));
+}
+
 void AtomicBatch::SetLinksRefused(bool refused) {
     linksRefused() = refused;
 }

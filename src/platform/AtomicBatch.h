@@ -147,6 +147,12 @@ public:
     // would, and then looks at what the disk holds.
     static void SetStepHook(std::function<void(const QString& step)> hook);
     static void Step(const QString& step);
+    // Test seam for kills at every other write: while set, the hook runs in
+    // each whole-file write (WriteBytes and every writer made of it: a
+    // summary, a page file, the settings, a registry, a list of renames)
+    // once the new contents are in their temporary file and before they
+    // take the file's place, with the file's path.
+    static void SetWriteHook(std::function<void(const QString& path)> hook);
     // Test seam: while set, the file system is taken for one without second
     // names of a file (hard links), as FAT is: old files are kept by
     // renaming them.

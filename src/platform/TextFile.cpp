@@ -1002,6 +1002,7 @@ bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error,
     // A list of renames removed by an earlier save goes to the disk before
     // anything it names can change there (WaitForFoldersSettled).
     WaitForFoldersSettled();
+    writer::BeforeRename(target);
     if (faultAt(WriteStage::Rename, target, &why)) return failedAfterOpen(why);
     if (std::rename(QFile::encodeName(tmp.fileName()).constData(),
                     QFile::encodeName(target).constData()) != 0)
@@ -1030,6 +1031,21 @@ bool Allowed(const QString& target, const QString& path, QString* error) {
 
 bool FaultAt(WriteStage stage, const QString& target, QString* why) {
     return faultAt(stage, target, why);
+}
+
+namespace {
+std::function<void(const QString&)>& writeHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+} // namespace
+
+void SetWriteHook(std::function<void(const QString& path)> hook) {
+    writeHook() = std::move(hook);
+}
+
+void BeforeRename(const QString& target) {
+    if (writeHook()) writeHook()(target);
 }
 
 bool WriteTemporary(const QString& target, const QByteArray& bytes, QFile& tmp, QString* why,

@@ -11,7 +11,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace plat::writer {
+
+// The hook of AtomicBatch::SetWriteHook, run by the whole-file writer before
+// its rename.
+void SetWriteHook(std::function<void(const QString& path)> hook);
+void BeforeRename(const QString& target);
 
 // The file a rewrite of `path` replaces (resolved case-insensitively,
 // through a symbolic link).

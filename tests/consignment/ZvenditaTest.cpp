@@ -6,6 +6,7 @@
 
 #include "consignment/AccountNumbering.h"
 #include "consignment/AccountPrintFlow.h"
+#include "consignment/SaleAccount.h"
 #include "consignment/Zvendita.h"
 #include "core/Files.h"
 #include "core/Globals.h"
@@ -13,6 +14,8 @@
 #include "core/ProgramPaths.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "editor/AddRow.h"
+#include "editor/RowStore.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Printers.h"
@@ -20,6 +23,8 @@
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
+#include "store/DayBookSort.h"
+#include "store/EditorBoxes.h"
 #include "store/IssuedDocuments.h"
 
 #include <QCheckBox>
@@ -495,6 +500,68 @@ TEST_F(ZvenditaTest, ChangedBoxesAreAppliedThenTheSameAccountPrinted) {
     const QList<QByteArray> summary = app.read(cvNo("03150041.txt")).split('\n');
     EXPECT_EQ(summary.value(1), QByteArray("90,00\r"));
     EXPECT_EQ(summary.value(9), QByteArray("84,10\r"));
+}
+
+// A sale typed after its supplier's account was printed with expenses joins
+// the account: the reprint that its new line makes ask keeps the expenses
+// and the date typed for the account.
+TEST_F(ZvenditaTest, ASaleTypedAfterThePrintKeepsTheAccountsExpensesOnTheReprint) {
+    day({SaleRow("Pescheria Rossi", "Orata", "10", "10"),
+         SaleRow("Ittica Bianchi", "Spigola", "5", "10")});
+    {
+        Zvendita& w = open();
+        w.MList2->setCurrentRow(0); // 41 Pescheria Rossi
+        ASSERT_EQ(w.Text1[2]->text(), QStringLiteral("Pescheria Rossi"));
+        w.Text1[1]->setText("14/03/2024");
+        w.Text1[4]->setText("5");
+        DialogScript::answer(plat::vbOK); // OK per aggiornare i dati....
+        DialogScript::answer(plat::vbOK); // OK per continuare con i dati immessi...
+        DialogScript::answer(plat::vbOK); // fatto...
+        w.Command1_Click();
+        UnloadForm<Zvendita>();
+    }
+    ASSERT_EQ(rec->documents().size(), 1);
+    const QList<QByteArray> printed = app.read(cvNo("03140041.txt")).split('\n');
+    ASSERT_EQ(printed.value(8), QByteArray("5,00\r"));
+
+    // The editor's new line of the same supplier, a crate more of orata.
+    EntryBoxes b;
+    const QStringList typed = SaleRow("Pescheria Rossi", "Orata", "2", "10");
+    for (int f = 1; f <= DayField::Count; ++f)
+        if (EditorBoxOf(f) >= 0 && f <= typed.size()) b[size_t(EditorBoxOf(f))] = typed[f - 1];
+    PrepareAddedRow(b, false);
+    StoreDayBookRow(b, AppendEmptyDayBookRow());
+    const TextTable list = BuildAccountRows(DayBookSortedBy(DayField::Supplier));
+    bool found = false;
+    for (int r = 1; r <= list.rowCount(); ++r) {
+        if (list(AccountColumn::Supplier, r).trimmed() != QStringLiteral("Pescheria Rossi"))
+            continue;
+        found = true;
+        EXPECT_EQ(list(AccountColumn::Number, r).trimmed(), QStringLiteral("41"));
+        EXPECT_EQ(list(AccountColumn::Date, r), QStringLiteral("14/03/2024"));
+        EXPECT_EQ(list(AccountColumn::AdvanceExpenses, r), QStringLiteral("5"));
+    }
+    EXPECT_TRUE(found);
+
+    // The reprint asks (its lines changed) and keeps the expenses.
+    Zvendita& w = open();
+    w.MList2->setCurrentRow(0);
+    ASSERT_EQ(w.Text1[2]->text(), QStringLiteral("Pescheria Rossi"));
+    EXPECT_EQ(w.Text1[4]->text(), QStringLiteral("5"));
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK); // Questi numeri sono già su documenti stampati...
+    DialogScript::answer(plat::vbOK); // fatto...
+    w.Command1_Click();
+    // The question names the new line, and no change of the expenses.
+    const QString question = DialogScript::messages().value(0);
+    EXPECT_TRUE(question.contains(QStringLiteral("conto vendita 41 (Pescheria Rossi)")))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("con righe diverse"))) << question.toStdString();
+    EXPECT_FALSE(question.contains(QStringLiteral("spese"))) << question.toStdString();
+    ASSERT_EQ(rec->documents().size(), 2);
+    const QList<QByteArray> reprinted = app.read(cvNo("03140041.txt")).split('\n');
+    EXPECT_EQ(reprinted.value(1), QByteArray("120,00\r"));
+    EXPECT_EQ(reprinted.value(8), QByteArray("5,00\r"));
 }
 
 TEST_F(ZvenditaTest, ARateInNoClassIsReportedAndTheAccountNotPrinted) {

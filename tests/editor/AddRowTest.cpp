@@ -82,12 +82,13 @@ TEST(AddRow, ConsignmentBoxesOfANewOrRewrittenRow) {
          "", "", "", " 20 ", "12", "rif", "0", "0", "9999", "", "no"},
         {"edited, typed boxes are kept", true, RowAction::Modify, 1, "20", " 12 ", "rif", "3",
          "8,5", "0007", "si", "20", " 12 ", "rif", "3", "8,5", "0007", "", "si"},
+        // An added line joins the supplier's account with its date and expenses.
         {"added, the supplier's account", false, RowAction::Add, 0, " 20 ", " 12 ", "rif", "3",
-         "8,5", "0007", "si", "20", " 12 ", "-", "0", "8,5", "0042", "-", "no"},
+         "8,5", "0007", "si", "20", " 12 ", "-", "5", "8,5", "0042", "13/12/2026", "no"},
         {"added at price 0: no reference", false, RowAction::Add, 0, "20", "0", "rif", "", "", "",
-         "", "20", "0", "-", "0", "", "0042", "-", "no"},
+         "", "20", "0", "-", "5", "", "0042", "13/12/2026", "no"},
         {"added credit note keeps its reference", false, RowAction::Add, 0, "20", "-12", "NA 3", "",
-         "", "", "", "20", "-12", "NA 3", "0", "", "0042", "-", "no"},
+         "", "", "", "20", "-12", "NA 3", "5", "", "0042", "13/12/2026", "no"},
         // A corrected line stays in its printed account.
         {"rewritten, price trimmed, its account kept", false, RowAction::Modify, 1, " 20 ", " 12 ",
          "rif", "3", "8,5", "0007", "no", "20", "12", "-", "5", "8,5", "0042", "13/12/2026", "si"},
@@ -97,7 +98,7 @@ TEST(AddRow, ConsignmentBoxesOfANewOrRewrittenRow) {
          "NA 3", "", "", "", "", "20", "-12", "NA 3", "5", "", "0042", "13/12/2026", "si"},
         // A line moved to another supplier joins that supplier's account.
         {"moved from another supplier", false, RowAction::Modify, 2, "20", "12", "rif", "3", "8,5",
-         "0043", "si", "20", "12", "-", "0", "8,5", "0042", "-", "no"},
+         "0043", "si", "20", "12", "-", "5", "8,5", "0042", "13/12/2026", "no"},
     };
     for (const Case& c : cases) {
         EntryBoxes b;

@@ -9,9 +9,11 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -278,4 +280,71 @@ inline QStringList AmountProblems(const std::vector<PaperLine>& lines,
     }
     problems.removeDuplicates();
     return problems;
+}
+
+// ---- the figures of a consignment account ----------------------------------------------------
+
+// `percent` percent of an amount in cents, to the cent, halves away from
+// zero; the percentage may carry decimals ("6,5").
+inline qint64 PercentOfCents(qint64 cents, double percent) {
+    return RoundedQuotient(cents * qint64(std::llround(percent * 1000)), 100000);
+}
+
+// What an account prints besides its lines, in cents: the gross (the sum of
+// its lines), the commission on it, the taxable amount of each VAT class
+// (its lines less its share of the commission; the class with the largest
+// sum takes the cent the rounding of the shares leaves over) and its VAT,
+// the taxable total, the total, the expenses and the net amount (the total
+// less the expenses).
+struct AccountFigures {
+    qint64 gross = 0, commission = 0, taxableTotal = 0, total = 0, expenses = 0, net = 0;
+    qint64 taxable[3] = {0, 0, 0};
+    qint64 vat[3] = {0, 0, 0};
+};
+
+// The figures of an account of `sales` (its lines grouped by species, price
+// and rate, each line's amount its weight times its price to the cent),
+// with the commission percentage and the expenses of the account (an
+// amount, or a percentage of the gross with `expensesPercent`), the three
+// VAT rates of the classes, and "Azzera IVA" (every line in the first
+// class, no VAT). Nothing when a line's rate is none of the classes'.
+inline std::optional<AccountFigures> AccountFiguresOf(const std::vector<SoldLine>& sales,
+                                                      double commissionPercent, double expenses,
+                                                      bool expensesPercent, const double rates[3],
+                                                      bool zeroVat) {
+    std::map<std::tuple<QString, qint64, int>, qint64> grams;
+    for (const SoldLine& s : sales)
+        grams[{s.species, s.price, s.rate}] += s.grams;
+    qint64 sums[3] = {0, 0, 0};
+    for (const auto& [key, g] : grams) {
+        const auto& [species, price, rate] = key;
+        int k = -1;
+        // A rate two classes share counts in the first of the order 3, 1, 2.
+        for (int c : {2, 0, 1})
+            if (k < 0 && std::llround(rates[c] * 1000) == qint64(rate) * 1000) k = c;
+        if (zeroVat) k = 0;
+        if (k < 0) return std::nullopt;
+        sums[k] += AmountCents(g, price);
+    }
+    AccountFigures f;
+    int largest = 0;
+    qint64 shares = 0;
+    for (int k = 0; k < 3; ++k) {
+        f.gross += sums[k];
+        const qint64 share = PercentOfCents(sums[k], commissionPercent);
+        shares += share;
+        f.taxable[k] = sums[k] - share;
+        if (std::abs(sums[k]) > std::abs(sums[largest])) largest = k;
+    }
+    f.commission = PercentOfCents(f.gross, commissionPercent);
+    f.taxable[largest] -= f.commission - shares;
+    for (int k = 0; k < 3; ++k) {
+        f.vat[k] = zeroVat ? 0 : PercentOfCents(f.taxable[k], rates[k]);
+        f.taxableTotal += f.taxable[k];
+        f.total += f.taxable[k] + f.vat[k];
+    }
+    f.expenses = expensesPercent ? PercentOfCents(f.gross, expenses)
+                                 : RoundedQuotient(qint64(std::llround(expenses * 1000)), 10);
+    f.net = f.total - f.expenses;
+    return f;
 }

@@ -98,6 +98,11 @@
 #include "platform/TextFile.h"
 #include "presets/NotaAcc.h"
 #include "registries/AnagraficaVettori.h"
+#include "registries/Clienti.h"
+#include "registries/Fornitori.h"
+#include "registries/ModCLI.h"
+#include "registries/ModFOR.h"
+#include "registries/RegistryRules.h"
 #include "start/B_Inizio.h"
 #include "store/Customers.h"
 #include "store/IssuedDocuments.h"
@@ -218,6 +223,16 @@ QString PartyIn(const QStringList& texts) {
             if (t.contains(QString::fromLatin1(s.name))) return QString::fromLatin1(s.name);
     }
     return QString();
+}
+
+// The known party whose name a day-book row or a window's list carries: a
+// customer's record renamed by the days ("... & C.") still holds the name
+// the paper is read by (PartyIn), and rows typed after the change carry the
+// new name.
+QString KnownPartyOf(const QString& name) {
+    for (const Party& c : Customers())
+        if (name == c.name || name == c.name + QStringLiteral(" & C.")) return c.name;
+    return name;
 }
 
 // The kind and number of a document, by the heading of each layout used:
@@ -663,11 +678,19 @@ public:
             // A question about numbers already on paper says which kind of
             // document each is: "019 diventa 020" alone could be any.
             if (nouns.match(q).hasMatch()) continue;
-            // A customer's code in brackets after his name ("Mensa (00111)")
-            // is no document number.
-            static const QRegularExpression code(QStringLiteral("\\(\\d{5}\\)"));
-            const QString numbers = QString(q).remove(code);
-            auto it = digits.globalMatch(numbers);
+            // A registry window's question about one of its entries ("Sostituire
+            // / 0002 - Cooperativa ... / con i dati dei campi?") names the entry
+            // by the party's code, no document.
+            static const QRegularExpression entryQuestion(
+                QStringLiteral("^(?:Sostituire|Eliminare)\\r?\\n.*\\r?\\n(?:con i dati dei "
+                               "campi|dalla lista)\\?$"));
+            if (entryQuestion.match(q).hasMatch()) continue;
+            // A party's code ("(00111)", "(codice 00111)") and a row of the day
+            // ("voce n. 5", "riga 0005") are no document's numbers.
+            static const QRegularExpression notNumbers(
+                QStringLiteral("\\((?:codice\\s+)?\\d+\\)|\\briga\\s+\\d+|\\bvoce\\s+n\\.\\s*\\d+"),
+                QRegularExpression::CaseInsensitiveOption);
+            auto it = digits.globalMatch(QString(q).remove(notNumbers));
             while (it.hasNext()) {
                 const qint64 n = it.next().captured(1).toLongLong();
                 for (const auto& [key, doc] : issued_)
@@ -703,6 +726,11 @@ public:
         return a.named(kind, number);
     }
 
+    // The party's record was changed in the registry: a value of it that a
+    // layout leaves off the paper (a supplier's VAT number on most account
+    // layouts) still makes a reprint ask, as a change of the document.
+    void recordChanged(const QString& party) { recordChanged_.insert(party); }
+
     // The agent typed a last number on the start form for a line that could
     // not be read: what the file holds then is the agent's, not a step's.
     void takeCounters(const QString& folder) {
@@ -735,17 +763,22 @@ public:
         // and the allergen layout for the destination, do not print: seed
         // 52; an invoice's VAT rates, of which the grid layouts
         // "Personalizzata 2" and "Completa" print only those with an amount:
-        // seed 1107). In those layouts the paper alone cannot tell.
+        // seed 1107; an account's place, which the account layouts 0, 1 and
+        // 5 have no line for: seed 117 of the days that spread the rates).
+        // In those layouts the paper alone cannot tell.
         static const QRegularExpression hidesValues(
-            QStringLiteral(" doc[12]$| complete1 | custom21$"));
+            QStringLiteral(" doc[12]$| complete1 | custom21$| frame[015]$"));
         const auto asked = askedUnchanged_.find(key);
         if (asked != askedUnchanged_.end() && !content.isEmpty() &&
-            !hidesValues.match(d.layout).hasMatch() && asked->second.content == content) {
+            !recordChanged_.count(d.party) && !hidesValues.match(d.layout).hasMatch() &&
+            asked->second.content == content) {
             const auto layout = asked->second.texts.find(d.layout);
             if (layout != asked->second.texts.end() && layout->second == d.compared)
                 fail(QStringLiteral("a question about an unchanged document: ") + d.kind,
                      KeyText(key) + QStringLiteral(" for ") + d.party +
-                         QStringLiteral(": the same rows and texts as its earlier print"));
+                         QStringLiteral(": the same rows and texts as its earlier print "
+                                        "(layout \"%1\")")
+                             .arg(d.layout));
         }
         if (!content.isEmpty()) content_[key] = content;
         const auto it = issued_.find(key);
@@ -829,7 +862,7 @@ public:
             const QStringList f = line.split(QLatin1Char('\t'));
             if (f.size() < DayField::Count) continue;
             const bool credit = f[DayField::Price - 1].trimmed().startsWith(QLatin1Char('-'));
-            const QString customer = f[DayField::CustomerName - 1];
+            const QString customer = KnownPartyOf(f[DayField::CustomerName - 1]);
             const QString supplier = f[DayField::Supplier - 1];
             const std::pair<QString, QString> owners[] = {
                 {QStringLiteral("CV"), supplier},
@@ -915,7 +948,7 @@ public:
                     if (!n || (kind == QStringLiteral("CV") && (*n == 9999 || manualAccounts)))
                         continue;
                     owners[kind + QLatin1Char(' ') + QString::number(*n)].insert(
-                        day + QLatin1Char(' ') + f[partyField - 1].trimmed());
+                        day + QLatin1Char(' ') + KnownPartyOf(f[partyField - 1].trimmed()));
                 }
             }
         }
@@ -995,6 +1028,7 @@ private:
         QByteArray content;
     };
     std::map<DocKey, Earlier> askedUnchanged_;
+    std::set<QString> recordChanged_;
 
     std::map<DocKey, PaperDocument> issued_;
     std::map<DocKey, std::map<QString, QStringList>> texts_; // by layout
@@ -1244,6 +1278,7 @@ protected:
     bool reloaded = false; // the day was read again from its file
     bool sameYear = true;  // the step stayed in its year
     bool killed = false;   // the step was stopped by a kill
+    bool closing = false;  // the step closes the day
     // The party the agent chose a document for in this step ("" none), and
     // the kinds it may be printed as.
     QString chosenParty;
@@ -1344,6 +1379,22 @@ protected:
             BeforeOpening{bytesOf(dayFile()), bytesOf(countersFile()), Data().DayBookTable};
     }
 
+    // The editor's accounts command (F3): the window it opens, automatic
+    // (Zvendita) or numbered by hand (Zgemmit), is held to open without
+    // changing the day, then `act` works in it and the window is closed.
+    template <class Window>
+    void inAccountsWindow(Edita& e, const QString& name, std::function<void(Window*)> act) {
+        expectQuietOpening();
+        DialogScript::modal([this, name, act](QWidget* w) {
+            auto* z = qobject_cast<Window*>(w);
+            if (!z) return;
+            checkQuietOpening(name);
+            act(z);
+            z->close();
+        });
+        e.Command16_Click();
+    }
+
     // Called as the window is shown, before any command of the agent.
     void checkQuietOpening(const QString& window) {
         if (!beforeOpening) return;
@@ -1426,6 +1477,7 @@ protected:
 
     void TearDown() override {
         plat::AtomicBatch::SetStepHook({});
+        plat::AtomicBatch::SetWriteHook({});
         unloadAll();
         DialogScript::clear();
         DialogScript::setUnscriptedHandler([](const plat::ShownBox& b) {
@@ -1460,6 +1512,17 @@ protected:
         StartFixture::TearDown();
     }
 
+    // The recording printer the paper is read from. A start of the program
+    // forgets the printers (resetProgramState), so every start installs it
+    // again: without it a day after a restart would print on the system's
+    // printers and no paper of it would be read.
+    void usePaper() {
+        plat::TestPrinter paper;
+        paper.name = kPaper;
+        plat::UseTestPrinters({paper}, kPaper + QStringLiteral(",winspool,LPT1:"), false);
+        paperSeen = int(plat::TestPrinterDocuments(kPaper).size());
+    }
+
     // The day's date as the system's: the program opens no day after today.
     void setToday() {
         SetSystemDate(DateOf(dayKey));
@@ -1477,11 +1540,10 @@ protected:
         CopyFolder(QStringLiteral(VELMO_DEMO_DIR), folder);
         dayKey = QString::fromLatin1(kDays[0]);
         setToday();
-        plat::TestPrinter paper;
-        paper.name = kPaper;
-        plat::UseTestPrinters({paper}, kPaper + QStringLiteral(",winspool,LPT1:"), false);
-        paperSeen = int(plat::TestPrinterDocuments(kPaper).size());
+        usePaper();
         model = IssuedModel();
+        // The demo's counters in the fresh folder are the agent's.
+        ceiling.takeAsTheAgents(folder);
         sales.clear();
         steps.clear();
         const bool manual = chance(25), carrier = chance(25), restaurants = chance(30);
@@ -1507,6 +1569,7 @@ protected:
                                   carrier ? "invoices with the carrier's window " : "",
                                   restaurants ? "restaurants" : ""));
         }
+        spreadVatRates();
         begin();
         startAndOpen();
     }
@@ -1556,6 +1619,7 @@ protected:
         DialogScript::clear();
         meant.reset();
         reloaded = false;
+        closing = false;
         sameYear = true;
         chosenParty.clear();
         chosenKinds.clear();
@@ -1567,6 +1631,9 @@ protected:
         transportChoice.reset();
         invoiceChoice.reset();
         invoiceLayout2 = false;
+        accountOptions.reset();
+        printAll.clear();
+        summariesBefore = summaries();
         lookedAnswers.clear();
         questionsSeen = 0;
         cancelThenDefaults = chance(20);
@@ -1708,6 +1775,9 @@ protected:
         std::vector<QStringList> may;
         if (meant) may.push_back(*meant);
         if (!meant || asked) may.push_back(before);
+        // A day closed without saving is read again from its file before the
+        // closing writes the settings: a kill among those leaves it so.
+        if (closing && killed) may.push_back(file);
         if (file != d.saved) {
             const bool known =
                 file == before || (meant && file == *meant) || (reloaded && file == d.earlier);
@@ -1767,7 +1837,7 @@ protected:
             const bool credit = t.at(DayField::Price, r).trimmed().startsWith(QLatin1Char('-'));
             const QString party =
                 t.at(account ? DayField::Supplier : DayField::CustomerName, r).trimmed();
-            if (party != d.party) continue;
+            if ((account ? party : KnownPartyOf(party)) != d.party) continue;
             if (account && credit) return std::nullopt;
             const QString field = t.at(FieldOf(d.kind), r).trimmed();
             const bool noteNumber = field.startsWith(QStringLiteral("NA"), Qt::CaseInsensitive);
@@ -1935,7 +2005,22 @@ protected:
                     }
                     expected.sort();
                     content = RowsFingerprint(rows);
+                    // An invoice composes each sale row with the reference its
+                    // supplier's account was given (the field a credit note keeps
+                    // its invoice in), though no invoice layout prints it on a
+                    // sale: a reference typed in the accounts window makes the
+                    // invoice's reprint ask, as a change of its rows.
+                    if (d.kind == QStringLiteral("FAT")) {
+                        QStringList references;
+                        for (const TextRow* row : rows)
+                            references.append(
+                                row->value(DayField::AccountTransportRef - 1).trimmed());
+                        references.sort();
+                        content += references.join(QLatin1Char('\t')).toUtf8();
+                    }
                     if (!from->empty()) checkAmounts(d, lines);
+                    if (d.kind == QStringLiteral("CV") && !from->empty())
+                        checkAccountFigures(d, *from);
                     if (d.kind == QStringLiteral("NAC")) checkCreditReferences(d, *from);
                     if (WeightBySpecies(expected) != WeightBySpecies(d.rows))
                         model.fail(
@@ -1956,6 +2041,8 @@ protected:
         checkCancelLeaves(printed);
         checkTransportChoice(printed);
         checkInvoiceChoice(printed);
+        checkPrintAll(printed);
+        checkSummaryFigures();
         if (beforePreview && issuedFiles() != *beforePreview)
             model.fail(QStringLiteral("a preview wrote a summary or the register"),
                        QStringLiteral("before:\n    ") +
@@ -2308,6 +2395,8 @@ protected:
             switch (what) {
             case 0:
                 z->Check1->setChecked(true);
+                notePrintAll({QStringLiteral("DDT"), QStringLiteral("DS")}, z->DocumentTable,
+                             DocListField::Customer);
                 z->Command1_Click();
                 break;
             case 1:
@@ -2461,63 +2550,62 @@ protected:
                           ? QString()
                           : QStringLiteral(" [%1 %2 typed]")
                                 .arg(typedBox == 4 ? "expenses" : "commission", typedValue)));
-        expectQuietOpening();
-        DialogScript::modal([=, this](QWidget* w) {
-            auto* z = qobject_cast<Zvendita*>(w);
-            if (!z) return;
-            checkQuietOpening(QStringLiteral("the accounts window"));
-            model.noteCarriedNow(folder, dayKey);
-            z->Check4->setChecked(noCredit);
-            z->Check6->setChecked(noVat);
-            z->Check5->setChecked(totalWeight);
-            z->Check7->setChecked(legalNote);
-            z->Check3->setChecked(checkOnly);
-            if (!city.isEmpty()) z->Text1[6]->setText(city);
-            if (what == 0) {
-                z->Check1->setChecked(true);
-                z->Command1_Click();
-            } else if (what == 2) {
-                // The first number answered: mostly the next one, now and
-                // then one already given.
-                steps.last() += QStringLiteral(" from %1").arg(typed);
-                DialogScript::input(QString::number(typed));
-                z->MenuPP_Click();
-            } else {
-                z->Check1->setChecked(false);
-                if (z->MList2->count() > 0) {
-                    const int row = pick(z->MList2->count());
-                    z->MList2->setCurrentRow(row);
-                    chosenParty =
-                        z->ConsignmentAccountList.at(AccountColumn::Supplier, row + 1).trimmed();
-                    chosenKinds = {QStringLiteral("CV")};
-                    steps.last() += QStringLiteral(" (%1)").arg(chosenParty);
-                }
-                bool go = true;
-                if (what == 3) {
-                    z->Text1[0]->setText(QString::number(typed));
-                    go = z->Command3_Click();
-                } else if (what == 4) {
-                    z->Text1[1]->setText(
-                        chance(50) ? QStringLiteral("15/12/2026")
-                                   : DateOf(dayKey).toString(QStringLiteral("dd/MM/yyyy")));
-                    z->Text1[3]->setText(QStringLiteral("B%1").arg(1 + pick(30)));
-                    go = z->Command3_Click();
-                }
-                if (typedBox >= 0) {
-                    // What the window's opening wrote is not the command's.
-                    expectCancelLeavesFiles();
-                    z->Text1[size_t(typedBox)]->setText(typedValue);
-                }
-                if (what == 5) {
-                    beforePreview = issuedFiles();
-                    z->Command4_Click();
-                } else if (go) {
+        inAccountsWindow<Zvendita>(
+            e, QStringLiteral("the accounts window"), [=, this](Zvendita* z) {
+                model.noteCarriedNow(folder, dayKey);
+                z->Check4->setChecked(noCredit);
+                z->Check6->setChecked(noVat);
+                z->Check5->setChecked(totalWeight);
+                z->Check7->setChecked(legalNote);
+                z->Check3->setChecked(checkOnly);
+                if (!city.isEmpty()) z->Text1[6]->setText(city);
+                noteAccountOptions(*z);
+                if (what == 0) {
+                    z->Check1->setChecked(true);
+                    if (!checkOnly)
+                        notePrintAll({QStringLiteral("CV")}, z->ConsignmentAccountList,
+                                     AccountColumn::Supplier);
                     z->Command1_Click();
+                } else if (what == 2) {
+                    // The first number answered: mostly the next one, now and
+                    // then one already given.
+                    steps.last() += QStringLiteral(" from %1").arg(typed);
+                    DialogScript::input(QString::number(typed));
+                    z->MenuPP_Click();
+                } else {
+                    z->Check1->setChecked(false);
+                    if (z->MList2->count() > 0) {
+                        const int row = pick(z->MList2->count());
+                        z->MList2->setCurrentRow(row);
+                        chosenParty = z->ConsignmentAccountList.at(AccountColumn::Supplier, row + 1)
+                                          .trimmed();
+                        chosenKinds = {QStringLiteral("CV")};
+                        steps.last() += QStringLiteral(" (%1)").arg(chosenParty);
+                    }
+                    bool go = true;
+                    if (what == 3) {
+                        z->Text1[0]->setText(QString::number(typed));
+                        go = z->Command3_Click();
+                    } else if (what == 4) {
+                        z->Text1[1]->setText(
+                            chance(50) ? QStringLiteral("15/12/2026")
+                                       : DateOf(dayKey).toString(QStringLiteral("dd/MM/yyyy")));
+                        z->Text1[3]->setText(QStringLiteral("B%1").arg(1 + pick(30)));
+                        go = z->Command3_Click();
+                    }
+                    if (typedBox >= 0) {
+                        // What the window's opening wrote is not the command's.
+                        expectCancelLeavesFiles();
+                        z->Text1[size_t(typedBox)]->setText(typedValue);
+                    }
+                    if (what == 5) {
+                        beforePreview = issuedFiles();
+                        z->Command4_Click();
+                    } else if (go) {
+                        z->Command1_Click();
+                    }
                 }
-            }
-            z->close();
-        });
-        e.Command16_Click();
+            });
     }
 
     // The accounts window's account box: one account chosen in the list,
@@ -2530,14 +2618,8 @@ protected:
             return;
         }
         steps.append(QStringLiteral("accounts: another account shown, then printed"));
-        expectQuietOpening();
-        DialogScript::modal([this](QWidget* w) {
-            auto* z = qobject_cast<Zvendita*>(w);
-            if (z) checkQuietOpening(QStringLiteral("the accounts window"));
-            if (!z || z->MList2->count() == 0) {
-                if (z) z->close();
-                return;
-            }
+        inAccountsWindow<Zvendita>(e, QStringLiteral("the accounts window"), [this](Zvendita* z) {
+            if (z->MList2->count() == 0) return;
             z->Check1->setChecked(false);
             const int first = pick(z->MList2->count()), then = pick(z->MList2->count());
             // Choosing a line shows its account in the boxes.
@@ -2554,10 +2636,9 @@ protected:
                 z->Text1[3]->setText(QStringLiteral("B%1").arg(1 + pick(30)));
                 go = z->Command3_Click();
             }
+            noteAccountOptions(*z);
             if (go) z->Command1_Click();
-            z->close();
         });
-        e.Command16_Click();
     }
 
     // A date typed in the editor's account-date box of a sale and stored
@@ -2604,38 +2685,34 @@ protected:
                 IsDateText(t.at(DayField::AccountDate, r)))
                 typedDates << t.at(DayField::AccountDate, r).trimmed();
         const QString dayDate = DateOf(dayKey).toString(QStringLiteral("dd/MM/yyyy"));
-        expectQuietOpening();
-        DialogScript::modal([=, this](QWidget* w) {
-            auto* z = qobject_cast<Zvendita*>(w);
-            if (!z) return;
-            checkQuietOpening(QStringLiteral("the accounts window"));
-            model.noteCarriedNow(folder, dayKey);
-            const TextTable& list = z->ConsignmentAccountList;
-            for (int i = 1; i <= list.rowCount() && i <= z->MList2->count(); ++i) {
-                if (list.at(AccountColumn::Supplier, i)
-                        .trimmed()
-                        .compare(supplier, Qt::CaseInsensitive) != 0)
-                    continue;
-                const QString listed = list.at(AccountColumn::Date, i).trimmed();
-                if (typedDates.isEmpty() ? listed != dayDate : !typedDates.contains(listed))
-                    model.fail(QStringLiteral("a date typed on a row lost by the accounts window"),
-                               QStringLiteral("%1: listed %2, the rows carry %3")
-                                   .arg(supplier, listed,
-                                        typedDates.isEmpty()
-                                            ? QStringLiteral("none")
-                                            : typedDates.join(QStringLiteral(", "))));
-                if (print) {
-                    z->Check1->setChecked(false);
-                    z->MList2->setCurrentRow(i - 1);
-                    chosenParty = supplier;
-                    chosenKinds = {QStringLiteral("CV")};
-                    z->Command1_Click();
+        inAccountsWindow<Zvendita>(
+            e, QStringLiteral("the accounts window"), [=, this](Zvendita* z) {
+                model.noteCarriedNow(folder, dayKey);
+                const TextTable& list = z->ConsignmentAccountList;
+                for (int i = 1; i <= list.rowCount() && i <= z->MList2->count(); ++i) {
+                    if (list.at(AccountColumn::Supplier, i)
+                            .trimmed()
+                            .compare(supplier, Qt::CaseInsensitive) != 0)
+                        continue;
+                    const QString listed = list.at(AccountColumn::Date, i).trimmed();
+                    if (typedDates.isEmpty() ? listed != dayDate : !typedDates.contains(listed))
+                        model.fail(
+                            QStringLiteral("a date typed on a row lost by the accounts window"),
+                            QStringLiteral("%1: listed %2, the rows carry %3")
+                                .arg(supplier, listed,
+                                     typedDates.isEmpty() ? QStringLiteral("none")
+                                                          : typedDates.join(QStringLiteral(", "))));
+                    if (print) {
+                        z->Check1->setChecked(false);
+                        z->MList2->setCurrentRow(i - 1);
+                        chosenParty = supplier;
+                        chosenKinds = {QStringLiteral("CV")};
+                        noteAccountOptions(*z);
+                        z->Command1_Click();
+                    }
+                    break;
                 }
-                break;
-            }
-            z->close();
-        });
-        e.Command16_Click();
+            });
     }
 
     // The accounts numbered by hand (the numbers typed in the editor's
@@ -2649,33 +2726,29 @@ protected:
         steps.append(QStringLiteral("manual accounts: %1").arg(names[what]) +
                      (commission ? QStringLiteral(" commission %1").arg(rate) : QString()) +
                      (expenses ? QStringLiteral(" expenses 3,50") : QString()));
-        expectQuietOpening();
-        DialogScript::modal([this, what, commission, expenses, rate](QWidget* w) {
-            auto* z = qobject_cast<Zgemmit*>(w);
-            if (!z) return;
-            checkQuietOpening(QStringLiteral("the manual accounts window"));
-            if (z->MList2->count() > 0) {
-                const int row = pick(z->MList2->count());
-                z->MList2->setCurrentRow(row);
-                if (what != 2) {
-                    chosenParty =
-                        z->ManualAccountList.at(AccountColumn::Supplier, row + 1).trimmed();
-                    chosenKinds = {QStringLiteral("CV")};
-                    steps.last() += QStringLiteral(" (%1)").arg(chosenParty);
+        inAccountsWindow<Zgemmit>(
+            e, QStringLiteral("the manual accounts window"),
+            [this, what, commission, expenses, rate](Zgemmit* z) {
+                if (z->MList2->count() > 0) {
+                    const int row = pick(z->MList2->count());
+                    z->MList2->setCurrentRow(row);
+                    if (what != 2) {
+                        chosenParty =
+                            z->ManualAccountList.at(AccountColumn::Supplier, row + 1).trimmed();
+                        chosenKinds = {QStringLiteral("CV")};
+                        steps.last() += QStringLiteral(" (%1)").arg(chosenParty);
+                    }
                 }
-            }
-            if (commission) z->Text1[5]->setText(rate);
-            if (expenses) z->Text1[4]->setText(QStringLiteral("3,50"));
-            if (what == 0) {
-                beforePreview = issuedFiles();
-                z->Command4_Click();
-            } else {
-                z->Check1->setChecked(what == 2);
-                z->Command1_Click();
-            }
-            z->close();
-        });
-        e.Command16_Click();
+                if (commission) z->Text1[5]->setText(rate);
+                if (expenses) z->Text1[4]->setText(QStringLiteral("3,50"));
+                if (what == 0) {
+                    beforePreview = issuedFiles();
+                    z->Command4_Click();
+                } else {
+                    z->Check1->setChecked(what == 2);
+                    z->Command1_Click();
+                }
+            });
     }
 
     // Invoices and credit notes: numbered from the stored last numbers, then
@@ -2707,7 +2780,7 @@ protected:
                 steps.last() += QStringLiteral(" [Città %1]").arg(city);
                 f->Text2->setText(city);
             }
-            if (what != 3 && what != 6 && forced < 0 && chance(70)) {
+            if (what != 3 && what != 6 && (forced < 0 ? chance(70) : numberInvoicesFirst)) {
                 // The numbers each customer's entry carried as the window
                 // opened: the only ones a numbering may keep below its first.
                 std::map<QString, QString> atOpening;
@@ -2740,11 +2813,13 @@ protected:
                 f->Stampale->setChecked(true);
                 f->Paginax2->setChecked(what == 5);
                 f->Tutte->setChecked(true);
+                noteInvoicePrintAll(*f);
                 f->Command3_Click();
                 break;
             case 1:
                 f->Personalizzata->setChecked(true);
                 f->Tutte->setChecked(true);
+                noteInvoicePrintAll(*f);
                 f->Command3_Click();
                 break;
             case 2:
@@ -2927,6 +3002,7 @@ protected:
             f->Completa->setChecked(paper == 3);
             invoiceLayout2 = paper == 2;
             f->Tutte->setChecked(true);
+            noteInvoicePrintAll(*f);
             f->Command3_Click();
             f->close();
         });
@@ -2985,7 +3061,7 @@ protected:
             if (DialogScript::log()[i].kind == plat::ShownBox::Input) ++inputsAfter;
         if (inputs != inputsBefore || inputsAfter != 1) return;
         static const QRegularExpression unchanged(
-            QStringLiteral("non è stata cambiata|già un numero registrato"));
+            QStringLiteral("non è stata cambiata|non è stato cambiato|già un numero registrato"));
         for (qsizetype i = shownBefore; i < DialogScript::log().size(); ++i) {
             const plat::ShownBox& b = DialogScript::log()[i];
             if (b.kind != plat::ShownBox::Message) continue;
@@ -3142,6 +3218,9 @@ protected:
                         choice.lines.append(box->text().trimmed());
                 }
                 z->Check1->setChecked(all);
+                if (all)
+                    notePrintAll({QStringLiteral("DDT"), QStringLiteral("DS")}, z->DocumentTable,
+                                 DocListField::Customer);
                 if (!all && z->MList2->count() > 0) {
                     const int line = pick(z->MList2->count());
                     z->MList2->setCurrentRow(line);
@@ -3221,6 +3300,7 @@ protected:
 
     void closeAndReopen(Edita& e) {
         steps.append(QStringLiteral("close the day and open it again"));
+        closing = true;
         e.close();
         flushDeletes();
         if (FormLoaded<Edita>()) return;
@@ -3238,6 +3318,7 @@ protected:
         if (later <= 0) return;
         const QString next = QString::fromLatin1(kDays[at + 1 + pick(later)]);
         steps.append(QStringLiteral("close the day, open %1").arg(next));
+        closing = true;
         e.close();
         flushDeletes();
         if (FormLoaded<Edita>()) return;
@@ -3251,11 +3332,327 @@ protected:
         if (FormLoaded<Edita>()) TheEditor().Check12->setChecked(true);
     }
 
+    // ---- every figure the agent signs ---------------------------------------------------
+
+    // The options an account was printed with in the step ("Azzera IVA",
+    // "Senza Note Acc."), as the window's boxes stood.
+    struct AccountOptionsUsed {
+        bool zeroVat = false, withoutCreditNotes = false;
+    };
+    std::optional<AccountOptionsUsed> accountOptions;
+    void noteAccountOptions(const Zvendita& z) {
+        accountOptions = AccountOptionsUsed{z.Check6->isChecked(), z.Check4->isChecked()};
+    }
+
+    // The figures of the automatic account of `supplier` over the day-book
+    // rows `from` (its commission and expenses those its rows carry, as the
+    // sales were typed or the account's boxes set them); nothing when its
+    // rows carry two of them or a rate no class has. The account takes them
+    // from one of its rows, a credit note's left out of the lines
+    // ("Senza Note Acc.") or a line without price included.
+    std::optional<AccountFigures> accountFiguresOf(const std::vector<int>& from,
+                                                   bool withCredits) const {
+        const TextTable& t = Data().DayBookTable;
+        std::vector<SoldLine> lines;
+        std::set<QString> commissions, expenses;
+        auto number = [](const QString& text) {
+            return QString(text.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        };
+        for (int r : from) {
+            commissions.insert(QString::number(number(t.at(DayField::Commission, r))));
+            expenses.insert(QString::number(number(t.at(DayField::AdvanceExpenses, r))));
+            const SoldLine s = SoldLineOf(t.row(r));
+            if (s.price == 0 || (s.price < 0 && !withCredits)) continue;
+            lines.push_back(s);
+        }
+        if (lines.empty() || commissions.size() != 1 || expenses.size() != 1) return std::nullopt;
+        const SaleAccountOptions o = SaleAccountOptionsFromSettings();
+        const double rates[3] = {o.VatRate1, o.VatRate2, o.VatRate3};
+        return AccountFiguresOf(lines, commissions.begin()->toDouble(),
+                                expenses.begin()->toDouble(), o.ExpensesPercent, rates,
+                                accountOptions && accountOptions->zeroVat);
+    }
+
+    // An account's commission, the taxable amount and VAT of each class, total,
+    // expenses and net amount on its paper, as the sales and the figures
+    // typed make them (its lines and their sum are AmountProblems').
+    void checkAccountFigures(const PaperDocument& d, const std::vector<int>& from) {
+        const auto f = accountFiguresOf(from, false);
+        if (!f) return;
+        QList<qint64> shown;
+        for (const QString& line : LinesOf(d.items))
+            if (!GoodsLineOf(line)) shown += MoneyIn(line);
+        QStringList missing;
+        auto want = [&](const char* what, qint64 cents) {
+            if (cents != 0 && !shown.contains(cents) && !shown.contains(-cents))
+                missing << QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(cents);
+        };
+        want("commission", f->commission);
+        for (int k = 0; k < 3; ++k) {
+            want("taxable", f->taxable[k]);
+            want("VAT", f->vat[k]);
+        }
+        want("total", f->total);
+        want("expenses", f->expenses);
+        want("net", f->net);
+        if (!missing.isEmpty())
+            model.fail(QStringLiteral("an account's figures on paper are not the sales'"),
+                       QStringLiteral("CV %1 for %2 (%3): not on paper, in cents: %4")
+                           .arg(d.number)
+                           .arg(d.party, d.layout, missing.join(QStringLiteral(", "))));
+    }
+
+    // The summaries of the accounts (the files the check of the consignment
+    // accounts reads), by name with their contents.
+    std::map<QString, QStringList> summaries() const {
+        std::map<QString, QStringList> out;
+        const QDir dir(folder + QLatin1Char('/') + year() + QStringLiteral("/CV_NO"));
+        for (const QString& f : dir.entryList({QStringLiteral("*.txt")}, QDir::Files))
+            plat::ReadLines(dir.filePath(f), &out[f]);
+        return out;
+    }
+    std::map<QString, QStringList> summariesBefore;
+
+    // A summary an automatic account wrote in the step carries the gross,
+    // commission, total, expenses and net amount of the supplier's sales
+    // under its number (whether or not it went to paper: "Solo Controllo").
+    void checkSummaryFigures() {
+        if (killed || model.manualAccounts) return;
+        const TextTable& t = Data().DayBookTable;
+        for (const auto& [name, lines] : summaries()) {
+            const auto before = summariesBefore.find(name);
+            if ((before != summariesBefore.end() && before->second == lines) || lines.size() < 10)
+                continue;
+            const qint64 number = name.mid(4, name.size() - 8).toLongLong();
+            std::vector<int> from;
+            for (int r = 1; r <= rows(); ++r)
+                if (SameSupplier(t.at(DayField::Supplier, r), lines[0]) &&
+                    NumberIn(t.at(DayField::AccountNumber, r)) == number)
+                    from.push_back(r);
+            const auto f =
+                accountFiguresOf(from, !(accountOptions && accountOptions->withoutCreditNotes));
+            if (!f) continue;
+            auto cents = [&lines](int line) {
+                return qint64(std::llround(QString(lines.value(line - 1).trimmed())
+                                               .replace(QLatin1Char(','), QLatin1Char('.'))
+                                               .toDouble() *
+                                           100));
+            };
+            const std::pair<const char*, std::pair<qint64, qint64>> figures[] = {
+                {"gross", {cents(2), f->gross}}, {"commission", {cents(3), f->commission}},
+                {"total", {cents(8), f->total}}, {"expenses", {cents(9), f->expenses}},
+                {"net", {cents(10), f->net}},
+            };
+            QStringList wrong;
+            for (const auto& [what, values] : figures)
+                if (values.first != values.second)
+                    wrong << QStringLiteral("%1 %2, the sales' %3")
+                                 .arg(QLatin1String(what))
+                                 .arg(values.first)
+                                 .arg(values.second);
+            if (!wrong.isEmpty())
+                model.fail(QStringLiteral("an account's summary is not its sales'"),
+                           name + QStringLiteral(" of ") + lines[0] + QStringLiteral(", cents: ") +
+                               wrong.join(QStringLiteral("; ")));
+        }
+    }
+
+    // The commands of the step that print every document of a window's
+    // list: the kinds each prints and the parties its list held.
+    struct PrintAll {
+        QStringList kinds;
+        QStringList parties;
+    };
+    std::vector<PrintAll> printAll;
+    void notePrintAll(const QStringList& kinds, const TextTable& list, int partyField) {
+        PrintAll p{kinds, {}};
+        for (int r = 1; r <= list.rowCount(); ++r) {
+            const QString party = KnownPartyOf(list.at(partyField, r).trimmed());
+            if (!party.isEmpty() && !p.parties.contains(party)) p.parties << party;
+        }
+        printAll.push_back(p);
+    }
+    // The invoice window's batch ("Tutte"): every invoice and credit note
+    // of its lists.
+    void noteInvoicePrintAll(const ZFatture& f) {
+        notePrintAll({QStringLiteral("FAT")}, f.InvoiceEntries, EntryField::Name);
+        notePrintAll({QStringLiteral("NAC")}, f.CreditNoteEntries, EntryField::Name);
+    }
+
+    // A print-all whose questions were all answered OK prints a document
+    // for every party its list held, unless a message named the party (a
+    // document refused, told). One that printed none of its kind may have
+    // been refused whole, told by a message of its own.
+    void checkPrintAll(const std::vector<PaperDocument>& printed) {
+        if (printAll.empty() || killed) return;
+        int index = 0;
+        QStringList told;
+        for (const plat::ShownBox& b : DialogScript::log()) {
+            if (b.kind != plat::ShownBox::Message) continue;
+            const int style = b.buttons & 0x7;
+            const int answer = answerOf(index++, style);
+            if (style != plat::vbOKOnly && answer != plat::vbOK && answer != plat::vbYes) return;
+            if (style == plat::vbOKOnly) told << b.text;
+        }
+        const bool refusedWhole = std::any_of(told.begin(), told.end(), [](const QString& t) {
+            return !t.startsWith(QStringLiteral("fatto"));
+        });
+        for (const PrintAll& all : printAll) {
+            const bool none =
+                std::none_of(printed.begin(), printed.end(),
+                             [&all](const PaperDocument& d) { return all.kinds.contains(d.kind); });
+            if (none && refusedWhole) continue;
+            QStringList missing;
+            for (const QString& party : all.parties) {
+                bool onPaper = false, named = false;
+                for (const PaperDocument& d : printed)
+                    if (all.kinds.contains(d.kind) && d.party == party) onPaper = true;
+                for (const QString& t : told)
+                    if (t.contains(party)) named = true;
+                if (!onPaper && !named) missing << party;
+            }
+            if (!missing.isEmpty())
+                model.fail(QStringLiteral("a print-all left out a document it listed: ") +
+                               all.kinds.value(0),
+                           QStringLiteral("no paper for ") + missing.join(QStringLiteral(", ")) +
+                               QStringLiteral(" of the list ") +
+                               all.parties.join(QStringLiteral(", ")));
+        }
+    }
+
+    // The documents of a party printed, then its record corrected in the
+    // registry's editor from the editor's list buttons (the VAT number, the
+    // street, the town, the name or its second line), then the documents
+    // printed again: the invoices or the transport documents of every
+    // customer, or every account. A document printed again for the party
+    // shows other texts: its reprint asks before it goes out under its
+    // number (the paper checker holds it to that).
+    void recordEdited(Edita& e) {
+        const bool customer = chance(65);
+        const int what = chance(40) ? 0 : pick(4);
+        const int print = customer ? pick(2) : 2;
+        auto printThem = [this, print](Edita& editor) {
+            if (print == 0)
+                invoices(editor, 1);
+            else if (print == 1)
+                transportDocuments(editor, 0);
+            else
+                accounts(editor, 0);
+        };
+        numberInvoicesFirst = true;
+        printThem(e);
+        numberInvoicesFirst = false;
+        steps.last().prepend(QStringLiteral("before a record changes, "));
+        check();
+        begin();
+        if (!FormLoaded<Edita>()) return;
+        editRecord(TheEditor(), customer, what);
+        if (!FormLoaded<Edita>()) return;
+        const QString edit = steps.last();
+        printThem(TheEditor());
+        steps.last().prepend(edit + QStringLiteral(", then "));
+        steps.removeAt(steps.size() - 2);
+    }
+
+    bool numberInvoicesFirst = false; // a forced invoice print numbers them first
+
+    void editRecord(Edita& e, bool customer, int what) {
+        const int boxes[] = {RecordBoxOf(CustomerField::VatNumber),
+                             RecordBoxOf(CustomerField::Street),
+                             RecordBoxOf(CustomerField::PostcodeTown), customer ? 1 : 2};
+        const char* names[] = {"VAT number", "street", "town", customer ? "name" : "name's line 2"};
+        const int n = 1 + pick(89);
+        const QString typed =
+            what == 0   ? QStringLiteral("0%1").arg(1234567800 + n)
+            : what == 1 ? QStringLiteral("Via del Molo %1").arg(n)
+            : what == 2 ? QStringLiteral("479%1 Orvanta (OV)").arg(n, 2, 10, QLatin1Char('0'))
+                        : QString();
+        if (customer) {
+            const Party& c = Customers()[size_t(pick(int(Customers().size())))];
+            // A name that still holds the one the paper is read by.
+            const QString value = what == 3 ? c.name + QStringLiteral(" & C.") : typed;
+            steps.append(QStringLiteral("customer %1's %2 changed to \"%3\"")
+                             .arg(c.code, QLatin1String(names[what]), value));
+            model.recordChanged(c.name);
+            DialogScript::modal([this, c, what, value, boxes](QWidget* w) {
+                auto* list = qobject_cast<Clienti*>(w);
+                if (!list) return;
+                for (int i = 0; i < list->ListaClienti->count(); ++i)
+                    if (list->ListaClienti->item(i)->text().contains(c.code))
+                        list->ListaClienti->setCurrentRow(i);
+                DialogScript::modal([what, value, boxes](QWidget* m) {
+                    auto* editor = qobject_cast<ModCLI*>(m);
+                    if (!editor) return;
+                    editor->Text1[size_t(boxes[what])]->setText(value);
+                    editor->Command3_Click();
+                    editor->close();
+                });
+                list->MenuEdit_Click();
+                list->MenuChiudi_Click();
+            });
+            e.Command11_Click();
+        } else {
+            const SupplierTyped& s = Suppliers()[size_t(pick(int(Suppliers().size())))];
+            const QString value = what == 3 ? QStringLiteral("Sede %1").arg(n) : typed;
+            steps.append(QStringLiteral("supplier %1's %2 changed to \"%3\"")
+                             .arg(QLatin1String(s.name), QLatin1String(names[what]), value));
+            model.recordChanged(QLatin1String(s.name));
+            DialogScript::modal([this, s, what, value, boxes](QWidget* w) {
+                auto* list = qobject_cast<Fornitori*>(w);
+                if (!list) return;
+                for (int i = 0; i < list->ListaFornitori->count(); ++i)
+                    if (list->ListaFornitori->item(i)->text().contains(QLatin1String(s.name)))
+                        list->ListaFornitori->setCurrentRow(i);
+                DialogScript::modal([what, value, boxes](QWidget* m) {
+                    auto* editor = qobject_cast<ModFOR*>(m);
+                    if (!editor) return;
+                    editor->Text1[size_t(boxes[what])]->setText(value);
+                    editor->Command3_Click();
+                    editor->close();
+                });
+                list->MenuEdit_Click();
+                list->MenuChiudi_Click();
+            });
+            e.Command10_Click();
+        }
+    }
+
+    // Some days the species sold carry every VAT rate the program knows
+    // (10, 22, and 4 or 5 with the third rate set to it), so invoices,
+    // credit notes and accounts show a class of each.
+    void spreadVatRates() {
+        if (!chance(50)) return;
+        const int third = chance(50) ? 4 : 5;
+        const QString species = folder + QStringLiteral("/_2020_Descri32.txt");
+        QStringList lines;
+        plat::ReadLines(species, &lines);
+        for (QString& line : lines) {
+            const QString name = line.section(QLatin1Char('\t'), 1, 1);
+            if (name == QStringLiteral("SPIGOLA"))
+                line = QStringLiteral("22") + line.mid(line.indexOf(QLatin1Char('\t')));
+            else if (name == QStringLiteral("SARDINA"))
+                line = QString::number(third) + line.mid(line.indexOf(QLatin1Char('\t')));
+        }
+        plat::WriteLines(species, lines);
+        if (third == 5) {
+            const QString ini = folder + QStringLiteral("/Velmor_2020.ini");
+            plat::ReadLines(ini, &lines);
+            for (int i = 0; i < lines.size(); ++i)
+                if (lines[i].trimmed().startsWith(QLatin1Char('['))) {
+                    lines.insert(i + 1, QStringLiteral("TerzaAliquota=5"));
+                    break;
+                }
+            plat::WriteLines(ini, lines);
+        }
+        steps.append(QStringLiteral("the rates: orata 10%, spigola 22%, sardina %1%").arg(third));
+    }
+
     // The program stops as a kill stops it and starts again on the disk;
     // now and then the register of issued documents is gone or has a
     // damaged line by then.
     void restart() {
         plat::AtomicBatch::SetStepHook({});
+        plat::AtomicBatch::SetWriteHook({});
         unloadAll();
         resetProgramState();
         const int r = pick(10);
@@ -3268,6 +3665,7 @@ protected:
             QFile f(registerFile());
             if (f.open(QIODevice::Append)) f.write("\x01?\tdanneggiata\r\n");
         }
+        usePaper();
         setToday();
         DialogScript::clear();
         begin();
@@ -3281,20 +3679,23 @@ protected:
     QString ceilingFolder;
 
     // No counter stands above the numbers the documents carry unless the
-    // agent let the gap be (CounterCeiling); a kill's half-done group and
-    // the numbers typed on the start form are the agent's.
+    // agent let the gap be (CounterCeiling); the numbers typed on the start
+    // form are the agent's. A kill leaves nothing of the agent's: the rows
+    // that carry a number and the counter are written in one group, which
+    // the next start finishes or drops whole, so the counters are judged
+    // once the start after the kill has run (the check after the next step).
     void checkCountersFollowDocuments(const Answers& a) {
         if (ceilingFolder != folder) {
             ceilingFolder = folder;
             ceiling.forget();
             ceiling.takeAsTheAgents(folder);
         }
-        if (killed) ceiling.takeAsTheAgents(folder);
         const char* const boxKinds[] = {"CV", "NAC", "FAT", "DDT"};
         for (const auto& [box, value] : typedOnStartForm)
             ceiling.allow(QString::fromLatin1(boxKinds[box]), value);
         typedOnStartForm.clear();
-        if (const auto broken = ceiling.check(folder, year(), a.okQuestions))
+        const auto broken = ceiling.check(folder, year(), a.okQuestions);
+        if (broken && !killed)
             model.fail(QStringLiteral("a counter above the documents without a question"), *broken,
                        false);
     }
@@ -3410,8 +3811,11 @@ protected:
             check();
             begin();
             plat::AtomicBatch::SetStepHook({});
+            plat::AtomicBatch::SetWriteHook({});
             unloadAll();
             resetProgramState();
+            // This start too forgets the printers: the day's paper is read on.
+            usePaper();
             QStringList lines;
             plat::ReadLines(folder + QStringLiteral("/_2020_ncv.txt"), &lines);
             if (line < lines.size()) lines[line] = QStringLiteral("4x0");
@@ -3520,10 +3924,31 @@ protected:
                 if (step++ == kill) throw Killed{};
             });
         }
+        // Or a kill at one of the step's other writes, whichever file; the
+        // settings, which most windows write as they close, passed over
+        // mostly, so that the kill reaches the day, the summaries, the page
+        // files and the registries too.
+        int writeKill = -1;
+        QString killedWrite;
+        if (kill < 0 && chance(5)) {
+            writeKill = pick(6);
+            const bool passSettings = chance(70);
+            plat::AtomicBatch::SetWriteHook(
+                [writeKill, passSettings, write = 0, &killedWrite](const QString& path) mutable {
+                    if (passSettings && path.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive))
+                        return;
+                    if (write++ != writeKill) return;
+                    killedWrite = path;
+                    throw Killed{};
+                });
+        }
         const int r = pick(100);
-        const bool slip = chance(6);
+        const bool recordStep = chance(5);
+        const bool slip = !recordStep && chance(6);
         try {
-            if (slip)
+            if (recordStep)
+                recordEdited(e);
+            else if (slip)
                 counterSlips(e);
             else if (r < 24)
                 typeLine(e);
@@ -3571,14 +3996,24 @@ protected:
                 restart();
             }
         } catch (const Killed&) {
-            steps.last() += QStringLiteral(" [killed at batch step %1]").arg(kill);
+            plat::AtomicBatch::SetWriteHook({});
+            steps.last() += writeKill >= 0 ? QStringLiteral(" [killed at write %1, %2]")
+                                                 .arg(writeKill)
+                                                 .arg(QFileInfo(killedWrite).fileName())
+                                           : QStringLiteral(" [killed at batch step %1]").arg(kill);
             killed = true;
             check();
             killed = false;
+            // The start finishes the group the kill cut short, the summaries of a
+            // print of the accounts with it: they are judged by the options that
+            // print was given.
+            const auto options = accountOptions;
             begin();
             restart();
+            accountOptions = options;
         }
         plat::AtomicBatch::SetStepHook({});
+        plat::AtomicBatch::SetWriteHook({});
     }
 
     // One day of `count` steps; true when no rule broke.
