@@ -67,10 +67,9 @@ std::optional<QString> printedAbove(const QString& year, NumberCounter counter, 
         if (kind != IssuedKind::ConsignmentAccount && Data().Customers.rowCount() == 0 &&
             plat::FileExists(Paths().CustomersFilePath))
             ReadCustomers();
-        return QStringLiteral("sotto un numero già stampato: ") + record.noun +
-               QLatin1Char(' ') + QString::number(number) + QStringLiteral(" del ") +
-               IssuedDayText(record.dayKey) + QStringLiteral(" per ") +
-               PartyShownName(kind, record.party);
+        return QStringLiteral("sotto un numero già stampato: ") + record.noun + QLatin1Char(' ') +
+               QString::number(number) + QStringLiteral(" del ") + IssuedDayText(record.dayKey) +
+               QStringLiteral(" per ") + PartyShownName(kind, record.party);
     }
     // A line that could not be read asks nothing about going down: the
     // numbers the year's days carry are its floor.
