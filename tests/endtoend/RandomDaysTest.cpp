@@ -1138,17 +1138,21 @@ public:
         for (const auto& [kind, value] : ReadCounters(folder + QStringLiteral("/_2020_ncv.txt")))
             allowed_[kind] = std::max(allowed_[kind], value);
     }
-    void forget() { allowed_.clear(); }
+    void forget() {
+        allowed_.clear();
+        given_.clear();
+    }
     // Numbers the agent brought in: they are documents.
     void allow(const QString& kind, qint64 number) {
         allowed_[kind] = std::max(allowed_[kind], number);
     }
 
     // After a step: the gaps the agent let be, the numbers carried from
-    // the allowed ones on, then every counter checked. Gives the broken
+    // the allowed ones on, then every counter checked. `openRows` are the
+    // open day's rows as day file lines, saved or not. Gives the broken
     // rule's detail, or nothing.
     std::optional<QString> check(const QString& folder, const QString& year,
-                                 const QStringList& okQuestions) {
+                                 const QStringList& okQuestions, const QStringList& openRows) {
         static const QRegularExpression gap(
             QStringLiteral("(?:Il numero|I numeri) di (fattura|nota di accredito|conto vendita|DDT)"
                            " (?:da )?(\\d+)(?: a (\\d+))? lascia"));
@@ -1164,10 +1168,20 @@ public:
             allow(kindOf.at(m.captured(1)), last.toLongLong());
         }
         const std::map<QString, std::set<qint64>> carried = carriedSets(folder, year);
+        for (const auto& [kind, numbers] : carried)
+            given_[kind].insert(numbers.begin(), numbers.end());
+        for (const QString& line : openRows)
+            for (const auto& [kind, n] : NumbersOfDayLine(line))
+                given_[kind].insert(n);
+        // A number once given to a row and gone with it (the row deleted,
+        // its customer changed) is a lost document, not a slip: the numbers
+        // after it, still carried, stay the documents' own. Only a number
+        // the documents carry now can be the last.
         for (const auto& [kind, numbers] : carried) {
             qint64& a = allowed_[kind];
-            while (numbers.count(a + 1))
-                ++a;
+            const std::set<qint64>& given = given_[kind];
+            for (qint64 probe = a + 1; numbers.count(probe) || given.count(probe); ++probe)
+                if (numbers.count(probe)) a = probe;
         }
         for (const auto& [kind, value] : ReadCounters(folder + QStringLiteral("/_2020_ncv.txt")))
             if (value > allowed_[kind])
@@ -1181,6 +1195,8 @@ public:
 
 private:
     std::map<QString, qint64> allowed_;
+    // Every number a row carried at some step, saved or not.
+    std::map<QString, std::set<qint64>> given_;
 
     // Every number of each counter's kind the year's day files' rows and
     // its register carry.
@@ -1542,8 +1558,11 @@ protected:
         setToday();
         usePaper();
         model = IssuedModel();
-        // The demo's counters in the fresh folder are the agent's.
+        // The demo's counters in the fresh folder are the agent's, and only
+        // they: the folder's path is the last day's, its documents are not.
+        ceiling.forget();
         ceiling.takeAsTheAgents(folder);
+        ceilingFolder = folder;
         sales.clear();
         steps.clear();
         const bool manual = chance(25), carrier = chance(25), restaurants = chance(30);
@@ -3694,7 +3713,15 @@ protected:
         for (const auto& [box, value] : typedOnStartForm)
             ceiling.allow(QString::fromLatin1(boxKinds[box]), value);
         typedOnStartForm.clear();
-        const auto broken = ceiling.check(folder, year(), a.okQuestions);
+        QStringList openRows;
+        const TextTable& t = Data().DayBookTable;
+        for (int r = 1; r <= t.rowCount(); ++r) {
+            QStringList f;
+            for (int k = 1; k <= t.fieldCount(); ++k)
+                f.append(t.at(k, r));
+            openRows.append(f.join(QLatin1Char('\t')));
+        }
+        const auto broken = ceiling.check(folder, year(), a.okQuestions, openRows);
         if (broken && !killed)
             model.fail(QStringLiteral("a counter above the documents without a question"), *broken,
                        false);
