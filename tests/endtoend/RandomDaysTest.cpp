@@ -1142,6 +1142,8 @@ public:
         allowed_.clear();
         given_.clear();
     }
+    // A number a window's list gave a document, kept or not.
+    void noteGiven(const QString& kind, qint64 number) { given_[kind].insert(number); }
     // Numbers the agent brought in: they are documents.
     void allow(const QString& kind, qint64 number) {
         allowed_[kind] = std::max(allowed_[kind], number);
@@ -1173,10 +1175,12 @@ public:
         for (const QString& line : openRows)
             for (const auto& [kind, n] : NumbersOfDayLine(line))
                 given_[kind].insert(n);
-        // A number once given to a row and gone with it (the row deleted,
-        // its customer changed) is a lost document, not a slip: the numbers
-        // after it, still carried, stay the documents' own. Only a number
-        // the documents carry now can be the last.
+        // A number once given to a row or in a window's list and gone with
+        // it (the row deleted, its customer changed, another document of the
+        // list printed or confirmed first and the list's numbers not kept)
+        // is a lost document, not a slip: the numbers after it, still
+        // carried, stay the documents' own. Only a number the documents
+        // carry now can be the last.
         for (const auto& [kind, numbers] : carried) {
             qint64& a = allowed_[kind];
             const std::set<qint64>& given = given_[kind];
@@ -1224,6 +1228,52 @@ private:
     }
 };
 
+// The numbers the invoice and accounts windows' lists hold after each
+// numbering, as each window closes and as a kill drops it: numbers the
+// program gave documents, whether the agent kept them or not.
+class ListNumbersWatch : public QObject {
+public:
+    explicit ListNumbersWatch(CounterCeiling& ceiling) : ceiling_(ceiling) {}
+
+    // The windows still open, as a kill or a check finds them.
+    void noteOpenWindows() {
+        if (FormLoaded<ZFatture>()) noteWindow(&TheForm<ZFatture>());
+        if (FormLoaded<ZFattureQUBEX>()) noteWindow(&TheForm<ZFattureQUBEX>());
+        if (FormLoaded<Zvendita>()) noteWindow(&TheForm<Zvendita>());
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Hide && e->type() != QEvent::Close) return false;
+        noteWindow(o);
+        return false;
+    }
+
+private:
+    CounterCeiling& ceiling_;
+
+    void noteWindow(QObject* o) {
+        if (auto* f = qobject_cast<ZFatture*>(o))
+            note(f->InvoiceEntries, f->CreditNoteEntries);
+        else if (auto* q = qobject_cast<ZFattureQUBEX*>(o))
+            note(q->InvoiceEntries, q->CreditNoteEntries);
+        else if (auto* z = qobject_cast<Zvendita*>(o))
+            noteColumn(z->ConsignmentAccountList, AccountColumn::Number, QStringLiteral("CV"));
+    }
+
+    void note(const TextTable& invoices, const TextTable& notes) {
+        noteColumn(invoices, EntryField::Number, QStringLiteral("FAT"));
+        noteColumn(notes, EntryField::Number, QStringLiteral("NAC"));
+    }
+    void noteColumn(const TextTable& t, int column, const QString& kind) {
+        if (t.fieldCount() < column) return;
+        for (int r = 1; r <= t.rowCount(); ++r) {
+            const auto n = NumberIn(t.at(column, r));
+            if (n && !(kind == QStringLiteral("CV") && *n == 9999)) ceiling_.noteGiven(kind, *n);
+        }
+    }
+};
+
 // ---- the random driver ---------------------------------------------------------------------
 
 int EnvInt(const char* name, int fallback) {
@@ -1266,6 +1316,7 @@ protected:
     std::mt19937 rng;
     IssuedModel model;
     CounterCeiling ceiling;
+    ListNumbersWatch listNumbers{ceiling};
     QStringList steps; // what the day did, step by step
     int paperSeen = 0; // documents of the paper already read
     int okPrefix = 0;  // this step's boxes answered OK before the rest are cancelled
@@ -1489,9 +1540,11 @@ protected:
         // Restored by the fixture's folder when the test ends.
         qputenv("VELMORINA_DIR", folder.toLocal8Bit());
         DialogScript::setUnscriptedHandler([](const plat::ShownBox&) {});
+        qApp->installEventFilter(&listNumbers);
     }
 
     void TearDown() override {
+        qApp->removeEventFilter(&listNumbers);
         plat::AtomicBatch::SetStepHook({});
         plat::AtomicBatch::SetWriteHook({});
         unloadAll();
@@ -1518,6 +1571,7 @@ protected:
 
     // Every window gone, as at the program's end or a kill.
     void unloadAll() {
+        listNumbers.noteOpenWindows();
         UnloadForm<ZFatture>();
         UnloadForm<ZFattureQUBEX>();
         UnloadForm<Zvendita>();
@@ -2425,6 +2479,7 @@ protected:
             case 2:
                 DialogScript::input(QString::number(first));
                 z->MenuNumAuto_Click();
+                listNumbers.noteOpenWindows();
                 break;
             case 3:
                 z->MenuAnnulla_Click();
@@ -2816,6 +2871,7 @@ protected:
                 if (f->MList2->count() > 0) {
                     DialogScript::input(QString::number(invoice));
                     f->MenuNumAuto_Click();
+                    listNumbers.noteOpenWindows();
                     ++asked;
                 }
                 if (f->ListNA->count() > 0) {
@@ -3072,6 +3128,7 @@ protected:
         }
         DialogScript::input(QString::number(first));
         f.MenuNumAuto_Click();
+        listNumbers.noteOpenWindows();
         // A numbering that asked nothing before (an empty list) leaves its
         // answer queued for this one: then this one did not number from
         // `first`.
@@ -3285,6 +3342,7 @@ protected:
                 steps.last() += QStringLiteral(" (numbered from %1)").arg(invoice);
                 DialogScript::input(QString::number(invoice));
                 f->MenuNumAuto_Click();
+                listNumbers.noteOpenWindows();
             }
             if (costs) {
                 f->Text4->setText(amount);
@@ -3713,6 +3771,7 @@ protected:
         for (const auto& [box, value] : typedOnStartForm)
             ceiling.allow(QString::fromLatin1(boxKinds[box]), value);
         typedOnStartForm.clear();
+        listNumbers.noteOpenWindows();
         QStringList openRows;
         const TextTable& t = Data().DayBookTable;
         for (int r = 1; r <= t.rowCount(); ++r) {
