@@ -1228,9 +1228,10 @@ private:
     }
 };
 
-// The numbers the invoice and accounts windows' lists hold after each
-// numbering, as each window closes and as a kill drops it: numbers the
-// program gave documents, whether the agent kept them or not.
+// The numbers the invoice and accounts windows' lists hold as each window
+// closes or a kill drops it: numbers the program gave documents, whether
+// the agent kept them or not. A list numbered again before it closes gave
+// only its last numbers: the ones it dropped ask the gap question.
 class ListNumbersWatch : public QObject {
 public:
     explicit ListNumbersWatch(CounterCeiling& ceiling) : ceiling_(ceiling) {}
@@ -1612,11 +1613,8 @@ protected:
         setToday();
         usePaper();
         model = IssuedModel();
-        // The demo's counters in the fresh folder are the agent's, and only
-        // they: the folder's path is the last day's, its documents are not.
-        ceiling.forget();
+        // The demo's counters in the fresh folder are the agent's.
         ceiling.takeAsTheAgents(folder);
-        ceilingFolder = folder;
         sales.clear();
         steps.clear();
         const bool manual = chance(25), carrier = chance(25), restaurants = chance(30);
@@ -2479,7 +2477,6 @@ protected:
             case 2:
                 DialogScript::input(QString::number(first));
                 z->MenuNumAuto_Click();
-                listNumbers.noteOpenWindows();
                 break;
             case 3:
                 z->MenuAnnulla_Click();
@@ -2871,7 +2868,6 @@ protected:
                 if (f->MList2->count() > 0) {
                     DialogScript::input(QString::number(invoice));
                     f->MenuNumAuto_Click();
-                    listNumbers.noteOpenWindows();
                     ++asked;
                 }
                 if (f->ListNA->count() > 0) {
@@ -3128,7 +3124,6 @@ protected:
         }
         DialogScript::input(QString::number(first));
         f.MenuNumAuto_Click();
-        listNumbers.noteOpenWindows();
         // A numbering that asked nothing before (an empty list) leaves its
         // answer queued for this one: then this one did not number from
         // `first`.
@@ -3342,7 +3337,6 @@ protected:
                 steps.last() += QStringLiteral(" (numbered from %1)").arg(invoice);
                 DialogScript::input(QString::number(invoice));
                 f->MenuNumAuto_Click();
-                listNumbers.noteOpenWindows();
             }
             if (costs) {
                 f->Text4->setText(amount);
