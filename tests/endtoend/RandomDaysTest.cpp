@@ -1138,17 +1138,23 @@ public:
         for (const auto& [kind, value] : ReadCounters(folder + QStringLiteral("/_2020_ncv.txt")))
             allowed_[kind] = std::max(allowed_[kind], value);
     }
-    void forget() { allowed_.clear(); }
+    void forget() {
+        allowed_.clear();
+        given_.clear();
+    }
+    // A number a window's list gave a document, kept or not.
+    void noteGiven(const QString& kind, qint64 number) { given_[kind].insert(number); }
     // Numbers the agent brought in: they are documents.
     void allow(const QString& kind, qint64 number) {
         allowed_[kind] = std::max(allowed_[kind], number);
     }
 
     // After a step: the gaps the agent let be, the numbers carried from
-    // the allowed ones on, then every counter checked. Gives the broken
+    // the allowed ones on, then every counter checked. `openRows` are the
+    // open day's rows as day file lines, saved or not. Gives the broken
     // rule's detail, or nothing.
     std::optional<QString> check(const QString& folder, const QString& year,
-                                 const QStringList& okQuestions) {
+                                 const QStringList& okQuestions, const QStringList& openRows) {
         static const QRegularExpression gap(
             QStringLiteral("(?:Il numero|I numeri) di (fattura|nota di accredito|conto vendita|DDT)"
                            " (?:da )?(\\d+)(?: a (\\d+))? lascia"));
@@ -1164,10 +1170,22 @@ public:
             allow(kindOf.at(m.captured(1)), last.toLongLong());
         }
         const std::map<QString, std::set<qint64>> carried = carriedSets(folder, year);
+        for (const auto& [kind, numbers] : carried)
+            given_[kind].insert(numbers.begin(), numbers.end());
+        for (const QString& line : openRows)
+            for (const auto& [kind, n] : NumbersOfDayLine(line))
+                given_[kind].insert(n);
+        // A number once given to a row or in a window's list and gone with
+        // it (the row deleted, its customer changed, another document of the
+        // list printed or confirmed first and the list's numbers not kept)
+        // is a lost document, not a slip: the numbers after it, still
+        // carried, stay the documents' own. Only a number the documents
+        // carry now can be the last.
         for (const auto& [kind, numbers] : carried) {
             qint64& a = allowed_[kind];
-            while (numbers.count(a + 1))
-                ++a;
+            const std::set<qint64>& given = given_[kind];
+            for (qint64 probe = a + 1; numbers.count(probe) || given.count(probe); ++probe)
+                if (numbers.count(probe)) a = probe;
         }
         for (const auto& [kind, value] : ReadCounters(folder + QStringLiteral("/_2020_ncv.txt")))
             if (value > allowed_[kind])
@@ -1181,6 +1199,8 @@ public:
 
 private:
     std::map<QString, qint64> allowed_;
+    // Every number a row carried at some step, saved or not.
+    std::map<QString, std::set<qint64>> given_;
 
     // Every number of each counter's kind the year's day files' rows and
     // its register carry.
@@ -1205,6 +1225,53 @@ private:
             if (f.size() >= 2 && ok) out[f[0]].insert(n);
         }
         return out;
+    }
+};
+
+// The numbers the invoice and accounts windows' lists hold as each window
+// closes or a kill drops it: numbers the program gave documents, whether
+// the agent kept them or not. A list numbered again before it closes gave
+// only its last numbers: the ones it dropped ask the gap question.
+class ListNumbersWatch : public QObject {
+public:
+    explicit ListNumbersWatch(CounterCeiling& ceiling) : ceiling_(ceiling) {}
+
+    // The windows still open, as a kill or a check finds them.
+    void noteOpenWindows() {
+        if (FormLoaded<ZFatture>()) noteWindow(&TheForm<ZFatture>());
+        if (FormLoaded<ZFattureQUBEX>()) noteWindow(&TheForm<ZFattureQUBEX>());
+        if (FormLoaded<Zvendita>()) noteWindow(&TheForm<Zvendita>());
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Hide && e->type() != QEvent::Close) return false;
+        noteWindow(o);
+        return false;
+    }
+
+private:
+    CounterCeiling& ceiling_;
+
+    void noteWindow(QObject* o) {
+        if (auto* f = qobject_cast<ZFatture*>(o))
+            note(f->InvoiceEntries, f->CreditNoteEntries);
+        else if (auto* q = qobject_cast<ZFattureQUBEX*>(o))
+            note(q->InvoiceEntries, q->CreditNoteEntries);
+        else if (auto* z = qobject_cast<Zvendita*>(o))
+            noteColumn(z->ConsignmentAccountList, AccountColumn::Number, QStringLiteral("CV"));
+    }
+
+    void note(const TextTable& invoices, const TextTable& notes) {
+        noteColumn(invoices, EntryField::Number, QStringLiteral("FAT"));
+        noteColumn(notes, EntryField::Number, QStringLiteral("NAC"));
+    }
+    void noteColumn(const TextTable& t, int column, const QString& kind) {
+        if (t.fieldCount() < column) return;
+        for (int r = 1; r <= t.rowCount(); ++r) {
+            const auto n = NumberIn(t.at(column, r));
+            if (n && !(kind == QStringLiteral("CV") && *n == 9999)) ceiling_.noteGiven(kind, *n);
+        }
     }
 };
 
@@ -1250,6 +1317,7 @@ protected:
     std::mt19937 rng;
     IssuedModel model;
     CounterCeiling ceiling;
+    ListNumbersWatch listNumbers{ceiling};
     QStringList steps; // what the day did, step by step
     int paperSeen = 0; // documents of the paper already read
     int okPrefix = 0;  // this step's boxes answered OK before the rest are cancelled
@@ -1473,9 +1541,11 @@ protected:
         // Restored by the fixture's folder when the test ends.
         qputenv("VELMORINA_DIR", folder.toLocal8Bit());
         DialogScript::setUnscriptedHandler([](const plat::ShownBox&) {});
+        qApp->installEventFilter(&listNumbers);
     }
 
     void TearDown() override {
+        qApp->removeEventFilter(&listNumbers);
         plat::AtomicBatch::SetStepHook({});
         plat::AtomicBatch::SetWriteHook({});
         unloadAll();
@@ -1502,6 +1572,7 @@ protected:
 
     // Every window gone, as at the program's end or a kill.
     void unloadAll() {
+        listNumbers.noteOpenWindows();
         UnloadForm<ZFatture>();
         UnloadForm<ZFattureQUBEX>();
         UnloadForm<Zvendita>();
@@ -3694,7 +3765,16 @@ protected:
         for (const auto& [box, value] : typedOnStartForm)
             ceiling.allow(QString::fromLatin1(boxKinds[box]), value);
         typedOnStartForm.clear();
-        const auto broken = ceiling.check(folder, year(), a.okQuestions);
+        listNumbers.noteOpenWindows();
+        QStringList openRows;
+        const TextTable& t = Data().DayBookTable;
+        for (int r = 1; r <= t.rowCount(); ++r) {
+            QStringList f;
+            for (int k = 1; k <= t.fieldCount(); ++k)
+                f.append(t.at(k, r));
+            openRows.append(f.join(QLatin1Char('\t')));
+        }
+        const auto broken = ceiling.check(folder, year(), a.okQuestions, openRows);
         if (broken && !killed)
             model.fail(QStringLiteral("a counter above the documents without a question"), *broken,
                        false);
