@@ -342,6 +342,47 @@ qint32 highestOfKind(const DayHighest& highest, DocumentKind kind) {
     return highest[kind == DocumentKind::Invoice ? 0 : 1];
 }
 
+// Before the number of entry `row` is corrected from `was` to `value`: a
+// number given to no document on paper that no other document of the kind
+// then carries, below a number one still carries, would stay empty for
+// good, so it asks (OK/Cancel, Cancel the default), naming it. True when
+// nothing would stay empty or the user chose OK.
+bool confirmCorrectionLeavesNoGap(const TextTable& dayBook, const TextTable& entries,
+                                  const TextTable& planned, int row, DocumentKind kind, qint32 was,
+                                  qint32 value) {
+    if (was <= 0 || was == value) return true;
+    qint32 highest = std::max(
+        value,
+        highestOfKind(highestNumbersOfDay(dayBook, DocumentEntryRows(dayBook, planned, row, kind)),
+                      kind));
+    for (int r = 1; r <= EntryCount(planned); ++r) {
+        if (r == row) continue;
+        const qint32 n = DocumentNumberValue(planned(EntryField::Number, r)).value_or(0);
+        if (n == was) return true; // another document keeps it
+        highest = std::max(highest, n);
+    }
+    if (highest <= was) return true;
+    // A number on paper stays a document whatever the list now says.
+    if (IssuedRecordsOfYear(Day().YearFolder, IssuedKindOf(kind)).count(was)) return true;
+    const QHash<QString, QString> issued = IssuedDocumentNumbers();
+    for (auto it = issued.cbegin(); it != issued.cend(); ++it)
+        if (it.key().startsWith(DocumentCodeOf(kind)) &&
+            DocumentNumberValue(it.value()).value_or(0) == was)
+            return true;
+    const QString noun = KindNoun(IssuedKindOf(kind));
+    const int answer = plat::MsgBox(
+        QStringLiteral("Attenzione: Il numero di ") + noun + QLatin1Char(' ') +
+            QString::number(was) + QStringLiteral(" lascia ") +
+            EntryDocumentText(entries, row, kind) +
+            QStringLiteral(" e resta vuoto: nessun altro documento lo porta e la numerazione "
+                           "arriva a ") +
+            QString::number(highest) + QStringLiteral(". Non sarà più dato.") + CRLF +
+            QStringLiteral("OK per lasciarlo vuoto, Annulla per non cambiare nulla..."),
+        plat::vbOKCancel + plat::vbExclamation + plat::vbDefaultButton2);
+    Vals().MsgAnswer = short(answer);
+    return answer == plat::vbOK;
+}
+
 } // namespace
 
 EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int row,
@@ -382,6 +423,11 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
                     highestNumbersOfDay(dayBook, DocumentEntryRows(dayBook, entries, row, kind)),
                     kind),
                 named))
+            return EntryCorrection::Refused;
+        if (!confirmCorrectionLeavesNoGap(
+                dayBook, entries, planned, row, kind,
+                DocumentNumberValue(entries(EntryField::Number, row).trimmed()).value_or(0),
+                value.value_or(0)))
             return EntryCorrection::Refused;
         TextTable after = entries;
         after(EntryField::Number, row) = normalised;

@@ -1613,8 +1613,11 @@ protected:
         setToday();
         usePaper();
         model = IssuedModel();
-        // The demo's counters in the fresh folder are the agent's.
+        // The demo's counters in the fresh folder are the agent's, and only
+        // they: the folder's path is the last day's, its documents are not.
+        ceiling.forget();
         ceiling.takeAsTheAgents(folder);
+        ceilingFolder = folder;
         sales.clear();
         steps.clear();
         const bool manual = chance(25), carrier = chance(25), restaurants = chance(30);

@@ -448,18 +448,25 @@ TEST_F(WindowNumbering, ClosingAnOldDayNeverRewindsTheLastNumbers) {
     }
 }
 
+// A corrected number below the last asks first; another invoice's number is
+// refused; and a number the correction takes from an invoice that no other
+// document then carries, below numbers that others still carry (41 of 41,
+// 42, 43), would stay empty for good: that asks too, naming it.
 TEST_F(WindowNumbering, ACorrectionBelowTheLastNumberAsksAndADuplicateIsRefused) {
     struct Case {
         const char* what;
         const char* typed;
         int confirm;      // 0: no question expected
+        int gap;          // the answer to "resta vuoto"; 0: not asked
         const char* kept; // the first invoice's number afterwards
     };
     const Case cases[] = {
-        {"a new number above the last", "45", 0, "00045"},
-        {"below the last, refused", "12", plat::vbCancel, "00041"},
-        {"below the last, confirmed", "12", plat::vbOK, "00012"},
-        {"another invoice's number", "42", 0, "00041"},
+        {"a new number above the last", "45", 0, plat::vbOK, "00045"},
+        {"a new number above the last, its gap refused", "45", 0, plat::vbCancel, "00041"},
+        {"below the last, refused", "12", plat::vbCancel, 0, "00041"},
+        {"below the last, confirmed", "12", plat::vbOK, plat::vbOK, "00012"},
+        {"below the last, confirmed, its gap refused", "12", plat::vbOK, plat::vbCancel, "00041"},
+        {"another invoice's number", "42", 0, 0, "00041"},
     };
     for (const WindowUnderTest& w : kWindows) {
         for (const Case& c : cases) {
@@ -468,10 +475,20 @@ TEST_F(WindowNumbering, ACorrectionBelowTheLastNumberAsksAndADuplicateIsRefused)
             DialogScript::input("41");
             w.numberInvoices();
             if (c.confirm) DialogScript::answer(c.confirm);
+            if (c.gap) DialogScript::answer(c.gap);
             const bool duplicate = QString::fromUtf8(c.typed) == "42";
             if (duplicate) DialogScript::answer(plat::vbOK);
+            const qsizetype before = DialogScript::messages().size();
             w.correctInvoice(0, QString::fromUtf8(c.typed));
             EXPECT_EQ(w.invoices()(EntryField::Number, 1), c.kept);
+            const QStringList gaps = DialogScript::messages().mid(before).filter("resta vuoto");
+            ASSERT_EQ(gaps.size(), c.gap ? 1 : 0);
+            if (c.gap) {
+                EXPECT_TRUE(gaps[0].startsWith(
+                    "Attenzione: Il numero di fattura 41 lascia la fattura 00041 del 15/01/2024 "
+                    "di Bar Marino (00123) e resta vuoto"))
+                    << gaps[0].toStdString();
+            }
             if (duplicate) {
                 EXPECT_TRUE(DialogScript::messages().last().startsWith(
                     "Un numero di documento non può essere dato a due clienti:\r\nfattura 42 "
