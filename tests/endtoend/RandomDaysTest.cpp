@@ -3630,6 +3630,30 @@ protected:
 
     bool numberInvoicesFirst = false; // a forced invoice print numbers them first
 
+    // The registry window about to open picks the entry whose line holds
+    // `key` and edits it: `value` typed in box `box` of its editor, saved
+    // and closed, and the registry closed.
+    template <class Registry, class Editor>
+    static void editThrough(QListWidget* Registry::*entries, const QString& key, int box,
+                            const QString& value) {
+        DialogScript::modal([entries, key, box, value](QWidget* w) {
+            auto* registry = qobject_cast<Registry*>(w);
+            if (!registry) return;
+            QListWidget* list = registry->*entries;
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->text().contains(key)) list->setCurrentRow(i);
+            DialogScript::modal([box, value](QWidget* m) {
+                auto* editor = qobject_cast<Editor*>(m);
+                if (!editor) return;
+                editor->Text1[size_t(box)]->setText(value);
+                editor->Command3_Click();
+                editor->close();
+            });
+            registry->MenuEdit_Click();
+            registry->MenuChiudi_Click();
+        });
+    }
+
     void editRecord(Edita& e, bool customer, int what) {
         const int boxes[] = {RecordBoxOf(CustomerField::VatNumber),
                              RecordBoxOf(CustomerField::Street),
@@ -3648,22 +3672,7 @@ protected:
             steps.append(QStringLiteral("customer %1's %2 changed to \"%3\"")
                              .arg(c.code, QLatin1String(names[what]), value));
             model.recordChanged(c.name);
-            DialogScript::modal([this, c, what, value, boxes](QWidget* w) {
-                auto* list = qobject_cast<Clienti*>(w);
-                if (!list) return;
-                for (int i = 0; i < list->ListaClienti->count(); ++i)
-                    if (list->ListaClienti->item(i)->text().contains(c.code))
-                        list->ListaClienti->setCurrentRow(i);
-                DialogScript::modal([what, value, boxes](QWidget* m) {
-                    auto* editor = qobject_cast<ModCLI*>(m);
-                    if (!editor) return;
-                    editor->Text1[size_t(boxes[what])]->setText(value);
-                    editor->Command3_Click();
-                    editor->close();
-                });
-                list->MenuEdit_Click();
-                list->MenuChiudi_Click();
-            });
+            editThrough<Clienti, ModCLI>(&Clienti::ListaClienti, c.code, boxes[what], value);
             e.Command11_Click();
         } else {
             const SupplierTyped& s = Suppliers()[size_t(pick(int(Suppliers().size())))];
@@ -3671,22 +3680,8 @@ protected:
             steps.append(QStringLiteral("supplier %1's %2 changed to \"%3\"")
                              .arg(QLatin1String(s.name), QLatin1String(names[what]), value));
             model.recordChanged(QLatin1String(s.name));
-            DialogScript::modal([this, s, what, value, boxes](QWidget* w) {
-                auto* list = qobject_cast<Fornitori*>(w);
-                if (!list) return;
-                for (int i = 0; i < list->ListaFornitori->count(); ++i)
-                    if (list->ListaFornitori->item(i)->text().contains(QLatin1String(s.name)))
-                        list->ListaFornitori->setCurrentRow(i);
-                DialogScript::modal([what, value, boxes](QWidget* m) {
-                    auto* editor = qobject_cast<ModFOR*>(m);
-                    if (!editor) return;
-                    editor->Text1[size_t(boxes[what])]->setText(value);
-                    editor->Command3_Click();
-                    editor->close();
-                });
-                list->MenuEdit_Click();
-                list->MenuChiudi_Click();
-            });
+            editThrough<Fornitori, ModFOR>(&Fornitori::ListaFornitori, QLatin1String(s.name),
+                                           boxes[what], value);
             e.Command10_Click();
         }
     }
