@@ -17,6 +17,7 @@
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -725,6 +726,44 @@ void removeName(const QString& name) {
 #endif
 }
 
+// Groups whose renames are all made and whose list waits, on a thread of
+// its own, for those renames to reach the disk before it goes (the letters
+// of each), and the lists of those whose folder sync failed: the disk may
+// not keep their renames, so the list stays until a folder sync holds.
+struct SettlingLists {
+    std::mutex mutex;
+    QSet<QString> letters;
+    QStringList unsettled;
+};
+
+// Never destroyed: a settling thread may outlive the program's static objects.
+SettlingLists& settlingLists() {
+    static SettlingLists* lists = new SettlingLists;
+    return *lists;
+}
+
+bool isSettling(const QString& letters) {
+    SettlingLists& s = settlingLists();
+    std::lock_guard lock(s.mutex);
+    return s.letters.contains(letters);
+}
+
+// Finishes the groups whose renames a failed folder sync left unsure, as
+// the start would (all their files are new by now): their folders are
+// synced again and the list goes when that holds; otherwise it stays for
+// the next start.
+void finishUnsettledLists() {
+    QStringList lists;
+    {
+        SettlingLists& s = settlingLists();
+        std::lock_guard lock(s.mutex);
+        lists.swap(s.unsettled);
+    }
+    for (const QString& list : std::as_const(lists))
+        if (QFileInfo::exists(list))
+            AtomicBatch::FinishInterruptedGroups(QFileInfo(list).absolutePath(), 0);
+}
+
 // One file of a group as its list (or, for a damaged list, the names of its
 // files) gives it.
 struct Member {
@@ -1272,6 +1311,9 @@ void finishIn(const QString& dir, int depth, const QString& root, int nameDepth,
     for (const QString& name : d.entryList({QLatin1Char('*') + kListMark + QLatin1Char('*')},
                                            QDir::Files | QDir::Hidden)) {
         if (!endsWithMarkAndLetters(name, kListMark)) continue;
+        // This process's own group, its renames all made: its thread removes
+        // the list once they are on the disk.
+        if (isSettling(name.right(kLetters))) continue;
         const ListOutcome o = finishRenameList(d.filePath(name), root, nameDepth, atStart);
         if (o.done) {
             ++out.finished;
@@ -1310,6 +1352,8 @@ AtomicBatch::Finishing AtomicBatch::FinishInterruptedGroups(const QString& folde
     if (dir.isEmpty() || !QFileInfo(dir).isDir()) return out;
     QString inside = QDir::cleanPath(root);
     const bool atStart = !root.isEmpty();
+    // The start sees no group of this process still settling.
+    if (atStart) WaitForFoldersSettled();
     if (!atStart) {
         const QString app = QDir::cleanPath(ResolvePath(AppFolder()));
         const QString clean = QDir::cleanPath(dir);
@@ -1493,6 +1537,65 @@ QString AtomicBatch::placeRenameList(ListDraft& draft) {
     return QString();
 }
 
+void AtomicBatch::settleLater(const QList<File*>& files,
+                              const QHash<QString, QStringList>& renamedTargets,
+                              const QString& list) {
+    Step(QStringLiteral("fine elenco ") + list);
+    // Planned test faults are looked up here, beside the test that plans them.
+    QStringList toSync;
+    bool faulted = false;
+    for (auto it = renamedTargets.cbegin(); it != renamedTargets.cend(); ++it) {
+        QString why;
+        if (std::any_of(it->cbegin(), it->cend(), [&why](const QString& target) {
+                return writer::FaultAt(WriteStage::FolderSync, target, &why);
+            }))
+            faulted = true;
+        else
+            toSync << it.key();
+    }
+    // A mark frees nothing (a second name of a file that stays, or an empty
+    // file); a kept old file's freeing is left to the thread that closes
+    // replaced files.
+    QStringList kept, marks;
+    for (const File* f : files) {
+        if (f->keep.isEmpty()) continue;
+        (f->existed ? kept : marks) << f->keep;
+    }
+    static std::once_flag hooked;
+    std::call_once(hooked, [] { writer::SetAfterFoldersSettled(finishUnsettledLists); });
+    {
+        SettlingLists& s = settlingLists();
+        std::lock_guard lock(s.mutex);
+        s.letters.insert(letters_);
+    }
+    writer::RunBeforeNextChange([toSync, faulted, list, kept, marks, letters = letters_] {
+        // Once the renames are on the disk the list goes; its removal's own
+        // sync is made here too, before any later rename (a list a power cut
+        // brings back after it names files that all hold what it says, and
+        // the start only removes it). A list that cannot be removed stays for
+        // the start, likewise.
+        bool settled = syncFoldersTogether(toSync).isEmpty() && !faulted;
+        bool removed = false;
+        if (settled) {
+#ifdef Q_OS_UNIX
+            removed = ::unlink(QFile::encodeName(list).constData()) == 0 || errno == ENOENT;
+#else
+            removed = QFile::remove(list) || !QFileInfo::exists(list);
+#endif
+        }
+        if (removed) {
+            writer::SyncFolder(QFileInfo(list).absolutePath());
+            for (const QString& mark : marks)
+                removeName(mark);
+            writer::RemoveKeptFiles(kept);
+        }
+        SettlingLists& s = settlingLists();
+        std::lock_guard lock(s.mutex);
+        s.letters.remove(letters);
+        if (!settled) s.unsettled << list;
+    });
+}
+
 bool AtomicBatch::putGroupBack(const QList<File*>& files, int group) {
     bool back = true;
     for (qsizetype i = files.size() - 1; i >= 0; --i) {
@@ -1551,12 +1654,22 @@ void AtomicBatch::putInPlace(const QList<File*>& files, const QSet<int>& listed,
         f->renamed = true;
         renamedIn[QFileInfo(f->target).absolutePath()] << f;
     }
-    // Each folder once; a rename the disk may not keep fails its file, and
-    // its whole group.
     QHash<QString, QStringList> renamedTargets;
     for (auto it = renamedIn.cbegin(); it != renamedIn.cend(); ++it)
         for (const File* f : it.value())
             renamedTargets[it.key()] << f->target;
+    // Every file renamed belongs to a listed group and every group is in
+    // place: the list on the disk already makes them all new after a power
+    // cut (the start finishes what the disk did not keep of the renames), so
+    // the save need not wait for their folders' sync.
+    if (!list.isEmpty() && stopped.isEmpty() &&
+        std::all_of(files.cbegin(), files.cend(),
+                    [&](const File* f) { return !f->renamed || listed.contains(f->group); })) {
+        settleLater(files, renamedTargets, list);
+        return;
+    }
+    // Each folder once; a rename the disk may not keep fails its file, and
+    // its whole group.
     const QHash<QString, QString> unsynced = syncFoldersOfTargets(renamedTargets); // folder -> why
     for (auto it = renamedIn.cbegin(); it != renamedIn.cend(); ++it) {
         if (!unsynced.contains(it.key())) continue;

@@ -36,16 +36,22 @@
 // once; the list then takes its name and is synced. A list is written only for files inside the
 // program folder, links resolved: a group of several files where one is, or is reached through a
 // link to, a file elsewhere is refused before anything is written, that file's error naming where
-// it leads. The renames follow; the list is removed last, then what was kept, in one pass whose
-// freeing of disk space is left to the thread that closes replaced files. The sync that makes the
-// list's removal hold is not waited for: a thread of its own makes it, and every later rename or
-// removal waits for it first (WaitForFoldersSettled, TextFile.h), so a list a power cut brings back
-// names files that all hold what it says, and the start only removes it.
-// Every sync of the commit is checked, the list's own among them: a write or
+// it leads. The renames follow. Once every file of the commit's groups is renamed, the list on
+// the disk already makes them new whatever a power cut keeps of the renames (the start finishes
+// them), so the commit returns without waiting for their folders' sync: a thread of its own makes
+// it, then removes the list and syncs its folder, then what was kept, whose freeing of disk space
+// is left to the thread that closes replaced files. Every later rename or removal waits for that
+// thread first (WaitForFoldersSettled, TextFile.h), and a later commit's look for interrupted
+// groups passes over a list still settling, so a list a power cut brings back names files that
+// all hold what it says, and the start only removes it. A folder of the renames that does not
+// sync keeps the list; the next WaitForFoldersSettled finishes its group as a start would (its
+// folders synced again, then the list removed), or leaves it for the start.
+// Every sync before the renames is checked, the list's own among them: a write or
 // sync of the list, or of a folder of the group, that fails fails every file
 // of its groups, each error naming the list or the folder, so nothing of
-// them is reported as saved.
-//
+// them is reported as saved. A commit with a file of no list, or whose renames did not all
+// succeed, waits for its folders' syncs and fails the files whose folder did not sync.
+
 // A commit stopped before the list is on the disk left only files that the
 // next start removes: every file of the group is old. A commit stopped after
 // it left the list, which the next start (FinishInterruptedGroups, run by
@@ -75,7 +81,8 @@
 // The test faults of the single-file writer (WriteFault) hit the batch at
 // the same stages; a fault at the sync stage (WriteStage::Commit) fails the
 // files it names, one at the folder sync stage (WriteStage::FolderSync) the
-// sync after the list's rename or after a file's.
+// sync after the list's rename or after a file's (the latter, in a commit whose
+// renames are all made, left to the list as above).
 
 #include "platform/TextFile.h"
 
@@ -268,6 +275,11 @@ private:
     void dropDraftTemp(ListDraft& draft, const QString& why);
     static QByteArray renameListBytes(const QList<File*>& members);
     void putInPlace(const QList<File*>& files, const QSet<int>& listed, const QString& list);
+    // Every listed group in place: the sync of the renames' folders, then
+    // the list's removal and what was kept, left to a thread of its own
+    // (WaitForFoldersSettled).
+    void settleLater(const QList<File*>& files, const QHash<QString, QStringList>& renamedTargets,
+                     const QString& list);
     // Puts a listed group that could not be put in place back as it was;
     // false when that failed too (its list then stays).
     bool putGroupBack(const QList<File*>& files, int group);

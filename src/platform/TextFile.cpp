@@ -26,6 +26,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -379,9 +380,10 @@ struct FaultPlan {
     int seen = 0;        // matching writes met so far
 };
 
-FaultPlan& faultPlan() {
-    static FaultPlan plan;
-    return plan;
+// One plan per living WriteFault, in the order they were made.
+std::vector<FaultPlan>& faultPlans() {
+    static std::vector<FaultPlan> plans;
+    return plans;
 }
 
 // The names of the files made unreadable, one entry per living ReadFault.
@@ -416,18 +418,20 @@ const char* stageName(WriteStage stage) {
 // True (with an error text) when a planned fault hits this stage of a write
 // to `target`.
 bool faultAt(WriteStage stage, const QString& target, QString* why) {
-    FaultPlan& plan = faultPlan();
-    if (!plan.active || plan.stage != stage) return false;
-    if (!plan.fileName.isEmpty() &&
-        QFileInfo(target).fileName().compare(plan.fileName, Qt::CaseInsensitive) != 0)
-        return false;
-    if (plan.occurrence >= 0 && plan.seen++ != plan.occurrence) return false;
-    ++plan.failures;
-    // A folder's sync fails as a broken disk makes it fail; the other stages
-    // as a full one.
-    *why = FileErrorText(stage == WriteStage::FolderSync ? EIO : ENOSPC) + QStringLiteral(" (") +
-           QLatin1String(stageName(stage)) + QLatin1Char(')');
-    return true;
+    for (FaultPlan& plan : faultPlans()) {
+        if (!plan.active || plan.stage != stage) continue;
+        if (!plan.fileName.isEmpty() &&
+            QFileInfo(target).fileName().compare(plan.fileName, Qt::CaseInsensitive) != 0)
+            continue;
+        if (plan.occurrence >= 0 && plan.seen++ != plan.occurrence) continue;
+        ++plan.failures;
+        // A folder's sync fails as a broken disk makes it fail; the other
+        // stages as a full one.
+        *why = FileErrorText(stage == WriteStage::FolderSync ? EIO : ENOSPC) +
+               QStringLiteral(" (") + QLatin1String(stageName(stage)) + QLatin1Char(')');
+        return true;
+    }
+    return false;
 }
 
 // The reason of the system call that just failed on `path`.
@@ -882,10 +886,11 @@ namespace {
 struct LaterFolderSyncs {
     std::mutex mutex;
     std::condition_variable allDone;
-    int running = 0;          // syncs started on their threads, not yet done
-    int holds = 0;            // HoldFolderSyncs alive
-    QStringList held;         // folders whose sync waits for the holds to end
-    std::atomic<int> owed{0}; // running + held, read without the lock
+    int running = 0;                         // works started on their threads, not yet done
+    int holds = 0;                           // HoldFolderSyncs alive
+    std::vector<std::function<void()>> held; // works that wait for the holds to end
+    std::atomic<int> owed{0};                // running + held, read without the lock
+    std::function<void()> afterSettled;      // see SetAfterFoldersSettled
 };
 
 // Never destroyed: a syncing thread may outlive the program's static objects.
@@ -894,27 +899,23 @@ LaterFolderSyncs& laterFolderSyncs() {
     return *syncs;
 }
 
-void syncFoldersOnThread(QStringList folders) {
+void runOnThread(std::function<void()> job) {
     LaterFolderSyncs& l = laterFolderSyncs();
     {
         std::lock_guard lock(l.mutex);
         ++l.running;
     }
-    auto work = [folders = std::move(folders)] {
-        // A failed sync is not told, as after the removal a save waited for
-        // before: what the start then finds is a list whose renames are all
-        // made, which it removes.
-        for (const QString& folder : folders)
-            syncFolder(folder);
+    auto work = [job = std::move(job)] {
+        job();
         LaterFolderSyncs& l = laterFolderSyncs();
         std::lock_guard lock(l.mutex);
-        l.owed -= int(folders.size());
+        --l.owed;
         if (--l.running == 0) l.allDone.notify_all();
     };
     try {
         std::thread(work).detach();
     } catch (const std::system_error&) {
-        work(); // no thread to be had: synced here, as before
+        work(); // no thread to be had: done here, as before
     }
 }
 
@@ -922,19 +923,49 @@ void syncFoldersOnThread(QStringList folders) {
 
 void WaitForFoldersSettled() {
     LaterFolderSyncs& l = laterFolderSyncs();
-    if (l.owed.load() == 0) return;
-    QStringList held;
+    if (l.owed.load() != 0) {
+        std::vector<std::function<void()>> held;
+        {
+            std::lock_guard lock(l.mutex);
+            held.swap(l.held);
+        }
+        // Held by a test: made here, since the caller cannot go on without them.
+        for (const auto& job : held)
+            job();
+        std::unique_lock lock(l.mutex);
+        l.owed -= int(held.size());
+        l.allDone.wait(lock, [&l] { return l.running == 0; });
+    }
+    std::function<void()> after;
     {
         std::lock_guard lock(l.mutex);
-        held.swap(l.held);
+        after = l.afterSettled;
     }
-    // Held by a test: made here, since the caller cannot go on without them.
-    for (const QString& folder : std::as_const(held))
-        syncFolder(folder);
-    std::unique_lock lock(l.mutex);
-    l.owed -= int(held.size());
-    l.allDone.wait(lock, [&l] { return l.running == 0; });
+    if (after) after();
 }
+
+namespace writer {
+
+void SetAfterFoldersSettled(std::function<void()> after) {
+    LaterFolderSyncs& l = laterFolderSyncs();
+    std::lock_guard lock(l.mutex);
+    l.afterSettled = std::move(after);
+}
+
+void RunBeforeNextChange(std::function<void()> job) {
+    LaterFolderSyncs& l = laterFolderSyncs();
+    {
+        std::lock_guard lock(l.mutex);
+        ++l.owed;
+        if (l.holds > 0) {
+            l.held.push_back(std::move(job));
+            return;
+        }
+    }
+    runOnThread(std::move(job));
+}
+
+} // namespace writer
 
 int FolderSyncsOwed() {
     return laterFolderSyncs().owed.load();
@@ -948,12 +979,13 @@ HoldFolderSyncs::HoldFolderSyncs() {
 
 HoldFolderSyncs::~HoldFolderSyncs() {
     LaterFolderSyncs& l = laterFolderSyncs();
-    QStringList folders;
+    std::vector<std::function<void()>> jobs;
     {
         std::lock_guard lock(l.mutex);
-        if (--l.holds == 0) folders.swap(l.held);
+        if (--l.holds == 0) jobs.swap(l.held);
     }
-    if (!folders.isEmpty()) syncFoldersOnThread(std::move(folders));
+    for (auto& job : jobs)
+        runOnThread(std::move(job));
 }
 
 void WaitForReplacedFilesClosed() {
@@ -1144,16 +1176,10 @@ bool RemoveLeavingFolderSync(const QString& path, QString* why) {
 }
 
 void SyncFolderLater(const QString& folder) {
-    LaterFolderSyncs& l = laterFolderSyncs();
-    {
-        std::lock_guard lock(l.mutex);
-        ++l.owed;
-        if (l.holds > 0) {
-            l.held << folder;
-            return;
-        }
-    }
-    syncFoldersOnThread({folder});
+    // A failed sync is not told, as after the removal a save waited for
+    // before: what the start then finds is a list whose renames are all
+    // made, which it removes.
+    RunBeforeNextChange([folder] { syncFolder(folder); });
 }
 
 void RemoveKeptFiles(const QStringList& paths) {
@@ -1455,16 +1481,20 @@ bool RemoveFile(const QString& path, QString* error) {
     return RemoveFiles({path}, nullptr, error);
 }
 
-WriteFault::WriteFault(WriteStage stage, const QString& fileName, int occurrence) {
-    faultPlan() = FaultPlan{true, stage, fileName, 0, occurrence, 0};
+WriteFault::WriteFault(WriteStage stage, const QString& fileName, int occurrence)
+    : index_(int(faultPlans().size())) {
+    faultPlans().push_back(FaultPlan{true, stage, fileName, 0, occurrence, 0});
 }
 
 WriteFault::~WriteFault() {
-    faultPlan() = FaultPlan{};
+    std::vector<FaultPlan>& plans = faultPlans();
+    plans[size_t(index_)].active = false;
+    while (!plans.empty() && !plans.back().active)
+        plans.pop_back();
 }
 
 int WriteFault::failures() const {
-    return faultPlan().failures;
+    return faultPlans()[size_t(index_)].failures;
 }
 
 ReadFault::ReadFault(const QString& fileName) : fileName_(fileName) {

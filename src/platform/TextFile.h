@@ -252,7 +252,8 @@ enum class WriteStage { Open, Write, Flush, Commit, Rename, FolderSync };
 // regard to case; empty: every write) fails at `stage` as a full or broken
 // disk would make it fail there. With `occurrence` 0 or more, only that one
 // (counted from 0) of the matching writes fails, so a test can fail each
-// rename or sync of a run in turn.
+// rename or sync of a run in turn. Several may live at once (each stage or
+// file its own); a write the first made of them hits fails by that one.
 class WriteFault {
 public:
     explicit WriteFault(WriteStage stage, const QString& fileName = QString(), int occurrence = -1);
@@ -261,6 +262,9 @@ public:
     WriteFault& operator=(const WriteFault&) = delete;
     // Writes made to fail so far.
     int failures() const;
+
+private:
+    int index_;
 };
 
 // While it lives, reading the file named `fileName` (without regard to case)
@@ -284,9 +288,9 @@ void WaitForReplacedFilesClosed();
 
 // ---- folder syncs left to a thread ------------------------------------------
 
-// A group of renames (AtomicBatch.h) removes its list once every file of the
-// group is in place and on the disk; the sync that makes the removal hold
-// runs on a thread of its own, off the save's path. Until it is done, the
+// A group of renames (AtomicBatch.h) has its renames' folders synced, then
+// its list removed and that removal synced, on a thread of its own, off the
+// save's path (the list on the disk makes the group new meanwhile). Until it is done, the
 // list may come back after a power cut, naming files that are all new: the
 // start then only removes it. So that nothing the list names can change on
 // the disk before its removal is there, every later rename or removal of

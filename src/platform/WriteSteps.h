@@ -68,6 +68,13 @@ QString RandomLetters();
 bool RemoveLeavingFolderSync(const QString& path, QString* why = nullptr);
 // Syncs a folder on a thread of its own (WaitForFoldersSettled).
 void SyncFolderLater(const QString& folder);
+// Runs `work` on a thread of its own, counted with the folder syncs left to
+// a thread: every later rename or removal of this layer waits for it
+// (WaitForFoldersSettled). Held by HoldFolderSyncs like them.
+void RunBeforeNextChange(std::function<void()> work);
+// What WaitForFoldersSettled does once those threads are done (the batch's
+// look after a group whose renames the disk may not have kept).
+void SetAfterFoldersSettled(std::function<void()> after);
 
 // Removes, in one pass and without a folder sync, files that are second
 // names of files a group replaced (its kept old files): each is held

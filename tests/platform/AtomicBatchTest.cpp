@@ -177,13 +177,21 @@ TEST(AtomicBatch, LaterCommitsWriteOnlyTheNewFiles) {
 namespace {
 
 // Every file under a folder, relative paths, sorted.
-QStringList filesUnder(const QString& folder) {
+// What the folder holds this instant, as a power cut would leave it.
+QStringList filesNowUnder(const QString& folder) {
     QStringList out;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext())
         out << QDir(folder).relativeFilePath(it.next());
     out.sort();
     return out;
+}
+
+// What the folder holds once the writer's own threads are done with it (a
+// group's list goes on one of them, once its renames are on the disk).
+QStringList filesUnder(const QString& folder) {
+    WaitForFoldersSettled();
+    return filesNowUnder(folder);
 }
 
 struct Stop {};
@@ -336,7 +344,7 @@ QString listUnder(const QString& root) {
 // Every file under a folder with its bytes, and the same put into another.
 QMap<QString, QByteArray> snapshot(const QString& root) {
     QMap<QString, QByteArray> out;
-    for (const QString& name : filesUnder(root)) {
+    for (const QString& name : filesNowUnder(root)) {
         QFile f(root + QLatin1Char('/') + name);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
         out.insert(name, f.readAll());
@@ -751,33 +759,38 @@ TEST(AtomicBatch, AReadOnlyTargetFolderAtTheStartIsToldAndTheGroupStaysWhole) {
     EXPECT_EQ(filesUnder(g.dir.path()), g.names);
 }
 
-// A rename or a folder sync failing while the program runs (each one in
-// turn, the list's own rename and sync included) fails the commit, names the files, and
-// leaves the group all old, now and after the next start, with nothing
-// behind.
 // Every sync, rename and folder sync of a group's commit, the list's own
-// among them, failing in turn: each time the save is failed, every file of
-// the group says so (once, the list named), and the group is all old.
+// among them, failing in turn. Up to the list's folder sync, each failure
+// fails the save: every file of the group says so (once, the list named),
+// and the group is all old, now and after the next start, with nothing
+// behind. Once the list is on the disk and every file renamed, a folder
+// that does not sync cannot make the group old again: the list, kept until
+// a later folder sync holds, makes it new whatever the disk kept of the
+// renames, so the save is done and nothing of it stays behind.
 TEST(AtomicBatch, ASyncRenameOrFolderSyncFailingWhileRunningLeavesTheGroupAllOld) {
     // Without second names, each old file's move to its kept name is one
-    // more rename. The syncs: the three files' and the list's.
+    // more rename. The syncs: the three files' and the list's. The folder
+    // syncs after the renames: the three files' folders.
     const struct {
         WriteStage stage;
         const char* name;
         bool links;
         int events;
+        int afterTheRenames = 0;
         AtomicBatch::Sync sync = AtomicBatch::Sync::FileSystem;
-    } stages[] = {{WriteStage::Commit, "sync", true, 4},
-                  {WriteStage::Commit, "sync of each file", true, 4, AtomicBatch::Sync::EachFile},
-                  {WriteStage::Rename, "rename", true, 4},
-                  {WriteStage::FolderSync, "folder sync", true, 4},
-                  {WriteStage::Commit, "sync, no second names", false, 4},
-                  {WriteStage::Rename, "rename, no second names", false, 6},
-                  {WriteStage::FolderSync, "folder sync, no second names", false, 4}};
+    } stages[] = {
+        {WriteStage::Commit, "sync", true, 4},
+        {WriteStage::Commit, "sync of each file", true, 4, 0, AtomicBatch::Sync::EachFile},
+        {WriteStage::Rename, "rename", true, 4},
+        {WriteStage::FolderSync, "folder sync", true, 1, 3},
+        {WriteStage::Commit, "sync, no second names", false, 4},
+        {WriteStage::Rename, "rename, no second names", false, 6},
+        {WriteStage::FolderSync, "folder sync, no second names", false, 1, 3}};
     for (const auto& s : stages) {
         std::optional<NoSecondNames> noLinks;
         if (!s.links) noLinks.emplace();
         int failingRuns = 0;
+        int savedRuns = 0; // failures after every rename
         int listNamed = 0; // runs whose failure was the list's own
         for (int n = 0;; ++n) {
             SCOPED_TRACE(std::string(s.name) + " " + std::to_string(n) + " failing");
@@ -798,8 +811,18 @@ TEST(AtomicBatch, ASyncRenameOrFolderSyncFailingWhileRunningLeavesTheGroupAllOld
                 EXPECT_EQ(g.state(), "new");
                 break;
             }
+            if (ok) {
+                ++savedRuns;
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_TRUE(batch.ok(i)) << batch.error(i).toStdString();
+                EXPECT_EQ(g.state(), "new");
+                EXPECT_EQ(filesUnder(g.dir.path()), g.names);
+                EXPECT_TRUE(start(g.dir.path()).isEmpty());
+                EXPECT_EQ(g.state(), "new");
+                continue;
+            }
             ++failingRuns;
-            EXPECT_FALSE(ok);
+            EXPECT_EQ(savedRuns, 0) << "a failure before the list after one past it";
             EXPECT_EQ(g.state(), "old");
             for (int i = 0; i < 3; ++i) {
                 EXPECT_FALSE(batch.ok(i));
@@ -817,22 +840,78 @@ TEST(AtomicBatch, ASyncRenameOrFolderSyncFailingWhileRunningLeavesTheGroupAllOld
             EXPECT_EQ(filesUnder(g.dir.path()), g.names.mid(0, 2));
         }
         EXPECT_EQ(failingRuns, s.events);
+        EXPECT_EQ(savedRuns, s.afterTheRenames);
         EXPECT_EQ(listNamed, 1);
     }
 }
 
-// A group put back after a failed folder sync, whose own put-back the disk
-// cannot be made to keep (every folder sync failing): the list and the kept
-// old files stay, so that whatever the disk kept the start finds the group
-// whole. With the disk whole again, the start leaves it all old and nothing
-// behind.
+// A folder sync failing after every rename of a group is made, while the
+// list's removal is still on its way: the list stays, and the group stays
+// new, in this run (a later rename or removal finishes it first) and at a
+// start after a power cut that kept any of the renames or none.
+TEST(AtomicBatch, AFolderSyncFailingAfterTheRenamesKeepsTheListUntilAFolderSyncHolds) {
+    for (const bool links : {true, false}) {
+        SCOPED_TRACE(links ? "second names" : "no second names");
+        std::optional<NoSecondNames> noLinks;
+        if (!links) noLinks.emplace();
+        ThreeFileGroup g;
+        QMap<QString, QByteArray> beforeRenames;
+        std::optional<WriteFault> fault;
+        AtomicBatch::SetStepHook([&](const QString& step) {
+            if (step.startsWith(QLatin1String("elenco "))) beforeRenames = snapshot(g.dir.path());
+            if (step.startsWith(QLatin1String("fine elenco")))
+                fault.emplace(WriteStage::FolderSync);
+        });
+        QMap<QString, QByteArray> onDisk;
+        {
+            HoldFolderSyncs hold;
+            EXPECT_TRUE(g.commit());
+            AtomicBatch::SetStepHook({});
+            ASSERT_TRUE(fault);
+            EXPECT_GE(fault->failures(), 1);
+            fault.reset();
+            EXPECT_EQ(g.state(), "new");
+            // A power cut now: the list is on the disk, the renames perhaps not.
+            onDisk = snapshot(g.dir.path());
+        }
+        ASSERT_EQ(QStringList(onDisk.keys()).filter(QStringLiteral(".~vmgruppo")).size(), 1);
+        // The run goes on: the list goes once a folder sync holds, before
+        // anything it names can change.
+        EXPECT_EQ(filesUnder(g.dir.path()), g.names);
+        ASSERT_TRUE(WriteLines(g.dir.file(g.names[1]), {"di nuovo"}));
+        EXPECT_TRUE(start(g.dir.path()).isEmpty());
+        EXPECT_EQ(g.dir.read(g.names[1]), QByteArray("di nuovo\r\n"));
+        EXPECT_EQ(g.dir.read(g.names[0]), g.fresh(0));
+        for (const auto& [what, disk] :
+             {std::pair{"every rename kept", onDisk}, std::pair{"no rename kept", beforeRenames}}) {
+            SCOPED_TRACE(what);
+            ASSERT_FALSE(disk.isEmpty());
+            TempAppFolder copy;
+            QMap<QString, QByteArray> withList = disk;
+            for (auto it = onDisk.cbegin(); it != onDisk.cend(); ++it)
+                if (it.key().contains(QLatin1String(".~vmgruppo"))) withList.insert(it.key(), *it);
+            restoreInto(copy, withList);
+            EXPECT_TRUE(start(copy.path()).isEmpty());
+            EXPECT_EQ(g.stateIn(copy.path()), "new");
+            EXPECT_EQ(filesUnder(copy.path()), g.names);
+        }
+    }
+}
+
+// A group put back after a failed rename, whose own put-back the disk
+// cannot be made to keep (every folder sync failing from then on): the list
+// and the kept old files stay, so that whatever the disk kept the start
+// finds the group whole. With the disk whole again, the start leaves it all
+// old and nothing behind.
 TEST(AtomicBatch, APutBackTheDiskMayNotKeepLeavesTheListForTheStart) {
     for (bool links : {true, false}) {
         SCOPED_TRACE(links ? "second names" : "no second names");
         std::optional<NoSecondNames> noLinks;
         if (!links) noLinks.emplace();
         ThreeFileGroup g;
-        // From the first rename on, every folder sync fails.
+        // The second file's rename fails, and from the first rename on every
+        // folder sync.
+        WriteFault rename(WriteStage::Rename, QFileInfo(g.names[1]).fileName());
         std::optional<WriteFault> fault;
         AtomicBatch::SetStepHook([&](const QString& step) {
             if (!fault && step == g.dir.file(g.names[0])) fault.emplace(WriteStage::FolderSync);
@@ -840,7 +919,8 @@ TEST(AtomicBatch, APutBackTheDiskMayNotKeepLeavesTheListForTheStart) {
         const bool ok = g.commit();
         AtomicBatch::SetStepHook({});
         ASSERT_TRUE(fault);
-        EXPECT_GE(fault->failures(), 2);
+        EXPECT_GE(rename.failures(), 1);
+        EXPECT_GE(fault->failures(), 1);
         fault.reset();
         EXPECT_FALSE(ok);
         EXPECT_EQ(g.state(), "old");

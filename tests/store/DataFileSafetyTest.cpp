@@ -395,6 +395,8 @@ TEST_F(DataFileSafetyTest, DayAndLastNumbersAreSavedAsOneGroup) {
     });
     ASSERT_TRUE(SaveDayBookWithLastNumbers());
     plat::AtomicBatch::SetStepHook({});
+    // Once the save's own thread has removed the list.
+    plat::WaitForFoldersSettled();
     const QMap<QString, QByteArray> saved = filesOfApp();
     ASSERT_EQ(beforeRemoval.size(), saved.size() + 3); // the list and two kept old files
     for (const bool keptBack : {true, false}) {
