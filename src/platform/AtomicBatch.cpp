@@ -133,11 +133,11 @@ QHash<QString, QString> syncFoldersTogether(const QStringList& folders) {
     return out;
 }
 
-// Syncs the folders files were renamed into (folder -> those files' targets),
-// each once; a planned test fault of a target fails its folder. The
-// reason of each that failed, by folder.
-QHash<QString, QString> syncFoldersOfTargets(const QHash<QString, QStringList>& targetsIn) {
-    QHash<QString, QString> failed;
+// The folders files were renamed into (folder -> those files' targets) that
+// a planned test fault of a target fails (with its reason, into `failed`);
+// gives the others.
+QStringList foldersNotFaulted(const QHash<QString, QStringList>& targetsIn,
+                              QHash<QString, QString>& failed) {
     QStringList toSync;
     for (auto it = targetsIn.cbegin(); it != targetsIn.cend(); ++it) {
         QString why;
@@ -148,6 +148,15 @@ QHash<QString, QString> syncFoldersOfTargets(const QHash<QString, QStringList>& 
         else
             toSync << it.key();
     }
+    return toSync;
+}
+
+// Syncs the folders files were renamed into (folder -> those files' targets),
+// each once; a planned test fault of a target fails its folder. The
+// reason of each that failed, by folder.
+QHash<QString, QString> syncFoldersOfTargets(const QHash<QString, QStringList>& targetsIn) {
+    QHash<QString, QString> failed;
+    const QStringList toSync = foldersNotFaulted(targetsIn, failed);
     failed.insert(syncFoldersTogether(toSync));
     return failed;
 }
@@ -1542,17 +1551,9 @@ void AtomicBatch::settleLater(const QList<File*>& files,
                               const QString& list) {
     Step(QStringLiteral("fine elenco ") + list);
     // Planned test faults are looked up here, beside the test that plans them.
-    QStringList toSync;
-    bool faulted = false;
-    for (auto it = renamedTargets.cbegin(); it != renamedTargets.cend(); ++it) {
-        QString why;
-        if (std::any_of(it->cbegin(), it->cend(), [&why](const QString& target) {
-                return writer::FaultAt(WriteStage::FolderSync, target, &why);
-            }))
-            faulted = true;
-        else
-            toSync << it.key();
-    }
+    QHash<QString, QString> failed;
+    const QStringList toSync = foldersNotFaulted(renamedTargets, failed);
+    const bool faulted = !failed.isEmpty();
     // A mark frees nothing (a second name of a file that stays, or an empty
     // file); a kept old file's freeing is left to the thread that closes
     // replaced files.
