@@ -1020,8 +1020,14 @@ TEST_F(AccountPrintFaultsTest, AFailingWriteOrSyncIsToldAndLeavesNoAccountWithou
                     EXPECT_TRUE(told.isEmpty()) << told.join("|").toStdString();
                     break;
                 }
-                ++failingRuns;
-                EXPECT_FALSE(told.isEmpty());
+                if (told.isEmpty()) {
+                    // Only a folder that does not sync once every file of a
+                    // group is renamed passes untold: the group's list, on
+                    // the disk already, makes the group whole.
+                    EXPECT_EQ(stage, plat::WriteStage::FolderSync);
+                } else {
+                    ++failingRuns;
+                }
                 expectWholeAfterTheStart();
             }
             EXPECT_GT(failingRuns, 0) << f.what << ", " << name;

@@ -222,8 +222,10 @@ TEST_F(ZvenditaTest, AnotherSuppliersPrintedNumberIsSkippedAndRefused) {
 // hold none the day file lacks, the counter file is as it was and the next
 // start finds nothing to finish; no paper.
 TEST_F(ZvenditaTest, AFailedSaveAtThePrintGivesNoNumber) {
-    enum class Fault { DayFileIsAFolder, Rename, FolderSync };
-    for (Fault fault : {Fault::DayFileIsAFolder, Fault::Rename, Fault::FolderSync}) {
+    // A folder that does not sync once the files are renamed fails no save:
+    // the group's list on the disk makes them new whatever the disk keeps.
+    enum class Fault { DayFileIsAFolder, Rename, Sync };
+    for (Fault fault : {Fault::DayFileIsAFolder, Fault::Rename, Fault::Sync}) {
         SCOPED_TRACE(int(fault));
         day({SaleRow("Pescheria Rossi", "Orata", "1", "10"),
              SaleRow("Ittica Bianchi", "Orata", "1", "10")});
@@ -245,7 +247,7 @@ TEST_F(ZvenditaTest, AFailedSaveAtThePrintGivesNoNumber) {
             w.Command1_Click();
         } else {
             plat::WriteFault once(fault == Fault::Rename ? plat::WriteStage::Rename
-                                                         : plat::WriteStage::FolderSync,
+                                                         : plat::WriteStage::Commit,
                                   QFileInfo(Day().DayFilePath).fileName(), 0);
             w.Command1_Click();
             EXPECT_EQ(once.failures(), 1);

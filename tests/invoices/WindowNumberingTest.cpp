@@ -589,8 +589,10 @@ protected:
         ForgetIssuedDocumentsRegister();
         rec->clear();
     }
-    // What the disk holds of the day's documents, byte for byte.
+    // What the disk holds of the day's documents, byte for byte, once the
+    // writer's own thread has removed the lists of the groups it put in place.
     QMap<QString, QByteArray> disk() const {
+        plat::WaitForFoldersSettled();
         QMap<QString, QByteArray> out;
         for (const QString& f :
              {QStringLiteral("2024/20240115.txt"), QStringLiteral("2024/_Documenti_emessi.txt"),

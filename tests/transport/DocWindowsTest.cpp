@@ -190,6 +190,7 @@ TEST_F(DocWindows, SalvaWhoseWriteSyncRenameOrFolderSyncFailsIsAFailedSave) {
     int next = 30; // each attempt a number above any given before, asking nothing
     for (const auto& [stage, stageName] : kFaultStages) {
         int failingRuns = 0;
+        int savedRuns = 0;
         for (int n = 0;; ++n) {
             SCOPED_TRACE(stageName + std::to_string(n));
             ASSERT_TRUE(SaveDayBookWithLastNumbers());
@@ -215,6 +216,17 @@ TEST_F(DocWindows, SalvaWhoseWriteSyncRenameOrFolderSyncFailsIsAFailedSave) {
                 EXPECT_EQ(result, DocWindow::SaveResult::Saved);
                 break;
             }
+            if (stage == plat::WriteStage::FolderSync && result == DocWindow::SaveResult::Saved) {
+                // A folder that does not sync once every file is renamed:
+                // the group's list, on the disk already, makes both files
+                // new whatever the disk keeps, so the save stands.
+                ++savedRuns;
+                EXPECT_TRUE(shown.size() == 1) << shown.join("\n").toStdString();
+                EXPECT_FALSE(w.NumbersUnsaved());
+                EXPECT_NE(app.read("2026/20261211.txt"), day);
+                EXPECT_NE(app.read("_2020_ncv.txt"), counter);
+                continue;
+            }
             ++failingRuns;
             EXPECT_EQ(result, DocWindow::SaveResult::Failed);
             ASSERT_EQ(shown.size(), 2) << shown.join("\n").toStdString();
@@ -224,7 +236,11 @@ TEST_F(DocWindows, SalvaWhoseWriteSyncRenameOrFolderSyncFailsIsAFailedSave) {
             EXPECT_EQ(app.read("2026/20261211.txt"), day);
             EXPECT_EQ(app.read("_2020_ncv.txt"), counter);
         }
-        EXPECT_EQ(failingRuns, 3); // the list's, the counter's and the day file's
+        // The list's, then the counter's and the day file's; a folder sync
+        // fails the save only before the renames (the list's).
+        const bool folderSync = stage == plat::WriteStage::FolderSync;
+        EXPECT_EQ(failingRuns, folderSync ? 1 : 3);
+        EXPECT_EQ(savedRuns, folderSync ? 2 : 0);
     }
 }
 
@@ -1196,8 +1212,14 @@ TEST_F(DocWindows, ACrashOrAFaultAroundThePrintKeepsTheNumberForTheReprint) {
                 EXPECT_TRUE(told.isEmpty()) << told.join("|").toStdString();
                 break;
             }
-            ++failingRuns;
-            EXPECT_FALSE(told.isEmpty());
+            if (told.isEmpty()) {
+                // Only a folder that does not sync once every file of a
+                // group is renamed passes untold: the group's list, on the
+                // disk already, makes the group whole whatever the disk keeps.
+                EXPECT_EQ(stage, plat::WriteStage::FolderSync);
+            } else {
+                ++failingRuns;
+            }
             reopen();
             for (const QString& n : printedNumbers()) {
                 EXPECT_TRUE(Data().DayBookTable(DayField::TransportDocNumber, 3).startsWith(n));
