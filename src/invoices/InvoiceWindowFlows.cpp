@@ -416,18 +416,25 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
         // Asked against the last number as the day's other documents leave
         // it: a number typed wrong for this document does not count against
         // its correction.
-        if (*value > 0 &&
-            !ConfirmTypedDocumentNumber(
-                CounterOf(kind), *value,
-                highestOfKind(
-                    highestNumbersOfDay(dayBook, DocumentEntryRows(dayBook, entries, row, kind)),
-                    kind),
-                named))
+        const qint32 elsewhere = highestOfKind(
+            highestNumbersOfDay(dayBook, DocumentEntryRows(dayBook, entries, row, kind)), kind);
+        if (*value > 0 && !ConfirmTypedDocumentNumber(CounterOf(kind), *value, elsewhere, named))
             return EntryCorrection::Refused;
-        if (!confirmCorrectionLeavesNoGap(
-                dayBook, entries, planned, row, kind,
-                DocumentNumberValue(entries(EntryField::Number, row).trimmed()).value_or(0),
-                value.value_or(0)))
+        // Past the next number the ones between would never be given: the
+        // list's other entries count as given, so numbering on from them
+        // leaves nothing empty.
+        qint32 listed = 0;
+        for (int r = 1; r <= EntryCount(entries); ++r)
+            if (r != row) listed = std::max(listed, claimedNumber(entries(EntryField::Number, r)));
+        const qint32 lastIssued = std::max(SettledLastNumber(CounterOf(kind), elsewhere), listed);
+        if (!ConfirmNumbersLeaveNoGap(CounterOf(kind), *value, *value, lastIssued, named))
+            return EntryCorrection::Refused;
+        // The number the entry had, when it lies in the gap just asked
+        // about, has been named there already.
+        const qint32 was = claimedNumber(entries(EntryField::Number, row));
+        const bool namedInGap = was > lastIssued && was < *value;
+        if (!namedInGap && !confirmCorrectionLeavesNoGap(dayBook, entries, planned, row, kind, was,
+                                                         value.value_or(0)))
             return EntryCorrection::Refused;
         TextTable after = entries;
         after(EntryField::Number, row) = normalised;
