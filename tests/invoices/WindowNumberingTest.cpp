@@ -602,10 +602,12 @@ protected:
         freshDay();
         if (marks) marks();
         QDir(fx.app.file("2024_fat")).removeRecursively();
-        ASSERT_TRUE(SaveDayBook());
-        ASSERT_TRUE(SaveLastNumbers());
+        // Nothing on paper before the save: what an earlier case printed
+        // would hold the counters up.
         QFile::remove(IssuedDocumentsFilePath());
         ForgetIssuedDocumentsRegister();
+        ASSERT_TRUE(SaveDayBook());
+        ASSERT_TRUE(SaveLastNumbers());
         rec->clear();
     }
     // What the disk holds of the day's documents, byte for byte.
