@@ -15,6 +15,7 @@
 #include "platform/PrinterRecording.h"
 #include "platform/Printers.h"
 #include "platform/TextFile.h"
+#include "store/Counters.h"
 #include "store/DayBook.h"
 #include "store/IssuedDocuments.h"
 #include "store/NumberOwners.h"
@@ -1287,6 +1288,47 @@ TEST_F(WindowRegister, ACorrectionPastTheNextNumberAsksForTheNumbersItSkips) {
                 w.unload();
             }
         }
+    }
+}
+
+// The counter file lowered below an invoice and a credit note printed on an
+// earlier day of the year (60 and NA020, for a customer not of this day):
+// each window's numbering proposes the number above the printed one, and the
+// save of the numbered day writes the numbers given after it.
+TEST_F(WindowRegister, TheNumberingGoesAboveTheNumbersOnPaperOfTheYear) {
+    for (const WindowUnderTest& w : kWindows) {
+        SCOPED_TRACE(w.name);
+        savedDay(); // last invoice 40, last credit note 7, on the disk
+        InstallCounterSources();
+        Day().DayKey = "20240114";
+        ASSERT_TRUE(
+            ClearDocumentsForPaper({{IssuedKind::Invoice, 60, "00999", QByteArray(20, 'a')},
+                                    {IssuedKind::CreditNote, 20, "00999", QByteArray(20, 'b')}}));
+        Day().DayKey = "20240115";
+        // The counter lines lowered by hand below the paper.
+        Numbers() = LastNumbers{0, 0, 7, 40};
+        ASSERT_TRUE(SaveLastNumbers());
+        ASSERT_EQ(QString::fromLatin1(disk().value("_2020_ncv.txt")).split("\r\n").mid(3, 2),
+                  (QStringList{"7", "40"}));
+        ASSERT_TRUE(w.open());
+        DialogScript::clear();
+        DialogScript::input(QString()); // Cancel: only the proposal is looked at
+        w.numberInvoices();
+        DialogScript::input(QString());
+        w.numberCreditNotes();
+        ASSERT_EQ(DialogScript::log().size(), 2);
+        EXPECT_EQ(DialogScript::log()[0].defaultText, "61");
+        EXPECT_EQ(DialogScript::log()[1].defaultText, "21");
+        DialogScript::input("61");
+        w.numberInvoices();
+        DialogScript::input("21");
+        w.numberCreditNotes();
+        EXPECT_EQ(numbers(w.invoices()), (QStringList{"00061", "00062", "00063"}));
+        EXPECT_EQ(DialogScript::pending(), 0);
+        closeWith(w);
+        ASSERT_TRUE(SaveDayBook());
+        EXPECT_EQ(QString::fromLatin1(disk().value("_2020_ncv.txt")).split("\r\n").mid(3, 2),
+                  (QStringList{"22", "63"}));
     }
 }
 
