@@ -143,14 +143,18 @@ QString NumbersGoToText(const QStringList& documents) {
 }
 
 bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 last,
-                                 const QStringList& forDocuments, const QString& noun) {
+                                 const QStringList& forDocuments, const QString& noun,
+                                 const QStringList& ownParties) {
     if (!CheckCounterReadable(counter)) return false;
-    return confirmAboveLast(counter, first, last, DocumentsLastNumber(counter), forDocuments, noun);
+    return confirmAboveLast(counter, first, last, DocumentsLastNumber(counter, 0, ownParties),
+                            forDocuments, noun);
 }
 
 bool ConfirmTypedNumbers(NumberCounter counter, qint32 first, qint32 last,
-                         const QStringList& forDocuments) {
-    return ConfirmNumbersAtOrBelowLast(counter, first, last, forDocuments) &&
+                         const QStringList& forDocuments, const QStringList& ownParties) {
+    // What the documents have on paper is given all the same: no gap below
+    // it.
+    return ConfirmNumbersAtOrBelowLast(counter, first, last, forDocuments, {}, ownParties) &&
            ConfirmNumbersLeaveNoGap(
                counter, first, last,
                std::max(DocumentsLastNumber(counter), HighestDayNumber(counter)), forDocuments);
@@ -158,7 +162,7 @@ bool ConfirmTypedNumbers(NumberCounter counter, qint32 first, qint32 last,
 
 std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
     if (!CheckCounterReadable(request.counter)) return std::nullopt;
-    const qint32 last = DocumentsLastNumber(request.counter);
+    const qint32 last = DocumentsLastNumber(request.counter, 0, request.parties);
     const QString proposed =
         request.proposed.isEmpty() ? QString::number(qint64(last) + 1) : request.proposed;
     const QString answer = plat::InputBox(request.prompt, request.title, proposed);
@@ -176,9 +180,10 @@ std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
     if (request.check && !request.check(*first)) return std::nullopt;
     const QStringList documents = request.documents ? request.documents(*first) : QStringList();
     const bool confirmed =
-        request.askGap
-            ? ConfirmTypedNumbers(request.counter, *first, qint32(runLast), documents)
-            : ConfirmNumbersAtOrBelowLast(request.counter, *first, qint32(runLast), documents);
+        request.askGap ? ConfirmTypedNumbers(request.counter, *first, qint32(runLast), documents,
+                                             request.parties)
+                       : ConfirmNumbersAtOrBelowLast(request.counter, *first, qint32(runLast),
+                                                     documents, {}, request.parties);
     if (!confirmed) return std::nullopt;
     return first;
 }
@@ -403,8 +408,8 @@ PrintedNumberSource& printedSource() {
     return source;
 }
 
-PrintedNumberSource& daySource() {
-    static PrintedNumberSource source;
+DayNumberSource& daySource() {
+    static DayNumberSource source;
     return source;
 }
 
@@ -414,11 +419,11 @@ void SetPrintedNumberSource(PrintedNumberSource source) {
     printedSource() = std::move(source);
 }
 
-qint32 HighestPrintedNumber(NumberCounter counter) {
-    return printedSource() ? printedSource()(counter) : 0;
+qint32 HighestPrintedNumber(NumberCounter counter, const QStringList& ownParties) {
+    return printedSource() ? printedSource()(counter, ownParties) : 0;
 }
 
-void SetDayNumberSource(PrintedNumberSource source) {
+void SetDayNumberSource(DayNumberSource source) {
     daySource() = std::move(source);
 }
 
@@ -426,13 +431,16 @@ qint32 HighestDayNumber(NumberCounter counter) {
     return daySource() ? daySource()(counter) : 0;
 }
 
-qint32 DocumentsLastNumber(NumberCounter counter, qint32 highestCarried) {
-    return std::max({LastNumberOf(counter), highestCarried, HighestPrintedNumber(counter)});
+qint32 DocumentsLastNumber(NumberCounter counter, qint32 highestCarried,
+                           const QStringList& ownParties) {
+    return std::max(
+        {LastNumberOf(counter), highestCarried, HighestPrintedNumber(counter, ownParties)});
 }
 
-qint32 SettledLastNumber(NumberCounter counter, qint32 highestCarried) {
+qint32 SettledLastNumber(NumberCounter counter, qint32 highestCarried,
+                         const QStringList& ownParties) {
     return std::max(LastNumberOnDisk(fileIndex(counter)),
-                    DocumentsLastNumber(counter, highestCarried));
+                    DocumentsLastNumber(counter, highestCarried, ownParties));
 }
 
 bool SettleCounter(NumberCounter counter, qint32 highestCarried, CounterRaises& raises) {
@@ -465,11 +473,12 @@ bool ConfirmNumbersLeaveNoGap(NumberCounter counter, qint32 first, qint32 last, 
 }
 
 bool ConfirmTypedDocumentNumber(NumberCounter counter, qint32 value, qint32 highestCarriedElsewhere,
-                                const QStringList& forDocuments) {
+                                const QStringList& forDocuments, const QStringList& ownParties) {
     if (value < 1) return true;
     if (!CheckCounterReadable(counter)) return false;
     return confirmAboveLast(counter, value, value,
-                            SettledLastNumber(counter, highestCarriedElsewhere), forDocuments);
+                            SettledLastNumber(counter, highestCarriedElsewhere, ownParties),
+                            forDocuments);
 }
 
 bool CounterRaises::Raise(NumberCounter counter, qint32 issued) {

@@ -52,8 +52,11 @@ QString NumberRangeText(qint32 first, qint32 last);
 // documents that are to take the numbers (NumbersGoToText); `noun` names
 // their kind where the counter's own noun does not (a sanitary document
 // under the transport documents' counter).
+// `ownParties` are the parties whose documents of the open day are to take
+// the numbers (OwnDocuments).
 bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 last,
-                                 const QStringList& forDocuments = {}, const QString& noun = {});
+                                 const QStringList& forDocuments = {}, const QString& noun = {},
+                                 const QStringList& ownParties = {});
 // The line that says which documents take the numbers asked about ("Il
 // numero va a: conto vendita n. 50 del 14/12/2026 di Pesca Adriatica");
 // nothing when none is named.
@@ -62,9 +65,11 @@ QString NumbersGoToText(const QStringList& documents);
 // Numbers first..last typed by the agent: ConfirmNumbersAtOrBelowLast's
 // question, then, when first is past the next number (the day's rows
 // counted too), ConfirmNumbersLeaveNoGap's. True when nothing is asked or
-// the user chose OK to each.
+// the user chose OK to each. `ownParties` (OwnDocuments) counts for the
+// first question only: what is on paper is given, whoever's, so it leaves
+// no gap below it.
 bool ConfirmTypedNumbers(NumberCounter counter, qint32 first, qint32 last,
-                         const QStringList& forDocuments = {});
+                         const QStringList& forDocuments = {}, const QStringList& ownParties = {});
 
 // Whose documents numbers first..last of the counter already are, one text
 // each ("DDT 113 è già di Ristorante Il Faro (00102), stampato il
@@ -95,6 +100,10 @@ struct NumberRequest {
     // The documents that would take the numbers from `first`, as the
     // questions about them name them (NumbersGoToText). Empty: none named.
     std::function<QStringList(qint32 first)> documents;
+    // The parties of those documents (OwnDocuments): what they already hold
+    // on paper of the day neither raises the proposed number nor is asked
+    // about as given to another.
+    QStringList parties;
 };
 
 // Asks for the first number with an input box. Nothing (and nothing
@@ -282,29 +291,42 @@ bool RaiseLastNumberInMemory(NumberCounter counter, qint32 issued);
 // A number typed and never printed that no saved row carries any more is
 // no document and counts nowhere.
 
+// OwnDocuments: when a number is judged for documents, the register's
+// entries of those same documents (the open day's of the kind, for the same
+// parties: documents numbered again or reprinted) are left out of the last
+// number it is judged against, so that giving a document back its own number
+// is not taken for giving a number twice. The counter itself (what a save
+// writes, SettleCounter) counts every printed number.
+
 // The highest number of the counter the register holds as printed in the
-// open day's year; 0 when none (or no source installed).
-using PrintedNumberSource = std::function<qint32(NumberCounter counter)>;
+// open day's year, but the open day's documents of `ownParties`; 0 when none
+// (or no source installed).
+using PrintedNumberSource =
+    std::function<qint32(NumberCounter counter, const QStringList& ownParties)>;
 void SetPrintedNumberSource(PrintedNumberSource source);
-qint32 HighestPrintedNumber(NumberCounter counter);
+qint32 HighestPrintedNumber(NumberCounter counter, const QStringList& ownParties = {});
 // The highest number of the counter the open day's rows carry (an account
 // number typed on them included); 0 when none (or no source installed).
 // The gap question counts from it: a number next to one typed on another
 // row leaves no gap.
-void SetDayNumberSource(PrintedNumberSource source);
+using DayNumberSource = std::function<qint32(NumberCounter counter)>;
+void SetDayNumberSource(DayNumberSource source);
 qint32 HighestDayNumber(NumberCounter counter);
 
 // The last number the numbering goes on from while documents carry numbers
 // of the counter up to `highestCarried`: the highest of that, of the
-// register's printed numbers of the year and of the number held (which
-// holds the numbers given and, once read or written, the disk's).
-qint32 DocumentsLastNumber(NumberCounter counter, qint32 highestCarried = 0);
+// register's printed numbers of the year (but those of `ownParties`' own
+// documents, OwnDocuments) and of the number held (which holds the numbers
+// given and, once read or written, the disk's).
+qint32 DocumentsLastNumber(NumberCounter counter, qint32 highestCarried = 0,
+                           const QStringList& ownParties = {});
 
 // The last number as the documents leave it at a save, while the day's rows
 // carry numbers of the counter up to `highestCarried`: DocumentsLastNumber,
 // and never below what the last-numbers file holds on the disk (once
 // written there a number may be on paper).
-qint32 SettledLastNumber(NumberCounter counter, qint32 highestCarried);
+qint32 SettledLastNumber(NumberCounter counter, qint32 highestCarried,
+                         const QStringList& ownParties = {});
 
 // Brings the counter held in memory up to DocumentsLastNumber (never down:
 // it holds the disk's number once read or written), remembered in `raises`
@@ -327,8 +349,10 @@ bool ConfirmNumbersLeaveNoGap(NumberCounter counter, qint32 first, qint32 last, 
 // other documents carry), so that a wrong number being put right does not
 // count against its correction. A value below 1 asks nothing.
 // `forDocuments` names the document that is to take the number.
+// `ownParties`: the party of that document (OwnDocuments).
 bool ConfirmTypedDocumentNumber(NumberCounter counter, qint32 value, qint32 highestCarriedElsewhere,
-                                const QStringList& forDocuments = {});
+                                const QStringList& forDocuments = {},
+                                const QStringList& ownParties = {});
 
 // The raises one command makes in memory before it saves them with its
 // records, to be taken back when that save fails. Undo puts a counter back

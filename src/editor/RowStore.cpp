@@ -277,13 +277,15 @@ NumberCounter typedInvoiceCounter(const QString& text) {
 // The highest number of the counter the day's documents carry: the
 // invoice numbers of the day book's rows (but the rows `except`) and
 // the documents the register holds as issued on the day, on paper even if
-// no row carries their number now. 0 when none.
-qint32 highestCarried(const TextTable& book, NumberCounter counter, const QList<int>& except = {}) {
+// no row carries their number now, but the party `own`'s. 0 when none.
+qint32 highestCarried(const TextTable& book, NumberCounter counter, const QList<int>& except = {},
+                      const QString& own = {}) {
     const bool creditNotes = counter == NumberCounter::CreditNote;
     qint32 highest = HighestInvoiceNumberOfRows(book, creditNotes, except);
     const IssuedKind kind = creditNotes ? IssuedKind::CreditNote : IssuedKind::Invoice;
     for (const IssuedDocument& d : IssuedDocumentsOfDay(Day().DayKey))
-        if (d.kind == kind) highest = std::max(highest, d.number);
+        if (d.kind == kind && (own.isEmpty() || !SameCustomerCode(d.party, own)))
+            highest = std::max(highest, d.number);
     return highest;
 }
 
@@ -296,9 +298,17 @@ bool confirmTypedInvoiceNumber(const TextTable& book, const QList<int>& document
     if (!value || *value < 1) return true;
     const NumberCounter counter = typedInvoiceCounter(text);
     if (counter == typedInvoiceCounter(was) && DocumentNumberValue(was) == value) return true;
-    const qint32 elsewhere = highestCarried(book, counter, documentRows);
-    return ConfirmTypedDocumentNumber(counter, *value, elsewhere) &&
-           ConfirmNumbersLeaveNoGap(counter, *value, *value, SettledLastNumber(counter, elsewhere));
+    // What the document itself has on paper of the day is its own number,
+    // not one given to another; yet it is on paper: no gap below it.
+    const QString own = documentRows.isEmpty()
+                            ? QString()
+                            : book.at(DayField::CustomerCode, documentRows.first()).trimmed();
+    const qint32 elsewhere = highestCarried(book, counter, documentRows, own);
+    return ConfirmTypedDocumentNumber(counter, *value, elsewhere, {},
+                                      own.isEmpty() ? QStringList() : QStringList{own}) &&
+           ConfirmNumbersLeaveNoGap(
+               counter, *value, *value,
+               SettledLastNumber(counter, highestCarried(book, counter, documentRows)));
 }
 
 } // namespace

@@ -159,6 +159,9 @@ EntryNumberingPlan PlanEntryNumbering(const TextTable& entries, DocumentKind kin
                             : QStringLiteral("Numerazione Automatica Note di Accredito");
     request.highest = HighestNumberOf(CounterOf(kind));
     request.askGap = true;
+    for (int r = 1; r <= EntryCount(entries); ++r)
+        if (!plan.kept.contains(CustomerCodeKey(entries(EntryField::Code, r))))
+            request.parties << entries(EntryField::Code, r).trimmed();
     const auto numberedFrom = [&](qint32 from) {
         EntryNumberingPlan trial = plan;
         trial.first = from;
@@ -320,11 +323,13 @@ namespace {
 using DayHighest = std::array<qint32, 2>;
 
 // The highest invoice and credit-note numbers of the documents issued on the
-// day (IssuedDocumentNumbers), whatever the rows carry now.
-DayHighest highestIssuedOfDay() {
+// day (IssuedDocumentNumbers), whatever the rows carry now, but the document
+// `own` (a CustomerDocumentKey; none when empty).
+DayHighest highestIssuedOfDay(const QString& own = {}) {
     DayHighest highest = {0, 0};
     const QHash<QString, QString> issued = IssuedDocumentNumbers();
     for (auto it = issued.cbegin(); it != issued.cend(); ++it) {
+        if (it.key() == own) continue;
         const bool invoice = it.key().startsWith(DocumentCodeOf(DocumentKind::Invoice));
         qint32& h = highest[invoice ? 0 : 1];
         h = std::max(h, DocumentNumberValue(it.value()).value_or(0));
@@ -332,8 +337,9 @@ DayHighest highestIssuedOfDay() {
     return highest;
 }
 
-DayHighest highestNumbersOfDay(const TextTable& dayBook, const QList<int>& except = {}) {
-    const DayHighest issued = highestIssuedOfDay();
+DayHighest highestNumbersOfDay(const TextTable& dayBook, const QList<int>& except = {},
+                               const QString& own = {}) {
+    const DayHighest issued = highestIssuedOfDay(own);
     return {std::max(issued[0], HighestInvoiceNumberOfRows(dayBook, false, except)),
             std::max(issued[1], HighestInvoiceNumberOfRows(dayBook, true, except))};
 }
@@ -414,20 +420,38 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
                                      normalised, kNumberNotCorrected))
             return EntryCorrection::Refused;
         // Asked against the last number as the day's other documents leave
-        // it: a number typed wrong for this document does not count against
-        // its correction.
+        // it: a number typed wrong for this document, or the one it has on
+        // paper, does not count against its correction.
+        const QString code = entries(EntryField::Code, row).trimmed();
+        const qint32 elsewhere = highestOfKind(
+            highestNumbersOfDay(dayBook, DocumentEntryRows(dayBook, entries, row, kind),
+                                CustomerDocumentKey(kind, code)),
+            kind);
         if (*value > 0 &&
-            !ConfirmTypedDocumentNumber(
-                CounterOf(kind), *value,
-                highestOfKind(
-                    highestNumbersOfDay(dayBook, DocumentEntryRows(dayBook, entries, row, kind)),
-                    kind),
-                named))
+            !ConfirmTypedDocumentNumber(CounterOf(kind), *value, elsewhere, named, {code}))
             return EntryCorrection::Refused;
-        if (!confirmCorrectionLeavesNoGap(
-                dayBook, entries, planned, row, kind,
-                DocumentNumberValue(entries(EntryField::Number, row).trimmed()).value_or(0),
-                value.value_or(0)))
+        // Past the next number the ones between would never be given: the
+        // list's other entries count as given, so numbering on from them
+        // leaves nothing empty.
+        qint32 listed = 0;
+        for (int r = 1; r <= EntryCount(entries); ++r)
+            if (r != row) listed = std::max(listed, claimedNumber(entries(EntryField::Number, r)));
+        // What the document has on paper is given: no gap below it.
+        const qint32 lastIssued =
+            std::max(SettledLastNumber(
+                         CounterOf(kind),
+                         highestOfKind(highestNumbersOfDay(
+                                           dayBook, DocumentEntryRows(dayBook, entries, row, kind)),
+                                       kind)),
+                     listed);
+        if (!ConfirmNumbersLeaveNoGap(CounterOf(kind), *value, *value, lastIssued, named))
+            return EntryCorrection::Refused;
+        // The number the entry had, when it lies in the gap just asked
+        // about, has been named there already.
+        const qint32 was = claimedNumber(entries(EntryField::Number, row));
+        const bool namedInGap = was > lastIssued && was < *value;
+        if (!namedInGap && !confirmCorrectionLeavesNoGap(dayBook, entries, planned, row, kind, was,
+                                                         value.value_or(0)))
             return EntryCorrection::Refused;
         TextTable after = entries;
         after(EntryField::Number, row) = normalised;

@@ -37,15 +37,12 @@ bool dayOfCountersYear() {
 } // namespace
 
 void InstallCounterSources() {
-    // The accounts' counter is the one whose register can run ahead of it:
-    // an account typed in the editor is counted when it is printed, and a
-    // counter line typed at the start while it could not be read may stand
-    // below a printed account. The other kinds record their number with the
-    // counter before the paper (a run that fails gives its counter back,
-    // and numbering the same documents again gives them their numbers).
-    SetPrintedNumberSource([](NumberCounter counter) {
-        return counter == NumberCounter::Consignment && dayOfCountersYear()
-                   ? HighestIssuedNumber(IssuedKindOf(counter))
+    // A counter never stands below a number on paper, whatever its kind: a
+    // counter line lowered by hand or typed at the start while it could not
+    // be read, or a day removed, leaves the register ahead of it.
+    SetPrintedNumberSource([](NumberCounter counter, const QStringList& ownParties) {
+        return dayOfCountersYear()
+                   ? HighestIssuedNumber(IssuedKindOf(counter), ownParties, Day().DayKey)
                    : 0;
     });
     SetDayNumberSource([](NumberCounter counter) {

@@ -13,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -735,13 +736,18 @@ std::vector<std::pair<qint32, IssuedRecord>> IssuedRecordsIn(IssuedKind kind, qi
     return out;
 }
 
-qint32 HighestIssuedNumber(IssuedKind kind) {
+qint32 HighestIssuedNumber(IssuedKind kind, const QStringList& partiesOfDay,
+                           const QString& dayKey) {
     if (!ensureLoaded(true)) return 0;
     const QString prefix = RegisterCodeOf(kind) + QLatin1Char(';');
+    QSet<QString> leftOut;
+    for (const QString& party : partiesOfDay)
+        leftOut.insert(partyKey(party));
     qint32 highest = 0;
     const Register& r = reg();
     for (auto it = r.entries.cbegin(); it != r.entries.cend(); ++it)
-        if (it.key().startsWith(prefix))
+        if (it.key().startsWith(prefix) &&
+            !(it->dayKey == dayKey && leftOut.contains(partyKey(it->party))))
             highest = std::max(highest, QStringView(it.key()).mid(prefix.size()).toInt());
     return highest;
 }

@@ -242,8 +242,10 @@ std::vector<std::pair<qint32, IssuedRecord>> IssuedRecordsIn(IssuedKind kind, qi
                                                              qint32 last);
 
 // The highest number of the kind the register holds, whatever the day (the
-// register is the open day's year); 0 when none or when it cannot be read.
-qint32 HighestIssuedNumber(IssuedKind kind);
+// register is the open day's year), but the documents of `partiesOfDay`
+// printed on `dayKey`; 0 when none or when it cannot be read.
+qint32 HighestIssuedNumber(IssuedKind kind, const QStringList& partiesOfDay = {},
+                           const QString& dayKey = {});
 
 // What the register of the year folder `yearFolder` holds under the
 // numbers of the kind, by number; nothing when it holds none or cannot be

@@ -208,7 +208,16 @@ bool ConfirmTransportNumbersChange(const TextTable& before, const TextTable& aft
     // another document's paper; while that last number cannot be read, none
     // is given.
     if (!CheckCounterReadable(NumberCounter::TransportDoc)) return false;
-    const qint32 last = DocumentsLastNumber(NumberCounter::TransportDoc);
+    // What the documents taking the numbers have on paper of the day is
+    // their own (a reprint numbering them again), not given to another.
+    QStringList own;
+    for (int r = 1; r <= after.rowCount(); ++r) {
+        const std::optional<qint32> v = DocumentNumberValue(after(DocListField::Number, r));
+        if (!v || !anew.contains(*v)) continue;
+        const QString code = after(DocListField::Code, r).trimmed();
+        own << (code.isEmpty() ? after(DocListField::Customer, r).trimmed() : code);
+    }
+    const qint32 last = DocumentsLastNumber(NumberCounter::TransportDoc, 0, own);
     QList<qint64> issued;
     for (qint64 v : anew)
         if (v <= last) issued.append(v);
@@ -225,7 +234,7 @@ bool ConfirmTransportNumbersChange(const TextTable& before, const TextTable& aft
     }
     return ConfirmNumbersAtOrBelowLast(NumberCounter::TransportDoc, qint32(issued.first()),
                                        qint32(issued.last()), taking,
-                                       TransportKindNoun(transportDoc));
+                                       TransportKindNoun(transportDoc), own);
 }
 
 DocumentPrintInput TransportPaper::printInput() const {

@@ -774,24 +774,42 @@ TEST_F(NumberingTest, ANumberPastWhatItsKindCanHoldIsRefused) {
 
 // The numbers on paper in the year count for every counter: the numbering
 // goes on after them, the questions count them and a settle brings the
-// counter up to them, never down.
+// counter up to them, never down. A question about numbers for documents
+// leaves out what those documents themselves have on paper (the source says
+// which: here invoice 45 is 00123's own), the settle never does.
 TEST_F(NumberingTest, NumbersOnPaperCountForTheCounter) {
     ASSERT_NO_FATAL_FAILURE(loadReplacedFile(false, {"t", "40", "30", "4", "40"}));
-    SetPrintedNumberSource(
-        [](NumberCounter counter) { return counter == NumberCounter::Consignment ? 41 : 0; });
+    SetPrintedNumberSource([](NumberCounter counter, const QStringList& own) {
+        if (counter == NumberCounter::Consignment) return 41;
+        if (counter == NumberCounter::Invoice) return own.contains("00123") ? 42 : 45;
+        return 0;
+    });
     DialogScript::clear();
     EXPECT_EQ(SettledLastNumber(NumberCounter::Consignment, 0), 41);
     EXPECT_EQ(NextNumberAfter(NumberCounter::Consignment, 0, 9998), 42);
-    EXPECT_EQ(SettledLastNumber(NumberCounter::Invoice, 0), 40);
+    EXPECT_EQ(SettledLastNumber(NumberCounter::Invoice, 0), 45);
+    EXPECT_EQ(SettledLastNumber(NumberCounter::Invoice, 0, {"00123"}), 42);
+    EXPECT_EQ(SettledLastNumber(NumberCounter::CreditNote, 0), 4);
     DialogScript::answer(plat::vbCancel);
     EXPECT_FALSE(ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, 41, 41));
     EXPECT_EQ(AtOrBelowQuestionsAsked(), QList<qint32>{41});
+    // 43 for 00123's own document: above what others have on paper.
+    DialogScript::clear();
+    EXPECT_TRUE(ConfirmNumbersAtOrBelowLast(NumberCounter::Invoice, 43, 44, {}, {}, {"00123"}));
+    EXPECT_TRUE(ConfirmTypedDocumentNumber(NumberCounter::Invoice, 43, 0, {}, {"00123"}));
+    EXPECT_TRUE(AtOrBelowQuestionsAsked().isEmpty());
+    DialogScript::answer(plat::vbCancel);
+    EXPECT_FALSE(ConfirmTypedDocumentNumber(NumberCounter::Invoice, 43, 0, {}, {"00205"}));
+    EXPECT_EQ(AtOrBelowQuestionsAsked(), QList<qint32>{45});
     CounterRaises raises;
     EXPECT_TRUE(SettleCounter(NumberCounter::Consignment, 0, raises));
     EXPECT_EQ(LastNumberOf(NumberCounter::Consignment), 41);
-    EXPECT_FALSE(SettleCounter(NumberCounter::Invoice, 12, raises));
-    EXPECT_EQ(LastNumberOf(NumberCounter::Invoice), 40);
+    EXPECT_TRUE(SettleCounter(NumberCounter::Invoice, 12, raises));
+    EXPECT_EQ(LastNumberOf(NumberCounter::Invoice), 45);
+    EXPECT_FALSE(SettleCounter(NumberCounter::CreditNote, 3, raises));
+    EXPECT_EQ(LastNumberOf(NumberCounter::CreditNote), 4);
     raises.Undo();
     EXPECT_EQ(LastNumberOf(NumberCounter::Consignment), 40);
+    EXPECT_EQ(LastNumberOf(NumberCounter::Invoice), 40);
     SetPrintedNumberSource({});
 }

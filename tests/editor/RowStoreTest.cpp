@@ -7,6 +7,7 @@
 #include "core/Numbering.h"
 #include "core/Settings.h"
 #include "editor/RowStore.h"
+#include "store/Counters.h"
 #include "store/DayBook.h"
 #include "store/DayList.h"
 #include "store/IssuedDocuments.h"
@@ -564,14 +565,14 @@ TEST(TransportDocNumbers, ASaleJoinsTheDocumentItsCustomerHasOnPaper) {
     EXPECT_EQ(b[TransportDocNumber], "113");
 }
 
-// A new number is no number on paper, whatever the counter says (a counter
-// typed lower at the start): another customer's paper keeps its number, and
-// so does any paper of another day; the customer's own paper of the day is
-// his.
-TEST(TransportDocNumbers, ANewNumberSkipsTheNumbersOnPaper) {
+// A new number goes above every number on paper in the year, whoever's and
+// whatever the counter says (a counter line lowered by hand, or typed lower
+// at the start): the counter never stands below a printed document.
+TEST(TransportDocNumbers, ANewNumberGoesAboveTheNumbersOnPaper) {
     TempAppFolder app;
     QDir().mkpath(app.file("2026"));
     dayWithDocNumbers({});
+    InstallCounterSources();
     Day().DayKey = "20261213";
     Day().DayFilePath = app.file("2026/20261213.txt");
     ASSERT_TRUE(
@@ -588,15 +589,15 @@ TEST(TransportDocNumbers, ANewNumberSkipsTheNumbersOnPaper) {
         qint32 stored;
         const char* next;
     } cases[] = {
-        {"past another day's and another customer's paper", {{"00101", ""}}, "00101", 40, "043"},
-        {"the customer's own paper of the day", {{"00101", ""}}, " 00201 ", 40, "042"},
-        {"the customer's own paper of another day", {{"00101", ""}}, "00200", 40, "043"},
-        {"the day's rows above the counter",
-         {{"00300", "043"}, {"00301", "044"}},
+        {"above another day's and another customer's paper", {{"00101", ""}}, "00101", 40, "046"},
+        {"above the customer's own paper of the day", {{"00101", ""}}, " 00201 ", 40, "046"},
+        {"above the customer's own paper of another day", {{"00101", ""}}, "00200", 40, "046"},
+        {"the day's rows above the paper",
+         {{"00300", "047"}, {"00301", "048"}},
          "00101",
          40,
-         "046"},
-        {"above every paper", {{"00101", ""}}, "00101", 45, "046"},
+         "049"},
+        {"the counter above every paper", {{"00101", ""}}, "00101", 50, "051"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -610,7 +611,7 @@ TEST(TransportDocNumbers, ANewNumberSkipsTheNumbersOnPaper) {
     EntryBoxes b;
     b[Price] = QStringLiteral("5");
     ASSERT_TRUE(AssignTransportDocNumber(b, QStringLiteral("00310")));
-    EXPECT_EQ(b[TransportDocNumber], "043");
+    EXPECT_EQ(b[TransportDocNumber], "046");
 }
 
 // The editor's customer-only document ("DSI") goes under the number of the

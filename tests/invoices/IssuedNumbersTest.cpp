@@ -359,7 +359,7 @@ TEST_F(IssuedDocumentQuestions, RenumberingAnnullingOrCorrectingAnIssuedDocument
              w.Text1[3]->setText("60");
              w.ModificaFAT_Click();
          },
-         plat::vbCancel, "00041"},
+         plat::vbCancel, "00041", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -367,7 +367,7 @@ TEST_F(IssuedDocumentQuestions, RenumberingAnnullingOrCorrectingAnIssuedDocument
         const QStringList pagesBefore = pageFiles();
         const QByteArray dayBefore = fx.app.read("2024/20240115.txt");
         ASSERT_EQ(w.InvoiceEntries(EntryField::Number, 1), "00041");
-        if (c.leavesGap) DialogScript::answer(plat::vbOK); // lascia vuoti i numeri 43–49
+        if (c.leavesGap) DialogScript::answer(plat::vbOK); // "lascia vuoti i numeri 43–..."
         DialogScript::answer(c.answer);
         c.act(w);
         ASSERT_GE(DialogScript::log().size(), 1);

@@ -15,6 +15,7 @@
 #include "platform/PrinterRecording.h"
 #include "platform/Printers.h"
 #include "platform/TextFile.h"
+#include "store/Counters.h"
 #include "store/DayBook.h"
 #include "store/IssuedDocuments.h"
 #include "store/NumberOwners.h"
@@ -33,6 +34,7 @@
 
 #include <functional>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -449,24 +451,32 @@ TEST_F(WindowNumbering, ClosingAnOldDayNeverRewindsTheLastNumbers) {
 }
 
 // A corrected number below the last asks first; another invoice's number is
-// refused; and a number the correction takes from an invoice that no other
-// document then carries, below numbers that others still carry (41 of 41,
-// 42, 43), would stay empty for good: that asks too, naming it.
+// refused; a number past the next one (45 over 41, 42, 43) would leave the
+// numbers between never given, and a number the correction takes from an
+// invoice that no other document then carries, below numbers that others
+// still carry (41 of 41, 42, 43), would stay empty for good: both ask,
+// naming the number.
 TEST_F(WindowNumbering, ACorrectionBelowTheLastNumberAsksAndADuplicateIsRefused) {
     struct Case {
         const char* what;
         const char* typed;
         int confirm;      // 0: no question expected
+        int ahead;        // the answer to "lascia vuoto il numero 44"; 0: not asked
         int gap;          // the answer to "resta vuoto"; 0: not asked
         const char* kept; // the first invoice's number afterwards
     };
     const Case cases[] = {
-        {"a new number above the last", "45", 0, plat::vbOK, "00045"},
-        {"a new number above the last, its gap refused", "45", 0, plat::vbCancel, "00041"},
-        {"below the last, refused", "12", plat::vbCancel, 0, "00041"},
-        {"below the last, confirmed", "12", plat::vbOK, plat::vbOK, "00012"},
-        {"below the last, confirmed, its gap refused", "12", plat::vbOK, plat::vbCancel, "00041"},
-        {"another invoice's number", "42", 0, 0, "00041"},
+        {"a new number above the last", "45", 0, plat::vbOK, plat::vbOK, "00045"},
+        {"a new number above the last, the numbers skipped refused", "45", 0, plat::vbCancel, 0,
+         "00041"},
+        {"a new number above the last, its gap refused", "45", 0, plat::vbOK, plat::vbCancel,
+         "00041"},
+        {"the next number", "44", 0, 0, plat::vbOK, "00044"},
+        {"below the last, refused", "12", plat::vbCancel, 0, 0, "00041"},
+        {"below the last, confirmed", "12", plat::vbOK, 0, plat::vbOK, "00012"},
+        {"below the last, confirmed, its gap refused", "12", plat::vbOK, 0, plat::vbCancel,
+         "00041"},
+        {"another invoice's number", "42", 0, 0, 0, "00041"},
     };
     for (const WindowUnderTest& w : kWindows) {
         for (const Case& c : cases) {
@@ -475,13 +485,23 @@ TEST_F(WindowNumbering, ACorrectionBelowTheLastNumberAsksAndADuplicateIsRefused)
             DialogScript::input("41");
             w.numberInvoices();
             if (c.confirm) DialogScript::answer(c.confirm);
+            if (c.ahead) DialogScript::answer(c.ahead);
             if (c.gap) DialogScript::answer(c.gap);
             const bool duplicate = QString::fromUtf8(c.typed) == "42";
             if (duplicate) DialogScript::answer(plat::vbOK);
             const qsizetype before = DialogScript::messages().size();
             w.correctInvoice(0, QString::fromUtf8(c.typed));
             EXPECT_EQ(w.invoices()(EntryField::Number, 1), c.kept);
-            const QStringList gaps = DialogScript::messages().mid(before).filter("resta vuoto");
+            const QStringList asked = DialogScript::messages().mid(before);
+            const QStringList aheads = asked.filter("lascia vuoto il numero");
+            ASSERT_EQ(aheads.size(), c.ahead ? 1 : 0);
+            if (c.ahead) {
+                EXPECT_TRUE(aheads[0].startsWith(
+                    "Attenzione: Il numero di fattura 45 lascia vuoto il numero 44 (l'ultimo "
+                    "numero emesso è 43): non saranno più dati."))
+                    << aheads[0].toStdString();
+            }
+            const QStringList gaps = asked.filter("resta vuoto");
             ASSERT_EQ(gaps.size(), c.gap ? 1 : 0);
             if (c.gap) {
                 EXPECT_TRUE(gaps[0].startsWith(
@@ -583,10 +603,12 @@ protected:
         freshDay();
         if (marks) marks();
         QDir(fx.app.file("2024_fat")).removeRecursively();
-        ASSERT_TRUE(SaveDayBook());
-        ASSERT_TRUE(SaveLastNumbers());
+        // Nothing on paper before the save: what an earlier case printed
+        // would hold the counters up.
         QFile::remove(IssuedDocumentsFilePath());
         ForgetIssuedDocumentsRegister();
+        ASSERT_TRUE(SaveDayBook());
+        ASSERT_TRUE(SaveLastNumbers());
         rec->clear();
     }
     // What the disk holds of the day's documents, byte for byte, once the
@@ -690,7 +712,6 @@ TEST_F(WindowRegister, CancelAtAnyNumberingQuestionChangesNothing) {
         const char* asked;      // how the question begins
         bool leavesGap = false; // the typed first number is past the next
     };
-    const QString issued = "Alcuni documenti sono già stati stampati";
     const Case cases[] = {
         {"invoices numbered again",
          [](const WindowUnderTest& w) {
@@ -705,11 +726,19 @@ TEST_F(WindowRegister, CancelAtAnyNumberingQuestionChangesNothing) {
          },
          "Alcuni documenti sono già stati stampati", true},
         {"an invoice corrected", [](const WindowUnderTest& w) { w.correctInvoice(0, "60"); },
-         "Alcuni documenti sono già stati stampati"},
+         "Alcuni documenti sono già stati stampati", true},
+        {"an invoice corrected past the next number",
+         [](const WindowUnderTest& w) { w.correctInvoice(0, "60"); },
+         "Attenzione: Il numero di fattura 60 lascia vuoti i numeri 44–59 (l'ultimo numero "
+         "emesso è 43)"},
         {"an invoice corrected below the last",
          [](const WindowUnderTest& w) { w.correctInvoice(0, "12"); }, ""},
         {"a credit note corrected", [](const WindowUnderTest& w) { w.correctCreditNote(0, "30"); },
-         "Alcuni documenti sono già stati stampati"},
+         "Alcuni documenti sono già stati stampati", true},
+        {"a credit note corrected past the next number",
+         [](const WindowUnderTest& w) { w.correctCreditNote(0, "30"); },
+         "Attenzione: Il numero di nota di accredito 30 lascia vuoti i numeri 10–29 (l'ultimo "
+         "numero emesso è 9)"},
         {"the numbering annulled", [](const WindowUnderTest& w) { w.annul(); },
          "Alcuni documenti sono già stati stampati"},
     };
@@ -741,7 +770,8 @@ TEST_F(WindowRegister, CancelAtAnyNumberingQuestionChangesNothing) {
             ASSERT_GT(DialogScript::log().size(), shown);
             const plat::ShownBox& asked = DialogScript::log().last();
             if (*c.asked) {
-                EXPECT_TRUE(asked.text.startsWith(issued)) << asked.text.toStdString();
+                EXPECT_TRUE(asked.text.startsWith(QString::fromUtf8(c.asked)))
+                    << asked.text.toStdString();
             }
             EXPECT_EQ(asked.buttons & plat::vbDefaultButton2, plat::vbDefaultButton2)
                 << asked.text.toStdString();
@@ -919,6 +949,7 @@ TEST_F(WindowRegister, ATypedNumberGoesWithItsCounterWhenThePrintFails) {
             savedDay();
             Data().Customers(CustomerField::Code, 3) = "00399"; // 00300 no longer known
             ASSERT_TRUE(w.open());
+            DialogScript::answer(plat::vbOK); // "lascia vuoti i numeri ..."
             (invoice ? w.correctInvoice : w.correctCreditNote)(
                 EntryOfCustomer(invoice ? w.invoices() : w.creditNotes(), "00300") - 1,
                 QString::fromUtf8(c.typed));
@@ -985,8 +1016,15 @@ TEST_F(WindowRegister, ANumberTypedWrongAndPutRightBringsTheCounterBack) {
             const auto counter = [&c] { return LastNumberOfDocuments(CounterOf(c.kind)); };
             savedDay(); // last invoice 40, last credit note 7, on the disk
             ASSERT_TRUE(w.open());
-            if (*c.other) correct("00300", c.other);
+            // Each number typed high leaves the ones below it empty: OK.
+            if (*c.other) {
+                DialogScript::answer(plat::vbOK);
+                correct("00300", c.other);
+            }
+            DialogScript::answer(plat::vbOK);
             correct("00123", "999");
+            ASSERT_EQ(DialogScript::messages().filter("lascia vuoti i numeri").size(),
+                      *c.other ? 2 : 1);
             ASSERT_EQ(counter(), 999);
             if (c.saved) {
                 ASSERT_TRUE(SaveDayBook());
@@ -1000,6 +1038,9 @@ TEST_F(WindowRegister, ANumberTypedWrongAndPutRightBringsTheCounterBack) {
                 QString::fromLatin1(c.right).toInt());
             EXPECT_EQ(AtOrBelowQuestionsAsked(),
                       c.asked ? QList<qint32>{c.asked} : QList<qint32>{});
+            // Put right, the number leaves nothing empty.
+            EXPECT_TRUE(DialogScript::messages().filter("lascia vuot").isEmpty())
+                << DialogScript::messages().join('|').toStdString();
             EXPECT_EQ(counter(), c.counter);
             ASSERT_TRUE(SaveDayBook());
             EXPECT_EQ(QString::fromLatin1(disk().value("_2020_ncv.txt"))
@@ -1038,6 +1079,7 @@ TEST_F(WindowRegister, AnnullingATypedNumberBringsTheCounterBack) {
             SCOPED_TRACE(std::string(w.name) + (invoice ? ": invoice" : ": credit note"));
             savedDay(); // last invoice 40, last credit note 7, on the disk
             ASSERT_TRUE(w.open());
+            DialogScript::answer(plat::vbOK); // "lascia vuoti i numeri ..."
             (invoice ? w.correctInvoice : w.correctCreditNote)(0, "999");
             const auto counter = [invoice] {
                 return invoice ? Numbers().LastInvoiceNumber : Numbers().LastCreditNoteNumber;
@@ -1056,6 +1098,239 @@ TEST_F(WindowRegister, AnnullingATypedNumberBringsTheCounterBack) {
             EXPECT_EQ(DialogScript::pending(), 0);
             w.unload();
         }
+    }
+}
+
+// A number corrected past the next one would leave the numbers between never
+// given: it asks first, naming them, Cancel the default; Cancel leaves the
+// lists, the day, the counters and the register as they were, OK gives the
+// number and the save writes it as the last. The next number, a number below
+// the last, one that closes a gap and one put back after a slip leave
+// nothing empty and never ask it; a number moved past the next from its own
+// asks once, naming it with the rest. The day carries invoices 41 (00300) and
+// 42 (00123) and credit note NA008 (00123); the disk's last numbers are 40
+// and 7. Each case corrects 00205's invoice or 00300's credit note, after
+// the corrections `before` (each answered OK).
+TEST_F(WindowRegister, ACorrectionPastTheNextNumberAsksForTheNumbersItSkips) {
+    struct Step {
+        const char* code;
+        const char* typed;
+    };
+    struct Case {
+        const char* what;
+        DocumentKind kind;
+        std::vector<Step> before;
+        const char* typed;
+        const char* kept;     // the entry's number once given
+        qint32 atOrBelow;     // the last number "non supera" names; 0: not asked
+        qint32 saved;         // the last number the save then writes
+        const char* gap = ""; // how the gap question begins; "": not asked
+    };
+    const Case cases[] = {
+        {"invoice, the next number", DocumentKind::Invoice, {}, "43", "00043", 0, 43},
+        {"invoice, one number skipped",
+         DocumentKind::Invoice,
+         {},
+         "44",
+         "00044",
+         0,
+         44,
+         "Attenzione: Il numero di fattura 44 lascia vuoto il numero 43 (l'ultimo numero emesso è "
+         "42): non saranno più dati.\r\nIl numero va a: la fattura 00044 del 15/01/2024 di "
+         "Trattoria Lido (00205)"},
+        {"invoice, far past the next",
+         DocumentKind::Invoice,
+         {},
+         "999",
+         "00999",
+         0,
+         999,
+         "Attenzione: Il numero di fattura 999 lascia vuoti i numeri 43–998 (l'ultimo numero "
+         "emesso è 42)"},
+        {"invoice, below the last", DocumentKind::Invoice, {}, "12", "00012", 42, 42},
+        {"invoice, closing the gap another correction left",
+         DocumentKind::Invoice,
+         {{"00123", "44"}},
+         "42",
+         "00042",
+         44,
+         44},
+        {"invoice, past what another correction left",
+         DocumentKind::Invoice,
+         {{"00123", "44"}},
+         "46",
+         "00046",
+         0,
+         46,
+         "Attenzione: Il numero di fattura 46 lascia vuoto il numero 45 (l'ultimo numero emesso è "
+         "44)"},
+        {"invoice, its own number moved past the next",
+         DocumentKind::Invoice,
+         {{"00205", "43"}},
+         "46",
+         "00046",
+         0,
+         46,
+         "Attenzione: Il numero di fattura 46 lascia vuoti i numeri 43–45 (l'ultimo numero "
+         "emesso è 42)"},
+        {"invoice, put back after a slip",
+         DocumentKind::Invoice,
+         {{"00205", "500"}},
+         "43",
+         "00043",
+         0,
+         43},
+        {"credit note, the next number", DocumentKind::CreditNote, {}, "9", "NA009", 0, 9},
+        {"credit note, past the next",
+         DocumentKind::CreditNote,
+         {},
+         "12",
+         "NA012",
+         0,
+         12,
+         "Attenzione: Il numero di nota di accredito 12 lascia vuoti i numeri 9–11 (l'ultimo "
+         "numero emesso è 8): non saranno più dati.\r\nIl numero va a: la nota di credito NA012 "
+         "del 15/01/2024 di Nuovo Mare (00300)"},
+        {"credit note, below the last", DocumentKind::CreditNote, {}, "3", "NA003", 8, 8},
+        {"credit note, closing the gap another correction left",
+         DocumentKind::CreditNote,
+         {{"00123", "10"}},
+         "8",
+         "NA008",
+         10,
+         10},
+        {"credit note, its own number moved past the next",
+         DocumentKind::CreditNote,
+         {{"00300", "9"}},
+         "12",
+         "NA012",
+         0,
+         12,
+         "Attenzione: Il numero di nota di accredito 12 lascia vuoti i numeri 9–11 (l'ultimo "
+         "numero emesso è 8)"},
+        {"credit note, put back after a slip",
+         DocumentKind::CreditNote,
+         {{"00300", "70"}},
+         "9",
+         "NA009",
+         0,
+         9},
+    };
+    for (const WindowUnderTest& w : kWindows) {
+        for (const Case& c : cases) {
+            const bool invoice = c.kind == DocumentKind::Invoice;
+            for (const int answer : {plat::vbCancel, plat::vbOK}) {
+                if (answer == plat::vbCancel && !*c.gap) continue;
+                SCOPED_TRACE(std::string(w.name) + ": " + c.what +
+                             (answer == plat::vbOK ? "" : ", Cancel"));
+                savedDay([] {
+                    Data().DayBookTable(DayField::InvoiceNumber, 1) = "00041"; // 00300
+                    Data().DayBookTable(DayField::InvoiceNumber, 2) = "00042"; // 00123
+                    Data().DayBookTable(DayField::InvoiceNumber, 4) = "NA008"; // 00123
+                });
+                ASSERT_TRUE(w.open());
+                const auto correct = [&](const char* code, const char* typed) {
+                    const TextTable& entries = invoice ? w.invoices() : w.creditNotes();
+                    const int row = EntryOfCustomer(entries, QString::fromLatin1(code));
+                    ASSERT_GT(row, 0) << code;
+                    (invoice ? w.correctInvoice : w.correctCreditNote)(row - 1,
+                                                                       QString::fromUtf8(typed));
+                };
+                for (const Step& step : c.before) {
+                    for (int k = 0; k < 3; ++k)
+                        DialogScript::answer(plat::vbOK);
+                    correct(step.code, step.typed);
+                    DialogScript::clear();
+                }
+                const QMap<QString, QByteArray> before = disk();
+                const TextTable dayBefore = Data().DayBookTable;
+                const TextTable invoicesBefore = w.invoices(), notesBefore = w.creditNotes();
+                const LastNumbers numbersBefore = Numbers();
+                if (c.atOrBelow) DialogScript::answer(plat::vbOK);
+                if (*c.gap) DialogScript::answer(answer);
+                const char* code = invoice ? "00205" : "00300";
+                correct(code, c.typed);
+                EXPECT_EQ(AtOrBelowQuestionsAsked(),
+                          c.atOrBelow ? QList<qint32>{c.atOrBelow} : QList<qint32>{});
+                const QList<plat::ShownBox> gaps = [] {
+                    QList<plat::ShownBox> out;
+                    for (const plat::ShownBox& b : DialogScript::log())
+                        if (b.text.contains("lascia vuot")) out << b;
+                    return out;
+                }();
+                ASSERT_EQ(gaps.size(), *c.gap ? 1 : 0)
+                    << DialogScript::messages().join('|').toStdString();
+                EXPECT_EQ(DialogScript::pending(), 0);
+                if (*c.gap) {
+                    EXPECT_TRUE(gaps[0].text.startsWith(QString::fromUtf8(c.gap)))
+                        << gaps[0].text.toStdString();
+                    EXPECT_EQ(gaps[0].buttons & 0x307, plat::vbOKCancel + plat::vbDefaultButton2);
+                }
+                if (answer == plat::vbCancel) {
+                    EXPECT_EQ(w.invoices(), invoicesBefore);
+                    EXPECT_EQ(w.creditNotes(), notesBefore);
+                    EXPECT_EQ(Data().DayBookTable, dayBefore);
+                    EXPECT_EQ(Numbers().LastInvoiceNumber, numbersBefore.LastInvoiceNumber);
+                    EXPECT_EQ(Numbers().LastCreditNoteNumber, numbersBefore.LastCreditNoteNumber);
+                    EXPECT_EQ(disk(), before);
+                    w.unload();
+                    continue;
+                }
+                const TextTable& entries = invoice ? w.invoices() : w.creditNotes();
+                EXPECT_EQ(entries(EntryField::Number, EntryOfCustomer(entries, code)), c.kept);
+                EXPECT_EQ(marksOf(Data().DayBookTable)
+                              .value((invoice ? "FAT " : "NAC ") + QString::fromLatin1(code)),
+                          c.kept);
+                // The save writes the counter as the documents now leave it.
+                ASSERT_TRUE(SaveDayBook());
+                EXPECT_EQ(QString::fromLatin1(disk().value("_2020_ncv.txt"))
+                              .split("\r\n")
+                              .value(invoice ? 4 : 3),
+                          QString::number(c.saved));
+                w.unload();
+            }
+        }
+    }
+}
+
+// The counter file lowered below an invoice and a credit note printed on an
+// earlier day of the year (60 and NA020, for a customer not of this day):
+// each window's numbering proposes the number above the printed one, and the
+// save of the numbered day writes the numbers given after it.
+TEST_F(WindowRegister, TheNumberingGoesAboveTheNumbersOnPaperOfTheYear) {
+    for (const WindowUnderTest& w : kWindows) {
+        SCOPED_TRACE(w.name);
+        savedDay(); // last invoice 40, last credit note 7, on the disk
+        InstallCounterSources();
+        Day().DayKey = "20240114";
+        ASSERT_TRUE(
+            ClearDocumentsForPaper({{IssuedKind::Invoice, 60, "00999", QByteArray(20, 'a')},
+                                    {IssuedKind::CreditNote, 20, "00999", QByteArray(20, 'b')}}));
+        Day().DayKey = "20240115";
+        // The counter lines lowered by hand below the paper.
+        Numbers() = LastNumbers{0, 0, 7, 40};
+        ASSERT_TRUE(SaveLastNumbers());
+        ASSERT_EQ(QString::fromLatin1(disk().value("_2020_ncv.txt")).split("\r\n").mid(3, 2),
+                  (QStringList{"7", "40"}));
+        ASSERT_TRUE(w.open());
+        DialogScript::clear();
+        DialogScript::input(QString()); // Cancel: only the proposal is looked at
+        w.numberInvoices();
+        DialogScript::input(QString());
+        w.numberCreditNotes();
+        ASSERT_EQ(DialogScript::log().size(), 2);
+        EXPECT_EQ(DialogScript::log()[0].defaultText, "61");
+        EXPECT_EQ(DialogScript::log()[1].defaultText, "21");
+        DialogScript::input("61");
+        w.numberInvoices();
+        DialogScript::input("21");
+        w.numberCreditNotes();
+        EXPECT_EQ(numbers(w.invoices()), (QStringList{"00061", "00062", "00063"}));
+        EXPECT_EQ(DialogScript::pending(), 0);
+        closeWith(w);
+        ASSERT_TRUE(SaveDayBook());
+        EXPECT_EQ(QString::fromLatin1(disk().value("_2020_ncv.txt")).split("\r\n").mid(3, 2),
+                  (QStringList{"22", "63"}));
     }
 }
 

@@ -292,7 +292,11 @@ TEST_F(InvoiceWindow, CorrectionsAreNormalisedAndWrittenBack) {
     EXPECT_EQ(w.Label1[2]->text(), "rif. fattura");
     EXPECT_EQ(w.Text1[2]->text(), "FAT 00039");
     w.Text1[3]->setText("na5");
+    // No credit note is numbered yet: 5 leaves 1-4 empty, OK.
+    DialogScript::answer(plat::vbOK);
     w.ModificaNA_Click();
+    EXPECT_TRUE(DialogScript::messages().last().startsWith(
+        "Attenzione: Il numero di nota di accredito 5 lascia vuoti i numeri 1–4"));
     EXPECT_EQ(w.CreditNoteEntries(EntryField::Number, 1), "NA005");
     EXPECT_EQ(w.Tutte->text(), "Stampa Tutte le N.di Acc.");
     EXPECT_EQ(w.MenuZepa2->text(), "AnnullaNum_NA");

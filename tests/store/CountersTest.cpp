@@ -152,6 +152,71 @@ TEST_F(CountersTest, NumbersOnPaperRaiseACounterStoredBelowThem) {
     EXPECT_EQ(countersOnDisk(), (QStringList{"41", "30", "4", "70"}));
 }
 
+// Each counter stored below what the register holds as printed in the year
+// (its line lowered by hand, a day removed): the next number goes above the
+// printed one and the save writes it. A question about numbers for documents
+// leaves out what those same documents have on paper of the day (numbered
+// again for their own party, nothing is asked), but still asks about another
+// party's paper, naming it.
+TEST_F(CountersTest, EveryCounterGoesAboveTheNumbersOnPaper) {
+    const QString year = QString::number(Vals().Today.year());
+    const QString key = year + "0315";
+    const struct {
+        const char* what;
+        IssuedKind kind;
+        int line;       // of the counters (account, transport, credit note, invoice)
+        qint32 printed; // on paper on 14/03 for "other"; printed + 2 on the open day for "own"
+        const char* other;
+        const char* own;
+    } cases[] = {
+        {"account", IssuedKind::ConsignmentAccount, 0, 45, "OMEGA", "ALFA"},
+        {"transport document", IssuedKind::TransportDoc, 1, 35, "00101", "00102"},
+        {"credit note", IssuedKind::CreditNote, 2, 9, "00101", "00102"},
+        {"invoice", IssuedKind::Invoice, 3, 75, "00101", "00102"},
+    };
+    const QStringList lowered = {"40", "30", "4", "70"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NumberCounter counter = CounterOf(c.kind);
+        QDir(dir.file(year)).removeRecursively();
+        dir.write(year + "/" + key + ".txt", dayFileBytes({sale("ALFA", "00102", "", "")}));
+        ASSERT_NO_FATAL_FAILURE(openDay(key, lowered));
+        Day().DayKey = year + "0314";
+        ASSERT_TRUE(ClearDocumentsForPaper({{c.kind, c.printed, c.other, QByteArray(20, 'a')}}));
+        Day().DayKey = key;
+        ASSERT_TRUE(ClearDocumentsForPaper({{c.kind, c.printed + 2, c.own, QByteArray(20, 'b')}}));
+        // The counter line lowered by hand after the paper.
+        ASSERT_NO_FATAL_FAILURE(openDay(key, lowered));
+        const qint32 highest = HighestNumberOf(counter);
+        EXPECT_EQ(NextNumberAfter(counter, 0, highest), c.printed + 3);
+        // Numbered again for its own party: nothing asked.
+        EXPECT_TRUE(
+            ConfirmNumbersAtOrBelowLast(counter, c.printed + 1, c.printed + 2, {}, {}, {c.own}));
+        EXPECT_TRUE(ConfirmTypedDocumentNumber(counter, c.printed + 2, 0, {}, {c.own}));
+        EXPECT_TRUE(DialogScript::messages().isEmpty())
+            << DialogScript::messages().join("|").toStdString();
+        // For another party, each of them is asked, Cancel the default.
+        DialogScript::answer(plat::vbCancel);
+        EXPECT_FALSE(ConfirmNumbersAtOrBelowLast(counter, c.printed, c.printed, {}, {}, {c.own}));
+        DialogScript::answer(plat::vbCancel);
+        EXPECT_FALSE(ConfirmTypedDocumentNumber(counter, c.printed + 2, 0, {}, {"00999"}));
+        EXPECT_EQ(AtOrBelowQuestionsAsked(), (QList<qint32>{c.printed, c.printed + 2}));
+        const QStringList asked = DialogScript::messages();
+        EXPECT_EQ(asked.size(), 2);
+        if (asked.size() == 2) {
+            EXPECT_TRUE(asked[0].contains(c.other)) << asked[0].toStdString();
+            EXPECT_TRUE(asked[1].contains(c.own)) << asked[1].toStdString();
+        }
+        // The save writes the counter as the paper leaves it, the others as
+        // they were.
+        Data().DayBookChanged = true;
+        ASSERT_TRUE(SaveDayBook());
+        QStringList expected = lowered;
+        expected[c.line] = QString::number(c.printed + 2);
+        EXPECT_EQ(countersOnDisk(), expected);
+    }
+}
+
 // Whether the open day is of the counters' year is asked again at each use:
 // a day worked in late December, then reopened once the new year's folder
 // is there and today is in it, is an earlier year's day and its rows move
