@@ -304,8 +304,11 @@ bool confirmTypedInvoiceNumber(const TextTable& book, const QList<int>& document
                             ? QString()
                             : book.at(DayField::CustomerCode, documentRows.first()).trimmed();
     const qint32 elsewhere = highestCarried(book, counter, documentRows, own);
-    return ConfirmTypedDocumentNumber(counter, *value, elsewhere, {},
-                                      own.isEmpty() ? QStringList() : QStringList{own}) &&
+    const bool ownPaper =
+        !own.isEmpty() && IsOwnIssuedNumber(IssuedKindOf(counter), *value, own, Day().DayKey);
+    return (ownPaper ||
+            ConfirmTypedDocumentNumber(counter, *value, elsewhere, {},
+                                       own.isEmpty() ? QStringList() : QStringList{own})) &&
            ConfirmNumbersLeaveNoGap(
                counter, *value, *value,
                SettledLastNumber(counter, highestCarried(book, counter, documentRows)));

@@ -427,7 +427,9 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
             highestNumbersOfDay(dayBook, DocumentEntryRows(dayBook, entries, row, kind),
                                 CustomerDocumentKey(kind, code)),
             kind);
-        if (*value > 0 &&
+        // The number the document has on paper, given back to it, is its
+        // own, not one given to another: nothing to ask against the last.
+        if (*value > 0 && !IsOwnIssuedNumber(IssuedKindOf(kind), *value, code, Day().DayKey) &&
             !ConfirmTypedDocumentNumber(CounterOf(kind), *value, elsewhere, named, {code}))
             return EntryCorrection::Refused;
         // Past the next number the ones between would never be given: the

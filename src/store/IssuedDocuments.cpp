@@ -676,6 +676,14 @@ std::optional<qint32> IssuedNumberOfParty(IssuedKind kind, const QString& party,
     return found;
 }
 
+bool IsOwnIssuedNumber(IssuedKind kind, qint32 number, const QString& party,
+                       const QString& dayKey) {
+    if (number < 1 || !ensureLoaded()) return false;
+    const auto it = reg().entries.constFind(entryKey(kind, number));
+    return it != reg().entries.cend() && it->dayKey == dayKey &&
+           partyKey(it->party) == partyKey(party);
+}
+
 namespace {
 
 QList<IssuedDocument> documentsOfDay(const QString& dayKey, bool quiet) {

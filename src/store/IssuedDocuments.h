@@ -222,6 +222,11 @@ void ForgetIssuedDocumentsRegister();
 // than one. Nothing when none was printed (or the register cannot be read).
 std::optional<qint32> IssuedNumberOfParty(IssuedKind kind, const QString& party,
                                           const QString& dayKey);
+// True when the register holds `number` of the kind as printed for `party`
+// on the day (`dayKey`): the document's own number on paper, which a
+// correction may give back to it without being asked about as a number
+// already given.
+bool IsOwnIssuedNumber(IssuedKind kind, qint32 number, const QString& party, const QString& dayKey);
 
 // Every document the register holds as printed on the day (`dayKey`), in no
 // particular order; nothing when the register cannot be read.

@@ -356,6 +356,17 @@ TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandNumbersTheCustomersWholeDoc
         // The boxes show the row they name as the day holds it now.
         EXPECT_EQ(e.Text1[InvoiceNumber]->text(), t(DayField::InvoiceNumber, e.hd->value()));
     }
+    // Given back, the number the invoice has on paper is its own: it is not
+    // asked about as a number already given, though 00042 stands above it.
+    DialogScript::clear();
+    e.hd->setValue(1);
+    e.ShowDayBookRow();
+    e.Command31->click();
+    e.Text1[InvoiceNumber]->setText(QStringLiteral("41"));
+    e.Command31->click();
+    EXPECT_EQ(AtOrBelowQuestionsAsked(), QList<qint32>{})
+        << DialogScript::messages().join(" | ").toStdString();
+    EXPECT_EQ(numbers(), (QStringList{"00041", "00041", "00042"}));
 }
 
 // N.Fat with the number the row already carries numbers the rest of the

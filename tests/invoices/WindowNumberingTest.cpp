@@ -1444,3 +1444,48 @@ TEST_F(WindowRegister, PrintingOneDocumentAsksWithCancelAsTheDefault) {
         w.unload();
     }
 }
+
+// A printed invoice whose number is corrected and then given back: the
+// number it has on paper is its own, so giving it back asks nothing about
+// the last number, though the day's other invoices carry higher ones.
+TEST_F(WindowRegister, APrintedInvoiceGivenBackItsOwnNumberIsNotAskedAbout) {
+    for (const WindowUnderTest& w : kWindows) {
+        SCOPED_TRACE(w.name);
+        savedDay([] {
+            TextTable& t = Data().DayBookTable;
+            t(DayField::InvoiceNumber, 1) = "00041";
+            t(DayField::InvoiceNumber, 2) = "00042";
+            t(DayField::InvoiceNumber, 3) = "00043";
+        });
+        ASSERT_TRUE(w.open());
+        for (int k = 0; k < 4; ++k)
+            DialogScript::answer(plat::vbOK);
+        w.printOne();
+        ASSERT_FALSE(rec->documents().isEmpty());
+        const auto zeta = [&w] { return EntryOfCustomer(w.invoices(), "00300"); };
+        ASSERT_EQ(w.invoices()(EntryField::Number, zeta()), "00041");
+        DialogScript::clear();
+        for (int k = 0; k < 4; ++k)
+            DialogScript::answer(plat::vbOK);
+        w.correctInvoice(zeta() - 1, "44");
+        ASSERT_EQ(w.invoices()(EntryField::Number, zeta()), "00044");
+        DialogScript::clear();
+        for (int k = 0; k < 4; ++k)
+            DialogScript::answer(plat::vbOK);
+        w.correctInvoice(zeta() - 1, "41");
+        EXPECT_EQ(w.invoices()(EntryField::Number, zeta()), "00041");
+        EXPECT_EQ(AtOrBelowQuestionsAsked(), QList<qint32>{})
+            << DialogScript::messages().join(" | ").toStdString();
+        // Another customer's invoice, not on paper, given a number below the
+        // last is asked about as before.
+        DialogScript::clear();
+        DialogScript::answer(plat::vbCancel);
+        const int other = EntryOfCustomer(w.invoices(), "00123");
+        ASSERT_GT(other, 0);
+        const QString had = w.invoices()(EntryField::Number, other);
+        w.correctInvoice(other - 1, "40");
+        EXPECT_EQ(AtOrBelowQuestionsAsked(), QList<qint32>{43});
+        EXPECT_EQ(w.invoices()(EntryField::Number, other), had);
+        w.unload();
+    }
+}
