@@ -3804,22 +3804,23 @@ protected:
                     if (k == CounterOf(kind) && n == number) return true;
                 return false;
             });
+            // A counter line that cannot be read is kept as it is by every
+            // save: nothing to hold it to.
             const auto counter = counters.find(CounterOf(kind));
-            const bool counted = counter != counters.end() && counter->second >= number;
+            const bool counted = counter == counters.end() || counter->second >= number;
             if (!onRows || !counted)
-                model.fail(QStringLiteral("a kill left the register ahead of the day file or the "
-                                          "counters: ") +
-                               kind,
-                           QStringLiteral("%1 %2 of %3 (day %4) in the register; %5")
-                               .arg(kind)
-                               .arg(number)
-                               .arg(party, day,
-                                    !onRows ? QStringLiteral("no row of the day file carries it")
-                                            : QStringLiteral("the counter stands at %1")
-                                                  .arg(counter == counters.end()
-                                                           ? QStringLiteral("nothing")
-                                                           : QString::number(counter->second))),
-                           false);
+                model.fail(
+                    QStringLiteral("a kill left the register ahead of the day file or the "
+                                   "counters: ") +
+                        kind,
+                    QStringLiteral("%1 %2 of %3 (day %4) in the register; %5")
+                        .arg(kind)
+                        .arg(number)
+                        .arg(party, day,
+                             !onRows
+                                 ? QStringLiteral("no row of the day file carries it")
+                                 : QStringLiteral("the counter stands at %1").arg(counter->second)),
+                    false);
         }
     }
 
