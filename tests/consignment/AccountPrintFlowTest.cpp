@@ -7,12 +7,14 @@
 
 #include "ConsignmentTestSupport.h"
 
+#include "consignment/AccountNumbering.h"
 #include "consignment/AccountPrintFlow.h"
 #include "consignment/AccountSummaryFile.h"
 #include "consignment/Zgemmit.h"
 #include "consignment/Zvendita.h"
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
+#include "core/Numbering.h"
 #include "core/Settings.h"
 #include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
@@ -855,11 +857,16 @@ protected:
         const char* what;
         bool manual;
         bool every;
+        // One account not numbered yet, which the print numbers past the
+        // last number, raising the counter.
+        bool fresh;
     };
-    static constexpr Flow kFlows[] = {{"automatic, one account", false, false},
-                                      {"automatic, every account", false, true},
-                                      {"manual, one account", true, false},
-                                      {"manual, every account", true, true}};
+    static constexpr Flow kFlows[] = {
+        {"automatic, one account", false, false, false},
+        {"automatic, every account", false, true, false},
+        {"automatic, every account, one of them new", false, true, true},
+        {"manual, one account", true, false, false},
+        {"manual, every account", true, true, false}};
 
     QByteArray dayStart, counterStart;
     // Account 58's summary of an earlier date, which its print supersedes.
@@ -872,6 +879,10 @@ protected:
         if (f.manual)
             loadDay({manual("57", "Pesca Adriatica"), manual("58", "Marea"),
                      manual("59", "Cooperativa")});
+        else if (f.fresh)
+            loadDay({numbered("57", SaleRow("Pesca Adriatica", "Orata", "8,5", "9,5")),
+                     numbered("58", SaleRow("Marea", "Sarda", "3", "4")),
+                     numbered("9999", SaleRow("Cooperativa", "Spigola", "2", "12"))});
         else
             fourAccounts();
         dayStart = app.read(dayName());
@@ -923,6 +934,18 @@ protected:
         plat::RemoveSaveLeftovers(app.path());
         reopen();
         EXPECT_EQ(RegisteredAccountsWithoutSummary(app.file("2024")), QStringList{});
+        // The counter goes in place with the rows that carry its numbers:
+        // it stands where it stood before the print or at the highest
+        // account the day's rows carry, never above both.
+        qint32 carried = 0;
+        for (const TextRow& row : Data().DayBookTable.rows()) {
+            const QString number = row.at(DayField::AccountNumber - 1).trimmed();
+            if (!IsUnnumbered(number) && AccountNumberFits(number))
+                carried = std::max<qint32>(carried, AccountNumberValue(number));
+        }
+        const qint32 before = QString::fromLatin1(counterStart).split("\r\n").value(1).toInt();
+        EXPECT_LE(LastNumberOf(NumberCounter::Consignment), std::max(before, carried))
+            << "before the print " << before << ", on the rows " << carried;
         QStringList registered;
         for (const IssuedDocument& d : IssuedDocumentsOfDay(Day().DayKey))
             registered << QString::number(d.number);

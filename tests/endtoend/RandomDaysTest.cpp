@@ -23,7 +23,8 @@
 // printed; a date typed on a sale's account-date box before the accounts
 // window opens; the day closed and opened again, the next days opened across the year's end, last
 // numbers typed on the start form, the program started again with the register of issued documents
-// deleted or damaged, and a crash at a random step of a batch of file writes. Questions are
+// deleted or damaged, and a crash at a random step of a batch of file writes, at a write, or just
+// after a write of the last numbers, the register or a day file has taken its place. Questions are
 // answered OK or Cancel at random, or OK up to one, Cancel there and each later box its default
 // button.
 //
@@ -61,7 +62,10 @@
 //   day (whatever was answered) and in the year's day files (unless the
 //   agent let it stand for two), one summary file per account number
 //   whatever its date, one set of page files per invoice, and a preview
-//   writing no summary, register line or counter.
+//   writing no summary, register line or counter; after a kill, as the
+//   start reads the folder, every document the register gained in the
+//   killed step on its day's rows of its party and at or below its
+//   counter.
 //
 // The test run goes through 1,000 days in eight shards run side by side.
 // VELMO_RANDOM_DAYS sets how many days run instead (each its own seed, from
@@ -1277,6 +1281,33 @@ private:
 
 // ---- the random driver ---------------------------------------------------------------------
 
+// Whether a file holds document numbers the counters are held to: the
+// last-numbers file, the register of issued documents, a day file.
+bool HoldsNumbers(const QString& path) {
+    static const QRegularExpression day(QStringLiteral("^\\d{8}\\.txt$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QFileInfo file(path);
+    const QString name = file.fileName();
+    return name.compare(QStringLiteral("_2020_ncv.txt"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QStringLiteral("_Documenti_emessi.txt"), Qt::CaseInsensitive) == 0 ||
+           (day.match(name).hasMatch() && name.startsWith(file.dir().dirName()));
+}
+
+// The documents a register of issued documents holds, each as its kind,
+// number, party and day joined by tabs (a damaged line left out).
+std::set<QString> RegisteredDocuments(const QString& path) {
+    std::set<QString> out;
+    QStringList lines;
+    if (!plat::ReadLines(path, &lines)) return out;
+    for (const QString& line : lines) {
+        const QStringList f = line.split(QLatin1Char('\t'));
+        bool ok = false;
+        if (f.size() >= 5 && f[1].toLongLong(&ok) > 0 && ok && !f[2].trimmed().isEmpty())
+            out.insert(QStringList{f[0], f[1], f[2].trimmed(), f[4]}.join(QLatin1Char('\t')));
+    }
+    return out;
+}
+
 int EnvInt(const char* name, int fallback) {
     bool ok = false;
     const int v = qEnvironmentVariable(name).toInt(&ok);
@@ -1560,6 +1591,14 @@ protected:
 
     int pick(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); }
     bool chance(int percent) { return pick(100) < percent; }
+
+    // The kills just after a write draw from a generator of their own, so
+    // that a day's steps stay those its seed gave before they were added.
+    struct Draws {
+        std::mt19937 rng;
+        int pick(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); }
+        bool chance(int percent) { return pick(100) < percent; }
+    } afterKills;
 
     QString year() const { return dayKey.left(4); }
     QString dayFile() const {
@@ -3702,7 +3741,7 @@ protected:
             else if (name == QStringLiteral("SARDINA"))
                 line = QString::number(third) + line.mid(line.indexOf(QLatin1Char('\t')));
         }
-        plat::WriteLines(species, lines);
+        writeAsTheAgent(species, lines);
         if (third == 5) {
             const QString ini = folder + QStringLiteral("/Velmor_2020.ini");
             plat::ReadLines(ini, &lines);
@@ -3711,9 +3750,78 @@ protected:
                     lines.insert(i + 1, QStringLiteral("TerzaAliquota=5"));
                     break;
                 }
-            plat::WriteLines(ini, lines);
+            writeAsTheAgent(ini, lines);
         }
         steps.append(QStringLiteral("the rates: orata 10%, spigola 22%, sardina %1%").arg(third));
+    }
+
+    // A file the agent changes by hand between the program's own steps: no
+    // kill falls at its write, which is not the program's.
+    bool agentWriting = false;
+    bool writeAsTheAgent(const QString& path, const QStringList& lines) {
+        agentWriting = true;
+        const bool written = plat::WriteLines(path, lines);
+        agentWriting = false;
+        return written;
+    }
+
+    // The register's documents as the step began (registerAtStep is the file
+    // they were read from).
+    std::set<QString> registeredAtStep;
+    QString registerAtStep;
+    bool registerChangedByHand = false; // by the last restart
+
+    // A kill leaves the register in agreement with the day file and the
+    // counters, as the start after it reads them: every document the
+    // register gained in the killed step is on its day's rows of its party
+    // with its number, and its counter stands at or above it. The register
+    // goes in one group with them; one written on its own names documents
+    // the day never got.
+    void checkRegisterKeptWithItsDay() {
+        // A register the agent deleted or damaged before the start is no
+        // longer the group's: the start puts the rest back and says so.
+        if (registerChangedByHand || registerFile() != registerAtStep) return;
+        const std::map<QString, qint64> counters = ReadCounters(countersFile());
+        for (const QString& document : RegisteredDocuments(registerFile())) {
+            if (registeredAtStep.count(document)) continue;
+            const QStringList f = document.split(QLatin1Char('\t'));
+            const QString& kind = f[0];
+            const qint64 number = f[1].toLongLong();
+            const QString& party = f[2];
+            const QString& day = f[3];
+            QStringList lines;
+            plat::ReadLines(folder + QLatin1Char('/') + day.left(4) + QLatin1Char('/') + day +
+                                QStringLiteral(".txt"),
+                            &lines);
+            const int partyField =
+                kind == QStringLiteral("CV") ? DayField::Supplier : DayField::CustomerCode;
+            const bool onRows = std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+                const QStringList row = line.split(QLatin1Char('\t'));
+                if (row.size() < DayField::Count ||
+                    row[partyField - 1].trimmed().compare(party, Qt::CaseInsensitive) != 0)
+                    return false;
+                for (const auto& [k, n] : NumbersOfDayLine(line))
+                    if (k == CounterOf(kind) && n == number) return true;
+                return false;
+            });
+            // A counter line that cannot be read is kept as it is by every
+            // save: nothing to hold it to.
+            const auto counter = counters.find(CounterOf(kind));
+            const bool counted = counter == counters.end() || counter->second >= number;
+            if (!onRows || !counted)
+                model.fail(
+                    QStringLiteral("a kill left the register ahead of the day file or the "
+                                   "counters: ") +
+                        kind,
+                    QStringLiteral("%1 %2 of %3 (day %4) in the register; %5")
+                        .arg(kind)
+                        .arg(number)
+                        .arg(party, day,
+                             !onRows
+                                 ? QStringLiteral("no row of the day file carries it")
+                                 : QStringLiteral("the counter stands at %1").arg(counter->second)),
+                    false);
+        }
     }
 
     // The program stops as a kill stops it and starts again on the disk;
@@ -3725,6 +3833,7 @@ protected:
         unloadAll();
         resetProgramState();
         const int r = pick(10);
+        registerChangedByHand = r < 2 && QFile::exists(registerFile());
         if (r == 0 && QFile::exists(registerFile())) {
             steps.last() += QStringLiteral(" [the register deleted]");
             QFile::remove(registerFile());
@@ -3968,10 +4077,11 @@ protected:
                 QStringLiteral("%1").arg(invoice + i, 5, 10, QLatin1Char('0'));
             lines.append(f.join(QLatin1Char('\t')));
         }
-        if (!plat::WriteLines(path, lines)) return;
+        if (!writeAsTheAgent(path, lines)) return;
         // Its numbers are documents of another machine: the agent brought them.
         ceiling.allow(QStringLiteral("FAT"), invoice + 1);
         ceiling.allow(QStringLiteral("DDT"), transport + 1);
+        closing = true;
         e.close();
         flushDeletes();
         if (FormLoaded<Edita>()) return;
@@ -3994,6 +4104,8 @@ protected:
             return;
         }
         Edita& e = TheEditor();
+        registerAtStep = registerFile();
+        registeredAtStep = RegisteredDocuments(registerAtStep);
         int kill = -1;
         if (chance(8)) {
             kill = pick(6);
@@ -4011,13 +4123,34 @@ protected:
         if (kill < 0 && chance(5)) {
             writeKill = pick(6);
             const bool passSettings = chance(70);
+            plat::AtomicBatch::SetWriteHook([this, writeKill, passSettings, write = 0,
+                                             &killedWrite](const QString& path) mutable {
+                if (agentWriting) return;
+                if (passSettings && path.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive))
+                    return;
+                if (write++ != writeKill) return;
+                killedWrite = path;
+                throw Killed{};
+            });
+        }
+        // Or a kill just after one of the step's own writes of the counters,
+        // the register or a day file has taken its place, at whatever write
+        // or group step comes next: a file written on its own where it
+        // belongs in one group with others is left disagreeing with them.
+        int afterWrite = -1;
+        if (kill < 0 && writeKill < 0 && afterKills.chance(12)) {
+            afterWrite = afterKills.pick(2);
+            auto written = std::make_shared<bool>(false);
+            plat::AtomicBatch::SetStepHook([written](const QString&) {
+                if (*written) throw Killed{};
+            });
             plat::AtomicBatch::SetWriteHook(
-                [writeKill, passSettings, write = 0, &killedWrite](const QString& path) mutable {
-                    if (passSettings && path.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive))
-                        return;
-                    if (write++ != writeKill) return;
+                [this, afterWrite, written, write = 0, &killedWrite](const QString& path) mutable {
+                    if (agentWriting) return;
+                    if (*written) throw Killed{};
+                    if (!HoldsNumbers(path) || write++ != afterWrite) return;
                     killedWrite = path;
-                    throw Killed{};
+                    *written = true;
                 });
         }
         const int r = pick(100);
@@ -4075,10 +4208,16 @@ protected:
             }
         } catch (const Killed&) {
             plat::AtomicBatch::SetWriteHook({});
-            steps.last() += writeKill >= 0 ? QStringLiteral(" [killed at write %1, %2]")
-                                                 .arg(writeKill)
-                                                 .arg(QFileInfo(killedWrite).fileName())
-                                           : QStringLiteral(" [killed at batch step %1]").arg(kill);
+            if (writeKill >= 0)
+                steps.last() += QStringLiteral(" [killed at write %1, %2]")
+                                    .arg(writeKill)
+                                    .arg(QFileInfo(killedWrite).fileName());
+            else if (afterWrite >= 0)
+                steps.last() += QStringLiteral(" [killed after write %1, %2]")
+                                    .arg(afterWrite)
+                                    .arg(QFileInfo(killedWrite).fileName());
+            else
+                steps.last() += QStringLiteral(" [killed at batch step %1]").arg(kill);
             killed = true;
             check();
             killed = false;
@@ -4089,6 +4228,7 @@ protected:
             begin();
             restart();
             accountOptions = options;
+            checkRegisterKeptWithItsDay();
         }
         plat::AtomicBatch::SetStepHook({});
         plat::AtomicBatch::SetWriteHook({});
@@ -4097,6 +4237,8 @@ protected:
     // One day of `count` steps; true when no rule broke.
     bool runDay(unsigned seed, int count) {
         rng.seed(seed);
+        afterKills.rng.seed(~seed);
+        if (qEnvironmentVariableIsSet("VELMO_SHOW_STEPS")) fprintf(stderr, "DAY %u\n", seed);
         freshFolder();
         check();
         model.checkYear(folder, year());
