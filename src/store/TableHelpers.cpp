@@ -105,7 +105,7 @@ std::vector<int> sortedOrder(const TextTable& table, const QList<int>& keys,
         distinctOf[size_t(r)] = tuples.entryOf(r);
     // Different tuples may join to the same text ("a - b" and "c", "a" and
     // "b - c"): the joined texts are told apart once more.
-    std::vector<QByteArray> distinctKeys;
+    std::vector<QString> distinctTexts;
     std::vector<int> joinedOf(size_t(tuples.size()));
     QHash<QString, int> joinedTexts;
     QString joined;
@@ -118,8 +118,8 @@ std::vector<int> sortedOrder(const TextTable& table, const QList<int>& keys,
         }
         auto it = joinedTexts.constFind(joined);
         if (it == joinedTexts.constEnd()) {
-            it = joinedTexts.insert(joined, int(distinctKeys.size()));
-            distinctKeys.push_back(plat::TextSortKeyBytes(joined));
+            it = joinedTexts.insert(joined, int(distinctTexts.size()));
+            distinctTexts.push_back(joined);
         }
         joinedOf[size_t(e)] = it.value();
     }
@@ -128,7 +128,7 @@ std::vector<int> sortedOrder(const TextTable& table, const QList<int>& keys,
 
     // Ranks of the distinct keys; keys that collate equal share one.
     int rankCount = 0;
-    const std::vector<int> rankOf = RanksOfSortKeys(distinctKeys, &rankCount);
+    const std::vector<int> rankOf = RanksOfSortTexts(distinctTexts, &rankCount);
 
     // A counting sort by rank: stable.
     std::vector<int> ranks(static_cast<size_t>(n));
@@ -157,6 +157,35 @@ void applyOrder(TextTable& table, const std::vector<int>& order) {
 }
 
 } // namespace
+
+std::vector<int> RanksOfSortTexts(const std::vector<QString>& texts, int* count) {
+    // A whole collation key costs far more than comparing two texts, which
+    // stops at their first difference: a few texts (a document's lines) are
+    // compared, many (a whole day's) get their keys.
+    constexpr size_t kCompared = 256;
+    if (texts.size() > kCompared) {
+        std::vector<QByteArray> keys;
+        keys.reserve(texts.size());
+        for (const QString& t : texts)
+            keys.push_back(plat::TextSortKeyBytes(t));
+        return RanksOfSortKeys(keys, count);
+    }
+    std::vector<int> byText(texts.size());
+    std::iota(byText.begin(), byText.end(), 0);
+    std::sort(byText.begin(), byText.end(), [&](int a, int b) {
+        return plat::CompareSortKeys(texts[size_t(a)], texts[size_t(b)]) < 0;
+    });
+    std::vector<int> rankOf(texts.size());
+    int rank = -1;
+    for (size_t i = 0; i < byText.size(); ++i) {
+        if (i == 0 ||
+            plat::CompareSortKeys(texts[size_t(byText[i - 1])], texts[size_t(byText[i])]) != 0)
+            ++rank;
+        rankOf[size_t(byText[i])] = rank;
+    }
+    if (count) *count = rank + 1;
+    return rankOf;
+}
 
 std::vector<int> RanksOfSortKeys(const std::vector<QByteArray>& keys, int* count) {
     std::vector<int> byKey(keys.size());

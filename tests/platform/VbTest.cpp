@@ -267,6 +267,19 @@ void expectKeysFollowComparison() {
             const int byBytes = sign(TextSortKeyBytes(a).compare(TextSortKeyBytes(b)));
             EXPECT_EQ(byBytes, CompareText(a, b)) << a.toStdString() << " / " << b.toStdString();
         }
+    // The comparison that stands for the keys, on the samples and on texts
+    // as a sort joins them: long shared beginnings, control characters the
+    // collation ignores.
+    QStringList more = t;
+    more << QStringLiteral("\u0001") << QStringLiteral("a\u0001b") << QStringLiteral("ab\u0001")
+         << QStringLiteral("ORATA - A083721 - Mediterraneo Adriatico - L123 - 9,90")
+         << QStringLiteral("orata - A083721 - Mediterraneo Adriatico - L123 - 9,9")
+         << QStringLiteral("ORATA - A083721 - Mediterraneo Adriatico - L124 - 9,90")
+         << QStringLiteral("ORATA - A083721 - Mediterraneo Adriàtico - L123 - 9,90");
+    for (const QString& a : more)
+        for (const QString& b : more)
+            EXPECT_EQ(CompareSortKeys(a, b), sign(TextSortKeyBytes(a).compare(TextSortKeyBytes(b))))
+                << a.toStdString() << " / " << b.toStdString();
 }
 
 } // namespace
@@ -291,6 +304,11 @@ TEST(Collation, ItalianLocale) {
     EXPECT_EQ(CompareText(QStringLiteral("Àncora"), QStringLiteral("ancora")), 1);
     EXPECT_EQ(CompareText(QStringLiteral("Orata"), QStringLiteral("oRATA")), 0);
     EXPECT_LT(TextSortKey(QStringLiteral("àb")), TextSortKey(QStringLiteral("b")));
+    expectKeysFollowComparison();
+}
+
+TEST(Collation, CLocale) {
+    DefaultLocale c(QLocale::c());
     expectKeysFollowComparison();
 }
 
