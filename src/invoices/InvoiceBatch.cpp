@@ -7,7 +7,6 @@
 #include "invoices/InvoiceWindowFlows.h"
 #include "invoices/PageProgress.h"
 #include "platform/AtomicBatch.h"
-#include "platform/Parallel.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
 #include "platform/TextFile.h"
@@ -600,7 +599,7 @@ BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
     QList<CollectedDocument> collected;
     int leftOut = 0; // entries told and left out before the batch
     // The entries are checked, and their customers asked about, in list
-    // order; the documents are then composed side by side.
+    // order; the documents are then composed one by one.
     auto prepareAll = [&](const TextTable& entries, DocumentKind kind) {
         for (int row = 1; row <= EntryCount(entries); ++row) {
             if (auto c = collectEntry(dayBook, entries, row, kind, &index, steps, outcomes))
