@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -159,11 +160,17 @@ void applyOrder(TextTable& table, const std::vector<int>& order) {
 } // namespace
 
 std::vector<int> RanksOfSortTexts(const std::vector<QString>& texts, int* count) {
-    // A whole collation key costs far more than comparing two texts, which
-    // stops at their first difference: a few texts (a document's lines) are
-    // compared, many (a whole day's) get their keys.
-    constexpr size_t kCompared = 256;
-    if (texts.size() > kCompared) {
+    // A collation key costs in proportion to its text's length, a
+    // comparison of two texts stops at their first difference: long texts,
+    // each compared about log2(n) times (a document's lines joined for its
+    // merge), are compared; many or short ones get their keys.
+    qsizetype length = 0;
+    for (const QString& t : texts)
+        length += t.size();
+    const size_t n = texts.size();
+    const bool compared =
+        n <= 256 && double(n) * std::log2(double(std::max<size_t>(n, 2))) * 10 < double(length) * 3;
+    if (!compared) {
         std::vector<QByteArray> keys;
         keys.reserve(texts.size());
         for (const QString& t : texts)

@@ -379,12 +379,28 @@ TEST(GeneralNumberText15, AsQtWritesIt) {
                             1.7976931348623157e308,
                             std::numeric_limits<double>::quiet_NaN(),
                             std::numeric_limits<double>::infinity(),
-                            -std::numeric_limits<double>::infinity()};
+                            -std::numeric_limits<double>::infinity(),
+                            0.01,
+                            -0.01,
+                            0.1,
+                            -0.5,
+                            10.0,
+                            100.1,
+                            0.07,
+                            9999999999999.99,
+                            -9999999999999.99,
+                            1e13,
+                            1e13 - 0.01,
+                            0.015,
+                            1.005};
     QRandomGenerator rng(15);
     for (int i = 0; i < 20000; ++i) {
         // Weights, prices and amounts in cents, and any double's bits.
         values << double(rng.bounded(1, 10000000)) / 100.0 * (i % 2 ? 1 : -1);
         values << double(rng.bounded(1, 600)) * double(rng.bounded(1, 3550)) / 1000.0;
+        // Cents of any size the fast path takes, and tenths.
+        values << double(qint64(rng.generate64() % 1000000000000000ULL)) / 100.0;
+        values << double(rng.bounded(-100000, 100000)) / 10.0;
         quint64 bits = rng.generate64();
         double any;
         std::memcpy(&any, &bits, sizeof any);
