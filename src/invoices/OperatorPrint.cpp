@@ -370,8 +370,6 @@ QList<OperatorDocument> printAllOperatorDocuments(TextTable& dayBook, const Text
         } else {
             run.NotPrinted(name);
         }
-        // Its composition is on paper: the run does not hold it.
-        d = PreparedOperatorDocument();
     }
     if (const QString failure = run.FailureText(); !failure.isEmpty() && problems)
         *problems << failure;
