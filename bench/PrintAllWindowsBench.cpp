@@ -1,13 +1,17 @@
-// The two print-all commands as the agent meets them, through their windows
-// on the benchmarks' day, to the recording printer: "Stampa tutti" of the
+// The print-all commands as the agent meets them, through their windows on
+// the benchmarks' day, to the recording printer: "Stampa tutti" of the
 // whole-day document window (the day's documents numbered from 1, saved
-// before or not) and "Stampa Tutti i CV" of the automatic and of the manual account
-// window, first and again.
+// before or not), "Stampa Tutti i CV" of the automatic and of the manual
+// account window, and "Stampa Fat+Na" of the invoice window (page files)
+// and of the operator window (paper), each first and again.
 
 #include "consignment/Zgemmit.h"
 #include "consignment/Zvendita.h"
 #include "core/Form.h"
 #include "core/Globals.h"
+#include "invoices/InvoiceLists.h"
+#include "invoices/ZFatture.h"
+#include "invoices/ZFattureQUBEX.h"
 #include "platform/Dialogs.h"
 #include "PrintDay.h"
 #include "transport/DocNumbers.h"
@@ -22,12 +26,14 @@
 
 namespace {
 
-// Arg 0: the numbers saved before the command; 1: given in the window and
-// not saved, so that the command records them.
+// First arg 0: the numbers saved before the command; 1: given in the window
+// and not saved, so that the command records them. Second arg 1: the
+// command made again.
 void BM_WindowPrintEveryTransportDocument(benchmark::State& state) {
     auto window = std::make_shared<std::unique_ptr<Zsani>>();
     const bool savedBefore = state.range(0) == 0;
-    bench::TimePrintAll(state, false, bench::PrintDay().customers(), [window, savedBefore] {
+    const bool again = state.range(1) == 1;
+    bench::TimePrintAll(state, again, bench::PrintDay().customers(), [window, savedBefore] {
         *window = std::make_unique<Zsani>();
         Zsani& w = **window;
         w.Check1->setChecked(true);
@@ -44,8 +50,8 @@ void BM_WindowPrintEveryTransportDocument(benchmark::State& state) {
     window->reset();
 }
 BENCHMARK(BM_WindowPrintEveryTransportDocument)
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"unsaved", "again"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
@@ -90,6 +96,67 @@ void BM_WindowPrintEveryManualAccount(benchmark::State& state) {
     if (FormLoaded<Zgemmit>()) UnloadForm<Zgemmit>();
 }
 BENCHMARK(BM_WindowPrintEveryManualAccount)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The invoice windows' lists numbered from 1, both kinds, as "Numera
+// Tutto" leaves them.
+template <class Window> void numberEveryEntry(Window& w) {
+    NumberInvoices(w.InvoiceEntries, 1);
+    NumberCreditNotes(w.CreditNoteEntries, 1);
+}
+
+// "Stampa Fat+Na" of the invoice window with its boxes as they open and
+// "Tutte" ticked: every document of both lists as page files with the
+// report, OK to its question. Done when it says so.
+void BM_WindowPrintEveryInvoice(benchmark::State& state) {
+    bench::TimePrintAll(state, state.range(0) == 1, bench::kCountedByTheCommand, [] {
+        if (FormLoaded<ZFatture>()) UnloadForm<ZFatture>();
+        ZFatture& window = TheForm<ZFatture>();
+        window.Form_Load();
+        numberEveryEntry(window);
+        window.Tutte->setChecked(true);
+        return [&window] {
+            plat::DialogScript::clear();
+            plat::DialogScript::answer(plat::vbOK);
+            plat::DialogScript::answer(plat::vbOK);
+            window.Command3_Click();
+            return plat::DialogScript::messages().last() ==
+                   QStringLiteral("quanto richiesto è stato fatto....");
+        };
+    });
+    if (FormLoaded<ZFatture>()) UnloadForm<ZFatture>();
+}
+BENCHMARK(BM_WindowPrintEveryInvoice)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// "Stampa Fat+Na" of the operator window: every document of both lists on
+// paper with its record, OK to its question. Done when it says so, with
+// one paper a document.
+void BM_WindowPrintEveryOperatorInvoice(benchmark::State& state) {
+    bench::TimePrintAll(state, state.range(0) == 1, bench::kCountedByTheCommand, [] {
+        if (FormLoaded<ZFattureQUBEX>()) UnloadForm<ZFattureQUBEX>();
+        ZFattureQUBEX& window = TheForm<ZFattureQUBEX>();
+        window.Form_Load();
+        numberEveryEntry(window);
+        window.Tutte->setChecked(true);
+        return [&window] {
+            plat::DialogScript::clear();
+            plat::DialogScript::answer(plat::vbOK);
+            plat::DialogScript::answer(plat::vbOK);
+            const qsizetype before = bench::PrintedDocuments().size();
+            window.Command3_Click();
+            const qsizetype documents =
+                EntryCount(window.InvoiceEntries) + EntryCount(window.CreditNoteEntries);
+            return plat::DialogScript::messages().last() ==
+                       QStringLiteral("quanto richiesto è stato fatto....") &&
+                   bench::PrintedDocuments().size() - before == documents;
+        };
+    });
+    if (FormLoaded<ZFattureQUBEX>()) UnloadForm<ZFattureQUBEX>();
+}
+BENCHMARK(BM_WindowPrintEveryOperatorInvoice)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)

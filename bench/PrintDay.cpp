@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
 #include "core/ProgramPaths.h"
+#include "core/Startup.h"
 #include "core/TextHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
@@ -132,10 +133,19 @@ void PrintDayFolder::enter() {
     Day().DayFilePath = Day().YearFolder + QStringLiteral("/20261213.txt");
     Data().Customers = customers_;
     Data().Suppliers = suppliers_;
+    // The invoice windows' report and page files are named with the agent.
+    Firm().AgentCode = QStringLiteral("00077");
+    // A credit note's accounting record takes the firm's tax number from the
+    // end of the firm file's seventh line.
+    Firm().FirmHeader[7] = QStringLiteral("P.IVA 01928374650");
+    StartVals().QuorReportFolder = dir_.path() + QStringLiteral("/_ReportQuor");
     for (const char* folder : {"/CV_NO", "/CV_SI"}) {
         QDir(Day().YearFolder + QLatin1String(folder)).removeRecursively();
         QDir().mkpath(Day().YearFolder + QLatin1String(folder));
     }
+    // No invoice page, report or record of an earlier iteration.
+    QDir(dir_.path() + QStringLiteral("/2026_fat")).removeRecursively();
+    QDir(StartVals().QuorReportFolder).removeRecursively();
 }
 
 PrintDayFolder::~PrintDayFolder() {
@@ -162,10 +172,20 @@ PrintDayFolder& PrintDay() {
     return folder;
 }
 
+namespace {
+plat::RecordingPrinterDevice* recording = nullptr;
+} // namespace
+
+const QList<plat::RecordedDocument>& PrintedDocuments() {
+    if (!recording) fail("no print timed");
+    return recording->documents();
+}
+
 void TimePrintAll(benchmark::State& state, bool again, int documents,
                   const std::function<std::function<bool()>()>& prepare) {
     PrintDayFolder& day = PrintDay();
     plat::RecordingPrinterDevice& rec = plat::UseRecordingPrinter();
+    recording = &rec;
     double processor = 0;
     int runs = 0;
     for (auto _ : state) {
@@ -181,7 +201,7 @@ void TimePrintAll(benchmark::State& state, bool again, int documents,
         state.PauseTiming();
         processor += processorSeconds() - processorAtStart;
         ++runs;
-        if (!done || rec.documents().size() != documents) {
+        if (!done || (documents != kCountedByTheCommand && rec.documents().size() != documents)) {
             state.SkipWithError(
                 ("not everything printed: " + plat::DialogScript::messages().join(QLatin1Char('|')))
                     .toUtf8());

@@ -7,6 +7,7 @@
 // goes to paper, none is refused for an unknown party.
 
 #include "core/TextTable.h"
+#include "platform/PrinterRecording.h"
 
 #include <QTemporaryDir>
 
@@ -52,8 +53,13 @@ PrintDayFolder& PrintDay();
 // iteration, to the recording printer: `prepare` (untimed) readies the
 // command and gives it; the command says whether it printed everything it
 // should. With `again` it runs once untimed first, so that the register
-// already holds every document. The run fails unless every iteration
-// printed and put `documents` documents on paper.
+// already holds every document and the folders the pages of the first run.
+// The run fails unless every iteration printed and put `documents`
+// documents on paper (a command that counts its own documents, or writes
+// page files, gives kCountedByTheCommand).
+constexpr int kCountedByTheCommand = -1;
+// The recording printer TimePrintAll prints to, for a command that counts.
+const QList<plat::RecordedDocument>& PrintedDocuments();
 void TimePrintAll(benchmark::State& state, bool again, int documents,
                   const std::function<std::function<bool()>()>& prepare);
 

@@ -13,6 +13,7 @@
 #include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -129,17 +130,26 @@ AccountNumberingResult NumberUnnumberedAccounts(TextTable& list, const QString& 
 }
 
 void DateAccountRows(TextTable& list, const TextTable& book, const QString& dayDate) {
-    for (int i = 1; i <= list.rowCount(); ++i) {
-        const QString supplier = list(AccountColumn::Supplier, i);
-        QString date = dayDate;
-        for (int r = book.rowCount(); r >= 1; --r)
-            if (SameSupplier(book(DayField::Supplier, r), supplier) &&
-                IsDateText(book(DayField::AccountDate, r))) {
-                date = plat::Trim(book(DayField::AccountDate, r));
-                break;
-            }
-        list(AccountColumn::Date, i) = date;
+    // Each supplier's last dated row, found in one pass from the end of the
+    // book, by the key SameSupplier compares (a book's rows name few
+    // suppliers: each name's key is made once).
+    QHash<QString, QByteArray> keyOfName;
+    const auto keyOf = [&keyOfName](const QString& name) -> const QByteArray& {
+        auto it = keyOfName.constFind(name);
+        if (it == keyOfName.constEnd())
+            it = keyOfName.insert(name, plat::TextSortKeyBytes(plat::Trim(name)));
+        return *it;
+    };
+    QHash<QByteArray, QString> lastDate;
+    for (int r = book.rowCount(); r >= 1; --r) {
+        const QByteArray& key = keyOf(book(DayField::Supplier, r));
+        if (lastDate.contains(key)) continue;
+        const QString date = book(DayField::AccountDate, r);
+        if (IsDateText(date)) lastDate.insert(key, plat::Trim(date));
     }
+    for (int i = 1; i <= list.rowCount(); ++i)
+        list(AccountColumn::Date, i) =
+            lastDate.value(keyOf(list(AccountColumn::Supplier, i)), dayDate);
 }
 
 bool AccountRowUnsaved(const TextTable& book, const QStringList& accountRow,

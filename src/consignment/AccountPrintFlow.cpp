@@ -14,13 +14,13 @@
 #include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/DocumentNames.h"
-#include "platform/Parallel.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/RecordFields.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <optional>
 #include <vector>
@@ -290,18 +290,17 @@ bool recordAccounts(const std::vector<const ComposedAccount*>& accounts,
         }
         writes->push_back(std::move(w));
     }
-    // Each account's fingerprint is its own work: made side by side.
-    std::vector<IssuedDocument> made(accounts.size());
-    plat::RunTasks(int(accounts.size()),
-                   [&](int i) { made[size_t(i)] = accounts[size_t(i)]->document(); });
+    // Each account's fingerprint, its composition let go once its prints
+    // are taken.
     QList<IssuedDocument> documents;
+    documents.reserve(qsizetype(accounts.size()));
     qint32 highest = 0;
     QString highestText;
-    for (size_t i = 0; i < made.size(); ++i) {
-        documents.append(made[i]);
-        if (made[i].number > highest) {
-            highest = made[i].number;
-            highestText = column(accounts[i]->accountRow, AccountColumn::Number);
+    for (const ComposedAccount* c : accounts) {
+        documents.append(c->document());
+        if (documents.last().number > highest) {
+            highest = documents.last().number;
+            highestText = column(c->accountRow, AccountColumn::Number);
         }
     }
     if (!ClearDocumentsForPaper(documents, false)) return false;
@@ -325,15 +324,16 @@ bool recordAccounts(const std::vector<const ComposedAccount*>& accounts,
     }
     if (options.accountList) {
         const TextTable& list = *options.accountList;
+        // The suppliers printed now, by the key SameSupplier compares.
+        QSet<QByteArray> printed;
+        for (const ComposedAccount* c : accounts)
+            printed.insert(plat::TextSortKeyBytes(plat::Trim(c->supplier)));
         for (int r = 1; r <= list.rowCount(); ++r) {
             const QString number = plat::Trim(list(AccountColumn::Number, r));
             const QString supplier = list(AccountColumn::Supplier, r);
             if (IsUnnumbered(number) || !AccountNumberFits(number) ||
                 AccountNumberValue(number) >= highest ||
-                std::any_of(accounts.begin(), accounts.end(),
-                            [&](const ComposedAccount* c) {
-                                return SameSupplier(c->supplier, supplier);
-                            }) ||
+                printed.contains(plat::TextSortKeyBytes(plat::Trim(supplier))) ||
                 !AccountRowUnsaved(Data().DayBookTable, list.row(r).toList(), index))
                 continue;
             if (!bookBefore) bookBefore = Data().DayBookTable;

@@ -7,7 +7,6 @@
 #include "invoices/InvoiceWindowFlows.h"
 #include "invoices/PageProgress.h"
 #include "platform/AtomicBatch.h"
-#include "platform/Parallel.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
 #include "platform/TextFile.h"
@@ -211,17 +210,15 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
         customers.emplace(Data().Customers);
 
     // Every number is on disk, the rows marked and the counters raised in one
-    // save, before anything reaches paper or a page file.
-    // Each fingerprint is of its own document's composition: they are worked
-    // out side by side.
-    QList<IssuingDocument> issuing(docs.size());
-    IssuingDocument* issuingOut = issuing.data();
-    plat::RunTasks(int(docs.size()), [&](int i) {
-        const BatchDocument& doc = docs[i];
+    // save, before anything reaches paper or a page file. Each fingerprint is
+    // of its own document's composition, let go once its prints are taken.
+    QList<IssuingDocument> issuing;
+    issuing.reserve(docs.size());
+    for (const BatchDocument& doc : docs) {
         const DocumentComposition::Prints prints = BatchDocumentComposition(doc).prints();
-        issuingOut[i] = {doc.kind,    doc.code,           doc.number,
-                         doc.dayRows, prints.fingerprint, prints.parts};
-    });
+        issuing.append(
+            {doc.kind, doc.code, doc.number, doc.dayRows, prints.fingerprint, prints.parts});
+    }
     auto stop = [&](const QString& why) {
         for (const BatchDocument& doc : docs)
             outcomes.notProduced(doc.kind, doc.code);
@@ -250,7 +247,9 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
         const BatchDocument* doc;
         QString name;
         QList<int> files;
-        QList<QStringList> pages; // composed once, for every attempt to write them
+        // The page files' bytes, composed as the document is first queued
+        // and kept for every further attempt to write them.
+        QList<QByteArray> pages;
     };
     QList<Queued> pending; // the documents that go to page files
     QList<const BatchDocument*> toPrint;
@@ -270,13 +269,6 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
         }
         pending << Queued{&doc, name, {}, {}};
     }
-    // The pages of every document are composed side by side, each from its
-    // own composition.
-    Queued* composing = pending.data();
-    plat::RunTasks(int(pending.size()), [&](int i) {
-        const BatchDocument& doc = *composing[i].doc;
-        composing[i].pages = DocumentPages(doc.data, doc.kind, doc.context);
-    });
 
     auto issued = [&](const BatchDocument& doc) {
         outcomes.produced(doc.kind, doc.code);
@@ -387,6 +379,8 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
         QHash<int, const BatchDocument*> owner; // batch index -> its document
         for (Queued q : docs) {
             QString why;
+            if (q.pages.isEmpty())
+                q.pages = DocumentPageFiles(q.doc->data, q.doc->kind, q.doc->context);
             if (!QueueComposedDocumentPages(batch, q.name, q.pages, q.doc->context.CustCode,
                                             &q.files, &why, group)) {
                 failDocument(q, why);
@@ -468,6 +462,8 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
             remade = tryRemade;
             committed = true;
             cleanUpMarked = cleanUpMarked || a.marksCleanUp;
+            for (Queued& q : a.tried)
+                q.pages.clear(); // on the disk now
             written += a.tried;
             return a;
         }
@@ -603,7 +599,7 @@ BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
     QList<CollectedDocument> collected;
     int leftOut = 0; // entries told and left out before the batch
     // The entries are checked, and their customers asked about, in list
-    // order; the documents are then composed side by side.
+    // order; the documents are then composed one by one.
     auto prepareAll = [&](const TextTable& entries, DocumentKind kind) {
         for (int row = 1; row <= EntryCount(entries); ++row) {
             if (auto c = collectEntry(dayBook, entries, row, kind, &index, steps, outcomes))
@@ -622,15 +618,15 @@ BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
     }
     prepareAll(invoices, DocumentKind::Invoice);
     const DocumentCompositionValues values = CurrentCompositionValues(steps.city);
-    CollectedDocument* composing = collected.data();
-    plat::RunTasks(int(collected.size()), [&](int i) {
-        composeDocument(&composing[i].doc, composing[i].rows, composing[i].reference, values);
-    });
     QList<BatchDocument> docs;
     docs.reserve(collected.size());
-    for (CollectedDocument& c : collected)
+    // Each document's rows copied from the day book go as soon as it is
+    // composed.
+    for (CollectedDocument& c : collected) {
+        composeDocument(&c.doc, c.rows, c.reference, values);
+        c.rows = TextTable();
         docs.append(std::move(c.doc));
-    // The rows copied from the day book go before the day book is marked.
+    }
     collected.clear();
 
     ShowProgressCaption(QStringLiteral("Scrittura dei documenti..."));

@@ -9,7 +9,6 @@
 #include "invoices/InvoiceWindowFlows.h"
 #include "invoices/RecordFile.h"
 #include "platform/AtomicBatch.h"
-#include "platform/Parallel.h"
 #include "platform/Printer.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
@@ -168,16 +167,15 @@ bool PrintPreparedOperatorDocument(const PreparedOperatorDocument& doc, const Op
 
 namespace {
 
-// Each fingerprint is of its own document's composition: they are worked
-// out side by side.
+// Each fingerprint is of its own document's composition, let go once its
+// prints are taken.
 QList<IssuingDocument> issuing(const QList<PreparedOperatorDocument>& docs) {
-    QList<IssuingDocument> out(docs.size());
-    IssuingDocument* at = out.data();
-    plat::RunTasks(int(docs.size()), [&](int i) {
-        const PreparedOperatorDocument& d = docs[i];
+    QList<IssuingDocument> out;
+    out.reserve(docs.size());
+    for (const PreparedOperatorDocument& d : docs) {
         const DocumentComposition::Prints prints = OperatorDocumentComposition(d).prints();
-        at[i] = {d.kind, d.code, d.number, d.dayRows, prints.fingerprint, prints.parts};
-    });
+        out.append({d.kind, d.code, d.number, d.dayRows, prints.fingerprint, prints.parts});
+    }
     return out;
 }
 
@@ -308,7 +306,7 @@ QList<OperatorDocument> printAllOperatorDocuments(TextTable& dayBook, const Text
     const DocumentRowIndex index = IndexDocumentRows(dayBook);
     const CustomerCodeIndex customers(Data().Customers);
     // The entries are checked, and their customers asked about, in list
-    // order; the documents are then composed side by side.
+    // order; the documents are then composed one by one.
     struct Collected {
         PreparedOperatorDocument doc;
         TextTable rows;
@@ -329,16 +327,15 @@ QList<OperatorDocument> printAllOperatorDocuments(TextTable& dayBook, const Text
         }
     }
     const DocumentCompositionValues values = CurrentCompositionValues();
-    Collected* composing = collected.data();
-    plat::RunTasks(int(collected.size()), [&](int i) {
-        composeOperatorDocument(&composing[i].doc, composing[i].rows, composing[i].reference,
-                                job.Transport, values);
-    });
     QList<PreparedOperatorDocument> docs;
     docs.reserve(collected.size());
-    for (Collected& c : collected)
+    // Each document's rows copied from the day book go as soon as it is
+    // composed.
+    for (Collected& c : collected) {
+        composeOperatorDocument(&c.doc, c.rows, c.reference, job.Transport, values);
+        c.rows = TextTable();
         docs.append(std::move(c.doc));
-    // The rows copied from the day book go before the day book is marked.
+    }
     collected.clear();
     QList<OperatorDocument> printed;
     if (stopped) *stopped = false;
@@ -361,7 +358,7 @@ QList<OperatorDocument> printAllOperatorDocuments(TextTable& dayBook, const Text
     // A printer that fails is told once for the run, with what it did and
     // did not print.
     plat::PrintRun run;
-    for (const PreparedOperatorDocument& d : docs) {
+    for (PreparedOperatorDocument& d : docs) {
         QString problem;
         OperatorDocument doc;
         const QString name =

@@ -739,25 +739,25 @@ bool WriteDocumentPages(const QString& documentName, DocumentKind kind,
     return true;
 }
 
-QList<QStringList> DocumentPages(const DocumentPrintData& data, DocumentKind kind,
-                                 const TextPageContext& context) {
-    QList<QStringList> pages;
+QList<QByteArray> DocumentPageFiles(const DocumentPrintData& data, DocumentKind kind,
+                                    const TextPageContext& context) {
+    QList<QByteArray> pages;
     const int count = TextPageCount(int(data.Lines.size()));
     pages.reserve(count);
     for (int p = 1; p <= count; ++p)
-        pages.append(DocumentPageLines(data, kind, context, p));
+        pages.append(plat::AtomicBatch::LinesBytes(DocumentPageLines(data, kind, context, p)));
     return pages;
 }
 
 bool QueueDocumentPages(plat::AtomicBatch& batch, const QString& documentName, DocumentKind kind,
                         const DocumentPrintData& data, const TextPageContext& context,
                         QList<int>* files, QString* error, int group) {
-    return QueueComposedDocumentPages(batch, documentName, DocumentPages(data, kind, context),
+    return QueueComposedDocumentPages(batch, documentName, DocumentPageFiles(data, kind, context),
                                       context.CustCode, files, error, group);
 }
 
 bool QueueComposedDocumentPages(plat::AtomicBatch& batch, const QString& documentName,
-                                const QList<QStringList>& pages, const QString& code,
+                                const QList<QByteArray>& pages, const QString& code,
                                 QList<int>* files, QString* error, int group) {
     files->clear();
     const int count = int(pages.size());
@@ -769,10 +769,9 @@ bool QueueComposedDocumentPages(plat::AtomicBatch& batch, const QString& documen
     for (int p = 1; p <= count; ++p) {
         ShowPageProgress(code, p, count);
         if (p > 1)
-            files->append(
-                batch.addLines(PageFilePath(documentName, count, p), pages[p - 1], group));
+            files->append(batch.add(PageFilePath(documentName, count, p), pages[p - 1], group));
     }
-    files->append(batch.addLines(PageFilePath(documentName, count, 1), pages[0], group));
+    files->append(batch.add(PageFilePath(documentName, count, 1), pages[0], group));
     return true;
 }
 

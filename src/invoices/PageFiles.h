@@ -214,15 +214,16 @@ bool WriteDocumentPages(const QString& documentName, DocumentKind kind,
 bool QueueDocumentPages(plat::AtomicBatch& batch, const QString& documentName, DocumentKind kind,
                         const DocumentPrintData& data, const TextPageContext& context,
                         QList<int>* files, QString* error = nullptr, int group = -1);
-// The lines of every page of the document (DocumentPageLines), in page
-// order; a pure function of its arguments, so the pages of many documents
-// can be composed side by side.
-QList<QStringList> DocumentPages(const DocumentPrintData& data, DocumentKind kind,
-                                 const TextPageContext& context);
-// QueueDocumentPages for pages composed already (DocumentPages), the
+// Every page file of the document as it goes to the disk (the lines of
+// DocumentPageLines in CP1252, each ending CR LF), in page order; a pure
+// function of its arguments. Each page's lines are let go as soon as they
+// are encoded, so a run holds the bytes of its pages only.
+QList<QByteArray> DocumentPageFiles(const DocumentPrintData& data, DocumentKind kind,
+                                    const TextPageContext& context);
+// QueueDocumentPages for pages composed already (DocumentPageFiles), the
 // progress shown for the customer `code`.
 bool QueueComposedDocumentPages(plat::AtomicBatch& batch, const QString& documentName,
-                                const QList<QStringList>& pages, const QString& code,
+                                const QList<QByteArray>& pages, const QString& code,
                                 QList<int>* files, QString* error = nullptr, int group = -1);
 // Removes the page files of the same document (same code, kind, number,
 // day and agent) other than its `pages` pages named after `documentName`:

@@ -254,7 +254,11 @@ int AtomicBatch::add(const QString& path, const QByteArray& bytes, int group) {
 }
 
 int AtomicBatch::addLines(const QString& path, const QStringList& lines, int group) {
-    return add(path, writer::LinesBytes(lines), group);
+    return add(path, LinesBytes(lines), group);
+}
+
+QByteArray AtomicBatch::LinesBytes(const QStringList& lines) {
+    return writer::LinesBytes(lines);
 }
 
 QStringList AtomicBatch::errors() const {

@@ -123,6 +123,9 @@ public:
     int add(const QString& path, const QByteArray& bytes, int group = -1);
     // The lines in Windows-1252, each ended with CR LF.
     int addLines(const QString& path, const QStringList& lines, int group = -1);
+    // The bytes addLines writes for `lines`, for a caller that keeps a file's
+    // bytes rather than its lines.
+    static QByteArray LinesBytes(const QStringList& lines);
 
     int size() const { return int(files_.size()); }
     QString path(int index) const { return files_[index].path; }

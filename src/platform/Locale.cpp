@@ -57,6 +57,25 @@ public:
         return bytes;
     }
 
+    // What comparing the two sortKeyBytes would give; the collator
+    // compares in the keys' own order.
+    int keyOrder(const QString& a, const QString& b) const {
+        if (a.isEmpty() || b.isEmpty()) return int(!a.isEmpty()) - int(!b.isEmpty());
+        if (!icu_) {
+            const int r = foldedKey(a).compare(foldedKey(b));
+            return r < 0 ? -1 : r > 0 ? 1 : 0;
+        }
+        switch (ucol_strcoll(icu_, reinterpret_cast<const UChar*>(a.constData()), int32_t(a.size()),
+                             reinterpret_cast<const UChar*>(b.constData()), int32_t(b.size()))) {
+        case UCOL_LESS:
+            return -1;
+        case UCOL_GREATER:
+            return 1;
+        default:
+            return 0;
+        }
+    }
+
     QString sortKey(const QString& s) const {
         if (s.isEmpty()) return QString();
         if (!icu_) return foldedKey(s);
@@ -156,6 +175,10 @@ QString TextSortKey(const QString& s) {
 
 QByteArray TextSortKeyBytes(const QString& s) {
     return TextCollation::current().sortKeyBytes(s);
+}
+
+int CompareSortKeys(const QString& a, const QString& b) {
+    return TextCollation::current().keyOrder(a, b);
 }
 
 } // namespace plat

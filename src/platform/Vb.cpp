@@ -237,6 +237,31 @@ QString GeneralNumberText15(double value) {
     // writings (Qt rounds their ties otherwise), the exponent forms, zero
     // and what is not finite are left to Qt.
     if (std::isfinite(value) && value != 0) {
+        // Whole cents (amounts, prices, most weights): the double nearest
+        // k/100 is written as that decimal at 15 digits, without making the
+        // digits twice.
+        if (std::abs(value) < 1e13) {
+            const long long k = std::llround(value * 100);
+            if (k != 0 && double(k) / 100 == value) {
+                const unsigned long long a = k < 0 ? 0ULL - (unsigned long long)(k) : k;
+                char buffer[32];
+                char* end = buffer + sizeof buffer;
+                char* p = end;
+                const unsigned cents = unsigned(a % 100);
+                if (cents != 0) {
+                    if (cents % 10 != 0) *--p = char('0' + cents % 10);
+                    *--p = char('0' + cents / 10);
+                    *--p = '.';
+                }
+                unsigned long long whole = a / 100;
+                do {
+                    *--p = char('0' + whole % 10);
+                    whole /= 10;
+                } while (whole != 0);
+                if (k < 0) *--p = '-';
+                return QString::fromLatin1(p, qsizetype(end - p));
+            }
+        }
         char buffer[64];
         const auto shortest =
             std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);

@@ -99,6 +99,9 @@ QString TextSortKey(const QString& s);
 // The same key as bytes: QByteArray's order (memcmp) is CompareText's.
 // Cheaper to compare than TextSortKey in large sorts.
 QByteArray TextSortKeyBytes(const QString& s);
+// The order of the two texts' TextSortKeyBytes (-1, 0, 1), found without
+// making the keys: cheaper where few texts are each compared a few times.
+int CompareSortKeys(const QString& a, const QString& b);
 
 // ---- keys and geometry -----------------------------------------------------
 

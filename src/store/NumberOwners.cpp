@@ -164,11 +164,22 @@ QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<
         }
 
     // The day: every row of a party the command does not number. A day's
-    // rows name few parties: each one's key is made once.
-    QHash<QString, QString> keys;
-    const auto keyOf = [&keys](const QString& party) -> const QString& {
-        auto it = keys.constFind(party);
-        if (it == keys.constEnd()) it = keys.insert(party, partyKey(party));
+    // rows name few parties: each one's key, and the kinds the command
+    // numbers it for, are found once.
+    struct Party {
+        QString key;
+        quint32 plannedKinds = 0; // bit k: the command numbers it for kind k
+    };
+    QHash<QString, Party> parties;
+    const auto partyOf = [&](const QString& party) -> const Party& {
+        auto it = parties.constFind(party);
+        if (it == parties.constEnd()) {
+            Party p{partyKey(party)};
+            for (int k : std::as_const(kinds))
+                if (planned.contains(QString::number(k) + QLatin1Char(';') + p.key))
+                    p.plannedKinds |= 1u << k;
+            it = parties.insert(party, p);
+        }
         return *it;
     };
     for (const TextRow& row : t.rows()) {
@@ -179,8 +190,9 @@ QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<
             const auto w = wanted.constFind(numberKey(kind, n));
             if (w == wanted.constEnd()) continue;
             const QString party = RowPartyOf(kind, row);
-            const QString& key = keyOf(party);
-            if (planned.contains(QString::number(k) + QLatin1Char(';') + key)) continue;
+            const Party& owner = partyOf(party);
+            if (owner.plannedKinds & (1u << k)) continue;
+            const QString& key = owner.key;
             for (int i : *w)
                 if (clash[i].isEmpty() && partyKey(claims[i].party) != key)
                     clash[i] = QStringLiteral("è già di ") + rowPartyName(kind, row) +

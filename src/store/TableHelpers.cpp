@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -105,7 +106,7 @@ std::vector<int> sortedOrder(const TextTable& table, const QList<int>& keys,
         distinctOf[size_t(r)] = tuples.entryOf(r);
     // Different tuples may join to the same text ("a - b" and "c", "a" and
     // "b - c"): the joined texts are told apart once more.
-    std::vector<QByteArray> distinctKeys;
+    std::vector<QString> distinctTexts;
     std::vector<int> joinedOf(size_t(tuples.size()));
     QHash<QString, int> joinedTexts;
     QString joined;
@@ -118,8 +119,8 @@ std::vector<int> sortedOrder(const TextTable& table, const QList<int>& keys,
         }
         auto it = joinedTexts.constFind(joined);
         if (it == joinedTexts.constEnd()) {
-            it = joinedTexts.insert(joined, int(distinctKeys.size()));
-            distinctKeys.push_back(plat::TextSortKeyBytes(joined));
+            it = joinedTexts.insert(joined, int(distinctTexts.size()));
+            distinctTexts.push_back(joined);
         }
         joinedOf[size_t(e)] = it.value();
     }
@@ -128,7 +129,7 @@ std::vector<int> sortedOrder(const TextTable& table, const QList<int>& keys,
 
     // Ranks of the distinct keys; keys that collate equal share one.
     int rankCount = 0;
-    const std::vector<int> rankOf = RanksOfSortKeys(distinctKeys, &rankCount);
+    const std::vector<int> rankOf = RanksOfSortTexts(distinctTexts, &rankCount);
 
     // A counting sort by rank: stable.
     std::vector<int> ranks(static_cast<size_t>(n));
@@ -157,6 +158,41 @@ void applyOrder(TextTable& table, const std::vector<int>& order) {
 }
 
 } // namespace
+
+std::vector<int> RanksOfSortTexts(const std::vector<QString>& texts, int* count) {
+    // A collation key costs in proportion to its text's length, a
+    // comparison of two texts stops at their first difference: long texts,
+    // each compared about log2(n) times (a document's lines joined for its
+    // merge), are compared; many or short ones get their keys.
+    qsizetype length = 0;
+    for (const QString& t : texts)
+        length += t.size();
+    const size_t n = texts.size();
+    const bool compared =
+        n <= 256 && double(n) * std::log2(double(std::max<size_t>(n, 2))) * 10 < double(length) * 3;
+    if (!compared) {
+        std::vector<QByteArray> keys;
+        keys.reserve(texts.size());
+        for (const QString& t : texts)
+            keys.push_back(plat::TextSortKeyBytes(t));
+        return RanksOfSortKeys(keys, count);
+    }
+    std::vector<int> byText(texts.size());
+    std::iota(byText.begin(), byText.end(), 0);
+    std::sort(byText.begin(), byText.end(), [&](int a, int b) {
+        return plat::CompareSortKeys(texts[size_t(a)], texts[size_t(b)]) < 0;
+    });
+    std::vector<int> rankOf(texts.size());
+    int rank = -1;
+    for (size_t i = 0; i < byText.size(); ++i) {
+        if (i == 0 ||
+            plat::CompareSortKeys(texts[size_t(byText[i - 1])], texts[size_t(byText[i])]) != 0)
+            ++rank;
+        rankOf[size_t(byText[i])] = rank;
+    }
+    if (count) *count = rank + 1;
+    return rankOf;
+}
 
 std::vector<int> RanksOfSortKeys(const std::vector<QByteArray>& keys, int* count) {
     std::vector<int> byKey(keys.size());

@@ -77,6 +77,8 @@ inline const QString kKeyJoin = QStringLiteral(" - ");
 // equal share one rank, a key that sorts later has a higher one; ranks run
 // from 0 without gaps, and *count tells how many there are.
 std::vector<int> RanksOfSortKeys(const std::vector<QByteArray>& keys, int* count);
+// The same ranks for the texts whose keys they would be.
+std::vector<int> RanksOfSortTexts(const std::vector<QString>& texts, int* count);
 
 // Target becomes a copy of source, same size.
 void Copy2DArray(const TextTable& source, TextTable& target);

@@ -7,7 +7,6 @@
 #include "core/TextHelpers.h"
 #include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
-#include "platform/Parallel.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
@@ -440,9 +439,9 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
     // that is kept of it until its paper: a whole day's compositions held at
     // once would outweigh the day itself. It is composed again, the same, as
     // it goes to paper (see below). The paper's texts read the program's
-    // state here; the compositions, which only read the rows and the
-    // registries, run side by side, each kept only while it is
-    // fingerprinted.
+    // state here; each composition is kept only while it is fingerprinted,
+    // one after the other (threads would cost more processor time than they
+    // save).
     std::vector<PaperToPrint> papers;
     std::vector<DocumentPrintInput> texts; // by paper, until it is composed
     QList<int> rowsOfPapers;
@@ -459,12 +458,10 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
         rowsOfPapers.append(row);
     }
     const TransportDocs& read = docs;
-    plat::RunTasks(int(papers.size()), [&](int i) {
-        const size_t k = size_t(i);
-        papers[k].issued = ComposeTransportPaper(read, rowsOfPapers.at(i), std::move(texts[k]),
+    for (size_t k = 0; k < papers.size(); ++k)
+        papers[k].issued = ComposeTransportPaper(read, rowsOfPapers.at(int(k)), std::move(texts[k]),
                                                  request.choice, false, &registries)
                                .issued;
-    });
     texts = {};
     if (!unknown.isEmpty()) tellUnknownCustomers(unknown);
     if (papers.empty()) return result;
@@ -532,12 +529,10 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
     QHash<QString, int> rowOfKey;
     for (int r = 1; r <= docs.documents.rowCount(); ++r)
         rowOfKey.insert(docs.keyOf(r), r);
-    // The papers' lines are composed a batch of documents at a time, side
-    // by side, just before those go to the printer; each paper's texts are
-    // read as it goes (the customer's record, the settings), and its
-    // fingerprint checked then. The compositions run while nothing else
-    // does: no event is handled meanwhile. A batch is worth the threads it
-    // starts and holds a few megabytes of lines at most.
+    // The papers' lines are composed a batch of documents at a time, just
+    // before those go to the printer; each paper's texts are read as it goes
+    // (the customer's record, the settings), and its fingerprint checked
+    // then. A batch holds a few megabytes of lines at most.
     constexpr size_t kComposedAhead = 32;
     std::vector<TransportPaper> ahead;
     size_t aheadFrom = 0;
@@ -547,10 +542,8 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
         for (size_t k = from; k < end; ++k)
             rows.push_back(rowOfKey.value(papers[k].key));
         ahead.assign(end - from, TransportPaper());
-        plat::RunTasks(int(end - from), [&](int i) {
-            ahead[size_t(i)] =
-                composeGoods(read, rows[size_t(i)], request.choice, true, &registries);
-        });
+        for (size_t i = 0; i < end - from; ++i)
+            ahead[i] = composeGoods(read, rows[i], request.choice, true, &registries);
         aheadFrom = from;
     };
     result.outcome = TransportPrintResult::Printed;

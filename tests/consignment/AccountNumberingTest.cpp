@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
+#include "platform/Vb.h"
 #include "store/IssuedDocuments.h"
 
 #include <QDir>
@@ -48,6 +49,27 @@ protected:
         return out;
     }
 };
+
+// The list dates each account with its supplier's last dated row of the
+// book (the supplier's name as SameSupplier takes it: case and outer blanks
+// aside), and with the day's date when none of its rows holds a date.
+TEST_F(AccountNumberingTest, AccountsAreDatedFromTheirSuppliersLastDatedRow) {
+    QList<QStringList> rows = {row("Adriatica Pesca"),  row("Mare Blu"),
+                               row("adriatica pesca "), row("Lido"),
+                               row(" Mare blu"),        row("Adriatica Pesca")};
+    const char* dates[] = {"10/03/2024", "11/03/2024", "12/03/2024", "", "x", ""};
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i][DayField::AccountDate - 1] = QString::fromLatin1(dates[i]);
+    accounts(rows);
+    DateAccountRows(list, Data().DayBookTable, "16/03/2024");
+    QStringList dated;
+    for (int i = 1; i <= list.rowCount(); ++i)
+        dated << plat::Trim(list(AccountColumn::Supplier, i)) + " " + list(AccountColumn::Date, i);
+    dated.sort();
+    EXPECT_EQ(dated, (QStringList{"Adriatica Pesca 12/03/2024", "Adriatica Pesca 12/03/2024",
+                                  "Lido 16/03/2024", "Mare Blu 11/03/2024", "Mare blu 11/03/2024",
+                                  "adriatica pesca 12/03/2024"}));
+}
 
 // 9999 marks an account not numbered: the numbering stops at 9998, keeps
 // what it gave, and says who got no number. It numbers the list only: the

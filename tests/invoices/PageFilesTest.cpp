@@ -333,6 +333,54 @@ TEST(PageFiles, WritingPagesReplacesAnEarlierPrintOfTheSameDocument) {
     EXPECT_EQ(bytes.count("\r\n"), 53);
 }
 
+// A run keeps each document's pages as the bytes of its files until they go
+// in place: they must be the files the single writer makes of the same
+// document, page by page, at a page break and past it, in either kind.
+TEST(PageFiles, PagesQueuedInABatchAreTheFilesTheWriterWrites) {
+    InvoiceDay fx;
+    struct Case {
+        int lines;
+        DocumentKind kind;
+        bool extended;
+        const char* name;
+    } cases[] = {
+        {1, DocumentKind::Invoice, false, "Bar Marino"},
+        {kTextRowsPerPage, DocumentKind::Invoice, true, "Pescheria Città"},
+        {kTextRowsPerPage + 1, DocumentKind::CreditNote, false, "Bar Marè"},
+        {3 * kTextRowsPerPage + 5, DocumentKind::Invoice, true, "Trattoria Lido"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.lines);
+        DocumentPrintData d = document(k.lines, 7.35, "00041");
+        d.CreditNoteNumberText = "NA004";
+        TextPageContext c = context();
+        c.CustName = k.name;
+        c.Extended = k.extended;
+        const QString name = DocumentPageFileName("00123", k.kind, d);
+        ASSERT_FALSE(name.isEmpty());
+        const QString single = fx.app.file("single/") + FileNameOfPath(name);
+        const QString queued = fx.app.file("queued/") + FileNameOfPath(name);
+        ASSERT_TRUE(WriteDocumentPages(single, k.kind, d, c, nullptr, false));
+        plat::AtomicBatch batch;
+        QList<int> files;
+        ASSERT_TRUE(QueueDocumentPages(batch, queued, k.kind, d, c, &files));
+        ASSERT_TRUE(batch.commit());
+        const int pages = TextPageCount(k.lines);
+        ASSERT_EQ(files.size(), pages);
+        for (int p = 1; p <= pages; ++p) {
+            QFile a(PageFilePath(single, pages, p)), b(PageFilePath(queued, pages, p));
+            ASSERT_TRUE(a.open(QIODevice::ReadOnly)) << p;
+            ASSERT_TRUE(b.open(QIODevice::ReadOnly)) << p;
+            const QByteArray bytes = b.readAll();
+            EXPECT_EQ(bytes, a.readAll()) << p;
+            EXPECT_EQ(bytes, plat::EncodeCp1252(
+                                 DocumentPageLines(d, k.kind, c, p).join(QStringLiteral("\r\n")) +
+                                 QStringLiteral("\r\n")))
+                << p;
+        }
+    }
+}
+
 // Every code the customer registry takes makes a page file: one that a file
 // name cannot hold as it is gets a name inside the day's folder that reads
 // back as the code, so the listing, the pages of the document, a reprint,

@@ -267,6 +267,19 @@ void expectKeysFollowComparison() {
             const int byBytes = sign(TextSortKeyBytes(a).compare(TextSortKeyBytes(b)));
             EXPECT_EQ(byBytes, CompareText(a, b)) << a.toStdString() << " / " << b.toStdString();
         }
+    // The comparison that stands for the keys, on the samples and on texts
+    // as a sort joins them: long shared beginnings, control characters the
+    // collation ignores.
+    QStringList more = t;
+    more << QStringLiteral("\u0001") << QStringLiteral("a\u0001b") << QStringLiteral("ab\u0001")
+         << QStringLiteral("ORATA - A083721 - Mediterraneo Adriatico - L123 - 9,90")
+         << QStringLiteral("orata - A083721 - Mediterraneo Adriatico - L123 - 9,9")
+         << QStringLiteral("ORATA - A083721 - Mediterraneo Adriatico - L124 - 9,90")
+         << QStringLiteral("ORATA - A083721 - Mediterraneo Adriàtico - L123 - 9,90");
+    for (const QString& a : more)
+        for (const QString& b : more)
+            EXPECT_EQ(CompareSortKeys(a, b), sign(TextSortKeyBytes(a).compare(TextSortKeyBytes(b))))
+                << a.toStdString() << " / " << b.toStdString();
 }
 
 } // namespace
@@ -291,6 +304,11 @@ TEST(Collation, ItalianLocale) {
     EXPECT_EQ(CompareText(QStringLiteral("Àncora"), QStringLiteral("ancora")), 1);
     EXPECT_EQ(CompareText(QStringLiteral("Orata"), QStringLiteral("oRATA")), 0);
     EXPECT_LT(TextSortKey(QStringLiteral("àb")), TextSortKey(QStringLiteral("b")));
+    expectKeysFollowComparison();
+}
+
+TEST(Collation, CLocale) {
+    DefaultLocale c(QLocale::c());
     expectKeysFollowComparison();
 }
 
@@ -361,12 +379,28 @@ TEST(GeneralNumberText15, AsQtWritesIt) {
                             1.7976931348623157e308,
                             std::numeric_limits<double>::quiet_NaN(),
                             std::numeric_limits<double>::infinity(),
-                            -std::numeric_limits<double>::infinity()};
+                            -std::numeric_limits<double>::infinity(),
+                            0.01,
+                            -0.01,
+                            0.1,
+                            -0.5,
+                            10.0,
+                            100.1,
+                            0.07,
+                            9999999999999.99,
+                            -9999999999999.99,
+                            1e13,
+                            1e13 - 0.01,
+                            0.015,
+                            1.005};
     QRandomGenerator rng(15);
     for (int i = 0; i < 20000; ++i) {
         // Weights, prices and amounts in cents, and any double's bits.
         values << double(rng.bounded(1, 10000000)) / 100.0 * (i % 2 ? 1 : -1);
         values << double(rng.bounded(1, 600)) * double(rng.bounded(1, 3550)) / 1000.0;
+        // Cents of any size the fast path takes, and tenths.
+        values << double(qint64(rng.generate64() % 1000000000000000ULL)) / 100.0;
+        values << double(rng.bounded(-100000, 100000)) / 10.0;
         quint64 bits = rng.generate64();
         double any;
         std::memcpy(&any, &bits, sizeof any);
