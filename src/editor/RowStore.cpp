@@ -89,16 +89,33 @@ QString CustomerTransportDocNumber(const QString& shownNumber, const QString& cu
     return transportNumberOf(sales) > 0 ? sales.trimmed() : QString();
 }
 
-qint32 HighestTransportDocNumberOfDay() {
+namespace {
+
+qint32 highestTransportNumberOf(const TextTable& book) {
     qint32 highest = 0;
-    for (const TextRow& row : Data().DayBookTable.rows())
+    for (const TextRow& row : book.rows())
         highest = std::max(highest, transportNumberOf(row.at(DayField::TransportDocNumber - 1)));
     return highest;
 }
 
-std::optional<QString> NextTransportDocNumber(const QString& customer) {
+} // namespace
+
+qint32 HighestTransportDocNumberOfDay() {
+    return highestTransportNumberOf(Data().DayBookTable);
+}
+
+std::optional<QString> NextTransportDocNumber(const QString& customer, int exceptRow) {
+    // A row stored anew no longer carries what it holds now: the day
+    // without it says which numbers are in use and whose.
+    const TextTable& day = Data().DayBookTable;
+    std::optional<TextTable> without;
+    if (exceptRow >= 1 && exceptRow <= day.rowCount()) {
+        without = day;
+        without->rows().erase(without->rows().begin() + (exceptRow - 1));
+    }
+    const TextTable& book = without ? *without : day;
     const std::optional<qint32> after =
-        NextNumberAfter(NumberCounter::TransportDoc, HighestTransportDocNumberOfDay(),
+        NextNumberAfter(NumberCounter::TransportDoc, highestTransportNumberOf(book),
                         HighestNumberOf(NumberCounter::TransportDoc));
     if (!after) return std::nullopt;
     // Above the day's numbers and the counter, a number may still be on
@@ -108,7 +125,7 @@ std::optional<QString> NextTransportDocNumber(const QString& customer) {
     claim.number = *after;
     claim.party = customer.trimmed();
     const std::optional<qint32> next =
-        FirstNumberFreeFor(claim, HighestNumberOf(NumberCounter::TransportDoc));
+        FirstNumberFreeFor(claim, HighestNumberOf(NumberCounter::TransportDoc), {}, &book);
     if (!next) return std::nullopt;
     return QStringLiteral("%1").arg(*next, 3, 10, QLatin1Char('0'));
 }
@@ -188,7 +205,7 @@ std::optional<QString> TransportDocNumberOfDay(const QString& customerCode) {
     return PrintedTransportDocNumberOfCustomer(customerCode);
 }
 
-bool AssignTransportDocNumber(EntryBoxes& b, const QString& customerCode) {
+bool AssignTransportDocNumber(EntryBoxes& b, const QString& customerCode, int exceptRow) {
     // Sales left waiting take their numbers first, in the order they came.
     GiveWaitingTransportNumbers();
     if (const std::optional<QString> ofDay = TransportDocNumberOfDay(customerCode)) {
@@ -201,7 +218,7 @@ bool AssignTransportDocNumber(EntryBoxes& b, const QString& customerCode) {
         return true;
     }
     const std::optional<QString> next = NextTransportDocNumber(
-        customerCode.trimmed().isEmpty() ? b[box::CustomerName] : customerCode);
+        customerCode.trimmed().isEmpty() ? b[box::CustomerName] : customerCode, exceptRow);
     if (!next) return false;
     b[box::TransportDocNumber] = *next;
     return true;
@@ -259,7 +276,9 @@ bool NumberModifiedRow(EntryBoxes& b, int row, bool autoNumber, bool onlyRow) {
     if (sameCustomer && transportNumberOf(b[TransportDocNumber]) != 0) return true;
     EntryBoxes numbered = b;
     numbered[TransportDocNumber] = QStringLiteral(" ");
-    if (!AssignTransportDocNumber(numbered, numbered[CustomerCode])) return false;
+    // The number the row carries now is the one it leaves: given to it
+    // alone and never on paper, it goes again rather than stay a gap.
+    if (!AssignTransportDocNumber(numbered, numbered[CustomerCode], row)) return false;
     b = numbered;
     return true;
 }

@@ -44,8 +44,11 @@ qint32 HighestTransportDocNumberOfDay();
 // one-party check gives another customer (`customer`: his code, else his
 // name), or the register holds as printed on another day, is skipped
 // (FirstNumberFreeFor). Nothing when it would pass
-// HighestNumberOf(NumberCounter::TransportDoc).
-std::optional<QString> NextTransportDocNumber(const QString& customer = QString());
+// HighestNumberOf(NumberCounter::TransportDoc). The day's row `exceptRow`
+// (0: none) is being stored anew: the number it carries now counts only
+// as far as another row carries it too.
+std::optional<QString> NextTransportDocNumber(const QString& customer = QString(),
+                                              int exceptRow = 0);
 
 // The customer's transport-document number of the day as a new or moved
 // sale takes it, "000" without the printed mark (a sale that joins the
@@ -64,8 +67,10 @@ std::optional<QString> TransportDocNumberOfDay(const QString& customerCode);
 // (GiveWaitingTransportNumbers) and the agent is told once, naming the file
 // (TransportNumbersWaitingText) once a day opened. False, with
 // the boxes and the numbers left as they were, only when a new number would
-// pass what the field holds.
-bool AssignTransportDocNumber(EntryBoxes& b, const QString& customerCode);
+// pass what the field holds. `exceptRow`: the day's row the boxes are
+// stored over (0: a new row), whose number it leaves is free again unless
+// another row carries it.
+bool AssignTransportDocNumber(EntryBoxes& b, const QString& customerCode, int exceptRow = 0);
 
 // Once the last transport number can be read again (the file put right):
 // the sales stored without a number take their customer's number, or the

@@ -159,7 +159,8 @@ TEST(TransportDocNumbers, ANumberPastTheFieldIsRefusedAndNothingChanges) {
 }
 
 // The number of a modified row: a sale moved to another customer takes that
-// customer's number or the next; the day's only row keeps its own number or
+// customer's number or the next (the number it leaves counts only where
+// another row still carries it); the day's only row keeps its own number or
 // takes the next (never a fixed "001"); a credit note keeps its box. The
 // invoice number stays while the row stays with its customer; a row moved
 // to another customer leaves its invoice for that customer's (here without
@@ -194,6 +195,38 @@ TEST(TransportDocNumbers, ModifiedRow) {
          "",
          ""},
         {"a new customer", {{"A", "030"}, {"B", "031"}}, 1, false, "C", "5", "030", "041", "", ""},
+        // A number above the counter that only the moved row carried was
+        // never issued: it goes again, no gap left behind.
+        {"a new customer, the number it leaves its own alone",
+         {{"A", "041"}, {"B", "031"}},
+         1,
+         false,
+         "C",
+         "5",
+         "041",
+         "041",
+         "",
+         ""},
+        {"a new customer, the number it leaves still on another row",
+         {{"A", "041"}, {"A", "041"}},
+         1,
+         false,
+         "C",
+         "5",
+         "041",
+         "042",
+         "",
+         ""},
+        {"a new customer, the number it leaves below another row's",
+         {{"A", "041"}, {"B", "042"}},
+         1,
+         false,
+         "C",
+         "5",
+         "041",
+         "043",
+         "",
+         ""},
         {"credit note untouched",
          {{"A", "030"}, {"B", "031"}},
          1,

@@ -363,6 +363,77 @@ QStringList AmountProblemsOf(const QList<plat::DrawnItem>& items,
     return AmountProblems(goods, sales, others, captions, rules);
 }
 
+// The compared texts (ComparedTexts) of a transport or sanitary document
+// with its goods lines in one order, whatever order they were printed in.
+// Such a document's lines come out in the order of their species, price, lot
+// and merge codes, and most layouts print no price: a price corrected
+// between two prints reorders the same goods under the same number, which
+// the program rightly takes for the same document (the register holds its
+// rows in any order). Each goods line goes whole, with the rows under it
+// (drawn right after it, a row's height apart at most), so a figure moved
+// from one line to another still reads as another paper.
+QStringList ComparedTransportTexts(const QList<plat::DrawnItem>& items) {
+    using LineKey = std::pair<int, long>; // page and top, as LinesOf groups them
+    struct Placed {
+        QString text;
+        int page;
+        double yMm;
+        LineKey line;
+    };
+    std::vector<Placed> placed;
+    std::map<LineKey, QStringList> lines;
+    for (const plat::DrawnItem& item : items) {
+        if (item.kind != plat::DrawnItem::Text) continue;
+        const QStringList shown = ComparedTexts({item.text});
+        if (shown.isEmpty()) continue;
+        const LineKey at{item.page, long(item.yMm * 10 + 0.5)};
+        placed.push_back({shown.first(), item.page, item.yMm, at});
+        lines[at].append(item.text.trimmed());
+    }
+    std::set<LineKey> goods;
+    for (const auto& [at, texts] : lines)
+        if (GoodsLineOf(texts.join(QLatin1Char(' ')))) goods.insert(at);
+    constexpr double kRowMm = 4.5; // the layouts' row of goods, and a little
+    QStringList out;
+    std::vector<qsizetype> holes;
+    std::vector<QStringList> blocks;
+    std::set<LineKey> begun;
+    for (size_t i = 0; i < placed.size();) {
+        const Placed& first = placed[i];
+        if (!goods.count(first.line) || begun.count(first.line)) {
+            out.append(first.text);
+            ++i;
+            continue;
+        }
+        begun.insert(first.line);
+        QStringList block{first.text};
+        double lastY = first.yMm;
+        size_t j = i + 1;
+        for (; j < placed.size(); ++j) {
+            const Placed& next = placed[j];
+            if (next.page != first.page || next.yMm < lastY - 0.05 || next.yMm > lastY + kRowMm ||
+                (goods.count(next.line) && next.line != first.line))
+                break;
+            block.append(next.text);
+            lastY = next.yMm;
+        }
+        holes.push_back(out.size());
+        out.append(QString());
+        blocks.push_back(block);
+        i = j;
+    }
+    std::sort(blocks.begin(), blocks.end(), [](const QStringList& a, const QStringList& b) {
+        return a.join(QChar(0x1f)) < b.join(QChar(0x1f));
+    });
+    // Every block into a hole, from the last so the earlier holes stay put.
+    for (size_t k = holes.size(); k-- > 0;) {
+        out.removeAt(holes[k]);
+        for (qsizetype t = blocks[k].size(); t-- > 0;)
+            out.insert(holes[k], blocks[k][t]);
+    }
+    return out;
+}
+
 // The documents on one recorded print job: a job may carry several (a run
 // of accounts, two page-file documents on a sheet). A document begins at
 // its first page ("pagina 1 di", "Pag. 1 di", or a page-file heading with
@@ -446,7 +517,9 @@ std::vector<PaperDocument> ReadDocuments(const plat::RecordedDocument& d,
         doc.party = PartyIn(texts);
         doc.rows = RowsOf(parts[p]);
         doc.layout = layouts.value(qsizetype(p));
-        doc.compared = ComparedTexts(texts);
+        doc.compared = doc.kind == QStringLiteral("DDT") || doc.kind == QStringLiteral("DS")
+                           ? ComparedTransportTexts(parts[p])
+                           : ComparedTexts(texts);
         doc.texts = texts;
         doc.items = parts[p];
         out.push_back(doc);
@@ -689,10 +762,13 @@ public:
                 QStringLiteral("^(?:Sostituire|Eliminare)\\r?\\n.*\\r?\\n(?:con i dati dei "
                                "campi|dalla lista)\\?$"));
             if (entryQuestion.match(q).hasMatch()) continue;
-            // A party's code ("(00111)", "(codice 00111)") and a row of the day
-            // ("voce n. 5", "riga 0005") are no document's numbers.
+            // A party's code ("(00111)", "(codice 00111)"), a row of the day
+            // ("voce n. 5", "riga 0005") and a date ("del 14/12/2026", whose
+            // day may equal a printed number of a party it names) are no
+            // document's numbers.
             static const QRegularExpression notNumbers(
-                QStringLiteral("\\((?:codice\\s+)?\\d+\\)|\\briga\\s+\\d+|\\bvoce\\s+n\\.\\s*\\d+"),
+                QStringLiteral("\\((?:codice\\s+)?\\d+\\)|\\briga\\s+\\d+|\\bvoce\\s+n\\.\\s*\\d+|"
+                               "\\b\\d{1,2}/\\d{1,2}/\\d{4}\\b"),
                 QRegularExpression::CaseInsensitiveOption);
             auto it = digits.globalMatch(QString(q).remove(notNumbers));
             while (it.hasNext()) {
@@ -983,6 +1059,14 @@ public:
     void noteCarriedNow(const QString& folder, const QString& dayKey) {
         for (const auto& [kind, number] : carriedNumbers(folder, dayKey))
             carriedDuringStep_[kind] = std::max(carriedDuringStep_[kind], number);
+    }
+
+    // The highest number of the kind ("FAT", "DDT"...) the year's
+    // documents carry (carriedNumbers); 0 when none.
+    qint64 highestCarried(const QString& folder, const QString& dayKey, const QString& kind) {
+        const std::map<QString, qint64> top = carriedNumbers(folder, dayKey);
+        const auto it = top.find(kind);
+        return it == top.end() ? 0 : it->second;
     }
 
 private:
@@ -4045,12 +4129,17 @@ protected:
             folder + QLatin1Char('/') + year() + QLatin1Char('/') + next + QStringLiteral(".txt");
         if (QFile::exists(path)) return;
         // Above what this folder's documents carry: a number typed or given
-        // on the open day's rows counts before the save brings its counter up.
-        const auto above = [](NumberCounter counter) {
-            return qint64(SettledLastNumber(counter, HighestDayNumber(counter)));
+        // on the open day's rows counts before the save brings its counter up,
+        // and the year's files count on their own: a counter whose line
+        // cannot be read stands at 0 in the program, which then gives no
+        // number at all, while earlier days carry them.
+        const auto above = [this](NumberCounter counter, const QString& kind) {
+            return std::max(qint64(SettledLastNumber(counter, HighestDayNumber(counter))),
+                            model.highestCarried(folder, dayKey, kind));
         };
-        const qint64 invoice = above(NumberCounter::Invoice) + 1 + pick(5);
-        const qint64 transport = above(NumberCounter::TransportDoc) + 1 + pick(5);
+        const qint64 invoice = above(NumberCounter::Invoice, QStringLiteral("FAT")) + 1 + pick(5);
+        const qint64 transport =
+            above(NumberCounter::TransportDoc, QStringLiteral("DDT")) + 1 + pick(5);
         steps.append(QStringLiteral("a day %1 brought in from another folder with invoices %2-%3 "
                                     "and transport documents %4-%5, opened and saved")
                          .arg(next)
