@@ -127,6 +127,12 @@ struct TransportPaper {
     // Each text in its part: the destination block is the carrier's when
     // its heading names a carrier.
     DocumentComposition composition() const;
+    // The texts of composition() before its lines: with the same lines, two
+    // papers have the same fingerprint exactly when these are the same.
+    QStringList headingTexts() const;
+
+private:
+    DocumentComposition headingOnly() const;
 };
 
 // The paper's texts of document `row` of the list under `numberText`
