@@ -63,6 +63,7 @@ struct PaperToPrint {
     QString key;
     QString numberText;
     IssuedDocument issued;
+    QStringList heading;                    // the texts fingerprinted before its lines
     std::optional<TransportPaper> composed; // until its paper
 };
 
@@ -78,6 +79,13 @@ void TransportDocs::setDocuments(TextTable list, bool onDisk) {
 QString TransportDocs::keyOf(int row) const {
     if (row < 1 || row > documents.rowCount()) return QString();
     return DocumentKey(documents(DocListField::Code, row), documents(DocListField::Customer, row));
+}
+
+QHash<QString, int> TransportDocs::rowsByKey() const {
+    QHash<QString, int> rows;
+    for (int r = documents.rowCount(); r >= 1; --r)
+        rows.insert(keyOf(r), r);
+    return rows;
 }
 
 int TransportDocs::rowOf(const QString& key) const {
@@ -376,10 +384,13 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
     const CustomerLookupIndex customers;
     const CompositionRegistries registries(&Data().Zones, &Data().Suppliers);
 
+    // Each document's row, found once by its key: the list keeps its order
+    // while the documents go to paper.
+    const QHash<QString, int> rowOfKey = docs.rowsByKey();
     // The documents chosen, found again by their keys.
     QList<int> chosen;
     for (const QString& key : request.keys) {
-        const int row = docs.rowOf(key);
+        const int row = key.isEmpty() ? 0 : rowOfKey.value(key);
         if (row == 0) {
             plat::MsgBox(QStringLiteral("Il documento scelto non è più nella lista: non è stato "
                                         "stampato nulla."),
@@ -464,8 +475,9 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
         TransportPaper composed =
             ComposeTransportPaper(read, row, std::move(*t), request.choice, true, &registries);
         IssuedDocument issued = composed.issued;
-        papers.push_back(
-            {docs.keyOf(row), composed.numberText, std::move(issued), std::move(composed)});
+        QStringList heading = composed.headingTexts();
+        papers.push_back({docs.keyOf(row), composed.numberText, std::move(issued),
+                          std::move(heading), std::move(composed)});
         rowsOfPapers.append(row);
     }
     if (!unknown.isEmpty()) tellUnknownCustomers(unknown);
@@ -529,11 +541,6 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
         return result;
     }
 
-    // Each document's row, found once by its key: the list keeps its order
-    // while the documents go to paper.
-    QHash<QString, int> rowOfKey;
-    for (int r = 1; r <= docs.documents.rowCount(); ++r)
-        rowOfKey.insert(docs.keyOf(r), r);
     result.outcome = TransportPrintResult::Printed;
     for (int copy = 0; copy < request.copies && result.outcome != TransportPrintResult::Failed;
          ++copy) {
@@ -551,11 +558,10 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
                 TransportPaperTexts(docs, row, paper.numberText, request.choice);
             bool same = false;
             if (texts) {
-                const QStringList registered = composed.headingTexts();
                 texts->goodsLines = std::move(composed.input.goodsLines);
                 texts->goodsLayout = composed.input.goodsLayout;
                 composed.input = std::move(*texts);
-                same = composed.headingTexts() == registered;
+                same = composed.headingTexts() == paper.heading;
             }
             if (!same) {
                 plat::MsgBox(QStringLiteral("Il documento n. ") +

@@ -37,6 +37,8 @@ public:
     QString keyOf(int row) const;
     // The row of the document with that key; 0 when the list holds none.
     int rowOf(const QString& key) const;
+    // Every document's row by its key (rowOf for all of them at once).
+    QHash<QString, int> rowsByKey() const;
     // True when the list holds numbers not yet saved into the day book.
     bool numbersUnsaved() const;
     // The rows of `list` (the list itself by default) whose number is not
