@@ -323,6 +323,17 @@ std::optional<DocumentPrintInput> TransportPaperTexts(const TransportDocs& docs,
 
 namespace {
 
+// The goods lines of the layout, made once for the paper: they read the
+// lines and whether prices are shown, nothing else.
+void makeGoodsLines(TransportPaper& paper, const PaperChoice& choice) {
+    DocumentPrintInput lines;
+    lines.doc = &paper.doc;
+    lines.prices = choice.prices;
+    MakeGoodsLineTexts(lines, choice.layout);
+    paper.input.goodsLines = std::move(lines.goodsLines);
+    paper.input.goodsLayout = choice.layout;
+}
+
 // Document `row` composed from the window's rows and the zone and supplier
 // registries, with the goods lines of the layout when `forPaper`: all but
 // the paper's texts and the fingerprint (finishPaper). Reads only.
@@ -339,16 +350,7 @@ TransportPaper composeGoods(const TransportDocs& docs, int row, const PaperChoic
     paper.doc = ComposeDocument(DocumentRows(docs.rows, docs.index, paper.key), options);
     paper.issued.kind = IssuedKind::TransportDoc;
     paper.issued.party = partyOf(docs.documents, row);
-    // The goods lines of the layout are made once, here, for the paper:
-    // they read the lines and whether prices are shown, nothing else.
-    if (forPaper) {
-        DocumentPrintInput lines;
-        lines.doc = &paper.doc;
-        lines.prices = choice.prices;
-        MakeGoodsLineTexts(lines, choice.layout);
-        paper.input.goodsLines = std::move(lines.goodsLines);
-        paper.input.goodsLayout = choice.layout;
-    }
+    if (forPaper) makeGoodsLines(paper, choice);
     return paper;
 }
 
@@ -456,11 +458,11 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
         }
     }
 
-    // Each document composed once, goods lines and all, for the register's
-    // fingerprint and then for its paper, and let go once on paper. The
-    // paper's texts read the program's state here; the compositions are
-    // made one after the other (threads would cost more processor time than
-    // they save).
+    // Each document composed once, for the register's fingerprint and then
+    // for its paper (the layout's goods lines made only as it goes to
+    // paper), and let go once on paper. The paper's texts read the
+    // program's state here; the compositions are made one after the other
+    // (threads would cost more processor time than they save).
     std::vector<PaperToPrint> papers;
     QList<int> rowsOfPapers;
     QStringList unknown; // customers not in the registry: their documents stay off paper
@@ -473,7 +475,7 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
             continue;
         }
         TransportPaper composed =
-            ComposeTransportPaper(read, row, std::move(*t), request.choice, true, &registries);
+            ComposeTransportPaper(read, row, std::move(*t), request.choice, false, &registries);
         IssuedDocument issued = composed.issued;
         QStringList heading = composed.headingTexts();
         papers.push_back({docs.keyOf(row), composed.numberText, std::move(issued),
@@ -558,6 +560,7 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
                 TransportPaperTexts(docs, row, paper.numberText, request.choice);
             bool same = false;
             if (texts) {
+                if (copy == 0) makeGoodsLines(composed, request.choice);
                 texts->goodsLines = std::move(composed.input.goodsLines);
                 texts->goodsLayout = composed.input.goodsLayout;
                 composed.input = std::move(*texts);
