@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 QString ConsignmentFolderPath() {
@@ -129,11 +130,56 @@ bool writeSummary(const QString& folder, const QString& name, const QStringList&
 // keeps what it read in `known`. Nothing when the file cannot be read.
 std::optional<QString> firstLineOf(const QString& path, SummaryFirstLines* known) {
     if (known)
-        if (const auto it = known->constFind(path); it != known->constEnd()) return *it;
+        if (const auto it = known->firstLines.constFind(path); it != known->firstLines.constEnd())
+            return *it;
     QStringList lines;
     if (!plat::ReadLines(path, &lines)) return std::nullopt;
-    if (known) known->insert(path, lines.value(0));
+    if (known) known->firstLines.insert(path, lines.value(0));
     return lines.value(0);
+}
+
+// The order plat::ListFolder gives names in.
+bool listedBefore(const QString& a, const QString& b) {
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+QString numberKey(const QString& name) {
+    return name.mid(4).toLower();
+}
+
+void addListed(SummaryFirstLines& known, const QString& name) {
+    QStringList& same = known.byNumber[numberKey(name)];
+    if (same.contains(name)) return;
+    same << name;
+    known.byDay[name.left(4)] << name;
+}
+
+void removeListed(SummaryFirstLines& known, const QString& name) {
+    known.byNumber[numberKey(name)].removeAll(name);
+    known.byDay[name.left(4)].removeAll(name);
+}
+
+// The summaries of `folder` that share `name`'s number or, with `sameDay`,
+// its day: listed once for the run in `known`, else from the folder now. In
+// the folder's listing order.
+QStringList summariesNear(const QString& folder, const QString& name, bool sameDay,
+                          SummaryFirstLines* known) {
+    if (!known) return plat::ListFolder(folder, QStringLiteral("*.txt"));
+    if (!known->listed || known->listedFolder != folder) {
+        known->byNumber.clear();
+        known->byDay.clear();
+        for (const QString& other : plat::ListFolder(folder, QStringLiteral("*.txt")))
+            if (isSummaryFileName(other)) addListed(*known, other);
+        known->listedFolder = folder;
+        known->listed = true;
+    }
+    QStringList out = known->byNumber.value(numberKey(name));
+    if (sameDay)
+        for (const QString& other : known->byDay.value(name.left(4)))
+            if (!out.contains(other)) out << other;
+    std::sort(out.begin(), out.end(), listedBefore);
+    return out;
 }
 
 // A summary another one replaces: a file of the folder, or its namesake in
@@ -157,7 +203,7 @@ std::vector<Superseded> supersededSummaries(const QString& folder, const QString
                                             const QString& supplier, const QString& twinFolder,
                                             SummaryFirstLines* known, bool quietly = false) {
     std::vector<Superseded> out;
-    const QStringList names = plat::ListFolder(folder, QStringLiteral("*.txt"));
+    const QStringList names = summariesNear(folder, name, !supplier.trimmed().isEmpty(), known);
     for (const QString& other : names) {
         if (other.compare(name, Qt::CaseInsensitive) == 0 || !isSummaryFileName(other)) continue;
         const QString path = JoinPath(folder, other);
@@ -189,8 +235,11 @@ bool removeSupersededSummaries(const QString& folder, const QString& name, const
                                SummaryFirstLines* known = nullptr) {
     for (const Superseded& s : supersededSummaries(folder, name, supplier, twinFolder, known)) {
         QString why;
-        if (known && !s.twin) known->remove(s.path);
-        if (plat::RemoveFile(s.path, &why)) continue;
+        if (known && !s.twin) known->firstLines.remove(s.path);
+        if (plat::RemoveFile(s.path, &why)) {
+            if (known && !s.twin) removeListed(*known, s.name);
+            continue;
+        }
         return refuse(error, QStringLiteral("il file riassuntivo è stato scritto, ma quello "
                                             "superato ") +
                                  s.name +
@@ -248,9 +297,12 @@ bool WriteSummaryFile(const QString& folder, const QString& name, const QStringL
                       QString* error, SummaryFirstLines* known) {
     QString withoutAccount, twinFolder;
     if (!accountFolders(folder, &withoutAccount, &twinFolder, error)) return false;
-    if (known) known->remove(JoinPath(withoutAccount, name));
+    if (known) known->firstLines.remove(JoinPath(withoutAccount, name));
     if (!writeSummary(withoutAccount, name, lines, error)) return false;
-    if (known) known->insert(JoinPath(withoutAccount, name), lines.value(0));
+    if (known) {
+        known->firstLines.insert(JoinPath(withoutAccount, name), lines.value(0));
+        if (known->listed && known->listedFolder == withoutAccount) addListed(*known, name);
+    }
     return afterSummary(withoutAccount, name, lines.value(0), twinFolder, error, known);
 }
 
@@ -274,26 +326,33 @@ bool PrepareSummaryWrite(const QString& folder, const QString& name, const QStri
     SummaryWrite w;
     w.path = *path;
     w.lines = lines;
-    const QDir markFolder(withoutAccount);
-    for (const Superseded& s :
-         supersededSummaries(withoutAccount, name, manual ? QString() : lines.value(0),
-                             manual ? QString() : twinFolder, nullptr, true))
-        w.superseded << markFolder.relativeFilePath(s.path);
-    if (!twinFolder.isEmpty() && plat::FileExists(JoinPath(twinFolder, name)))
-        w.superseded << markFolder.relativeFilePath(plat::ResolvePath(JoinPath(twinFolder, name)));
+    w.folder = withoutAccount;
+    w.twinFolder = twinFolder;
+    w.name = name;
+    w.manual = manual;
     w.existed = plat::FileExists(*path);
-    if (w.existed) {
-        QFile old(plat::ResolvePath(*path));
-        if (old.open(QIODevice::ReadOnly)) {
-            w.before = old.readAll();
-            if (old.error() != QFileDevice::NoError) w.before.reset();
-        }
-    }
     *out = std::move(w);
     return true;
 }
 
-void QueueSummaryWithDaySave(const SummaryWrite& write) {
+void QueueSummaryWithDaySave(SummaryWrite& write) {
+    const QDir markFolder(write.folder);
+    write.superseded.clear();
+    for (const Superseded& s : supersededSummaries(
+             write.folder, write.name, write.manual ? QString() : write.lines.value(0),
+             write.manual ? QString() : write.twinFolder, nullptr, true))
+        write.superseded << markFolder.relativeFilePath(s.path);
+    if (!write.twinFolder.isEmpty() && plat::FileExists(JoinPath(write.twinFolder, write.name)))
+        write.superseded << markFolder.relativeFilePath(
+            plat::ResolvePath(JoinPath(write.twinFolder, write.name)));
+    write.before.reset();
+    if (write.existed) {
+        QFile old(plat::ResolvePath(write.path));
+        if (old.open(QIODevice::ReadOnly)) {
+            write.before = old.readAll();
+            if (old.error() != QFileDevice::NoError) write.before.reset();
+        }
+    }
     if (write.existed) {
         const QString resolved = plat::ResolvePath(write.path);
         QFile::setPermissions(resolved, QFile::permissions(resolved) | QFile::ReadOwner |
@@ -314,7 +373,10 @@ bool FinishSummaryWrite(const QString& folder, const QString& name, const QStrin
     }
     QString withoutAccount, twinFolder;
     if (!accountFolders(folder, &withoutAccount, &twinFolder, error)) return false;
-    if (known) known->insert(JoinPath(withoutAccount, name), supplier);
+    if (known) {
+        known->firstLines.insert(JoinPath(withoutAccount, name), supplier);
+        if (known->listed && known->listedFolder == withoutAccount) addListed(*known, name);
+    }
     if (!afterSummary(withoutAccount, name, supplier, twinFolder, error, known)) return false;
     // A mark left behind only makes the next start look again.
     plat::RemoveFile(supersededMarkPath(JoinPath(withoutAccount, name)));

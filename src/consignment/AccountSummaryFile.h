@@ -52,9 +52,17 @@ QStringList ManualSummaryFileLines(const QString& supplier, const SaleAccountTot
 //
 // A command that writes several summaries passes one `known` for all of
 // them: the first line of each summary is then read once, and those it
-// writes are known without reading (by path). Nothing else may write the
+// writes are known without reading (by path); the folder is listed once,
+// its summaries found by account number and by day, and kept up to date
+// by the command's own writes and removals. Nothing else may write the
 // folder meanwhile.
-using SummaryFirstLines = QHash<QString, QString>;
+struct SummaryFirstLines {
+    QHash<QString, QString> firstLines; // by path
+    QString listedFolder;               // the folder the names below are of
+    bool listed = false;
+    QHash<QString, QStringList> byNumber; // the name but its "mmdd", in lower case
+    QHash<QString, QStringList> byDay;    // its "mmdd"
+};
 bool WriteSummaryFile(const QString& folder, const QString& name, const QStringList& lines,
                       QString* error);
 bool WriteSummaryFile(const QString& folder, const QString& name, const QStringList& lines,
@@ -73,14 +81,23 @@ struct SummaryWrite {
     std::optional<QByteArray> before; // what an existing file held, when it could be read
     bool withRecord = false;          // added to the day save's group (QueueSummaryWithDaySave)
     // The summaries it replaces, named from its folder: written with it as
-    // a mark the next start finishes (FinishSupersededSummaries).
+    // a mark the next start finishes (FinishSupersededSummaries). Found,
+    // with `before`, only when it goes with the record
+    // (QueueSummaryWithDaySave): a reprint that records nothing writes the
+    // summary on its own after the paper and needs neither.
     QStringList superseded;
+    // Where and how it is written, for that.
+    QString folder;
+    QString twinFolder;
+    QString name;
+    bool manual = false;
 };
 bool PrepareSummaryWrite(const QString& folder, const QString& name, const QStringList& lines,
                          bool manual, SummaryWrite* out, QString* error);
-// The summary's file made readable (normal permissions: the yearly check
-// reads it back) and added to the next day save's group.
-void QueueSummaryWithDaySave(const SummaryWrite& write);
+// What the file holds and what the summary replaces read (before anything
+// is written), the summary's file made readable (normal permissions: the
+// yearly check reads it back) and added to the next day save's group.
+void QueueSummaryWithDaySave(SummaryWrite& write);
 bool FinishSummaryWrite(const QString& folder, const QString& name, const QString& supplier,
                         bool manual, QString* error, SummaryFirstLines* known = nullptr);
 // The file as it was before the summary: its earlier contents written back,

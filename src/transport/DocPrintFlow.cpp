@@ -63,6 +63,8 @@ struct PaperToPrint {
     QString key;
     QString numberText;
     IssuedDocument issued;
+    QStringList heading;                    // the texts fingerprinted before its lines
+    std::optional<TransportPaper> composed; // until its paper
 };
 
 } // namespace
@@ -77,6 +79,13 @@ void TransportDocs::setDocuments(TextTable list, bool onDisk) {
 QString TransportDocs::keyOf(int row) const {
     if (row < 1 || row > documents.rowCount()) return QString();
     return DocumentKey(documents(DocListField::Code, row), documents(DocListField::Customer, row));
+}
+
+QHash<QString, int> TransportDocs::rowsByKey() const {
+    QHash<QString, int> rows;
+    for (int r = documents.rowCount(); r >= 1; --r)
+        rows.insert(keyOf(r), r);
+    return rows;
 }
 
 int TransportDocs::rowOf(const QString& key) const {
@@ -242,7 +251,7 @@ DocumentPrintInput TransportPaper::printInput() const {
     return in;
 }
 
-DocumentComposition TransportPaper::composition() const {
+DocumentComposition TransportPaper::headingOnly() const {
     using P = DocumentPart;
     // The window code says which of the two documents sharing these numbers
     // it is, so that the register's question calls it by its name.
@@ -263,6 +272,15 @@ DocumentComposition TransportPaper::composition() const {
     c.add(P::Settings, input.sanitaryTitle);
     c.add(P::Notes, input.sanitaryFooters);
     c.add(P::Settings, input.prices ? QStringLiteral("prezzi") : QString());
+    return c;
+}
+
+QStringList TransportPaper::headingTexts() const {
+    return headingOnly().heading();
+}
+
+DocumentComposition TransportPaper::composition() const {
+    DocumentComposition c = headingOnly();
     const QChar joint(0x1F);
     for (int i = 0; i < doc.lineCount(); ++i) {
         const size_t k = size_t(i);
@@ -305,6 +323,17 @@ std::optional<DocumentPrintInput> TransportPaperTexts(const TransportDocs& docs,
 
 namespace {
 
+// The goods lines of the layout, made once for the paper: they read the
+// lines and whether prices are shown, nothing else.
+void makeGoodsLines(TransportPaper& paper, const PaperChoice& choice) {
+    DocumentPrintInput lines;
+    lines.doc = &paper.doc;
+    lines.prices = choice.prices;
+    MakeGoodsLineTexts(lines, choice.layout);
+    paper.input.goodsLines = std::move(lines.goodsLines);
+    paper.input.goodsLayout = choice.layout;
+}
+
 // Document `row` composed from the window's rows and the zone and supplier
 // registries, with the goods lines of the layout when `forPaper`: all but
 // the paper's texts and the fingerprint (finishPaper). Reads only.
@@ -321,16 +350,7 @@ TransportPaper composeGoods(const TransportDocs& docs, int row, const PaperChoic
     paper.doc = ComposeDocument(DocumentRows(docs.rows, docs.index, paper.key), options);
     paper.issued.kind = IssuedKind::TransportDoc;
     paper.issued.party = partyOf(docs.documents, row);
-    // The goods lines of the layout are made once, here, for the paper:
-    // they read the lines and whether prices are shown, nothing else.
-    if (forPaper) {
-        DocumentPrintInput lines;
-        lines.doc = &paper.doc;
-        lines.prices = choice.prices;
-        MakeGoodsLineTexts(lines, choice.layout);
-        paper.input.goodsLines = std::move(lines.goodsLines);
-        paper.input.goodsLayout = choice.layout;
-    }
+    if (forPaper) makeGoodsLines(paper, choice);
     return paper;
 }
 
@@ -366,10 +386,13 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
     const CustomerLookupIndex customers;
     const CompositionRegistries registries(&Data().Zones, &Data().Suppliers);
 
+    // Each document's row, found once by its key: the list keeps its order
+    // while the documents go to paper.
+    const QHash<QString, int> rowOfKey = docs.rowsByKey();
     // The documents chosen, found again by their keys.
     QList<int> chosen;
     for (const QString& key : request.keys) {
-        const int row = docs.rowOf(key);
+        const int row = key.isEmpty() ? 0 : rowOfKey.value(key);
         if (row == 0) {
             plat::MsgBox(QStringLiteral("Il documento scelto non è più nella lista: non è stato "
                                         "stampato nulla."),
@@ -435,17 +458,15 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
         }
     }
 
-    // Each document composed for the register's fingerprint, which is all
-    // that is kept of it until its paper: a whole day's compositions held at
-    // once would outweigh the day itself. It is composed again, the same, as
-    // it goes to paper (see below). The paper's texts read the program's
-    // state here; each composition is kept only while it is fingerprinted,
-    // one after the other (threads would cost more processor time than they
-    // save).
+    // Each document composed once, for the register's fingerprint and then
+    // for its paper (the layout's goods lines made only as it goes to
+    // paper), and let go once on paper. The paper's texts read the
+    // program's state here; the compositions are made one after the other
+    // (threads would cost more processor time than they save).
     std::vector<PaperToPrint> papers;
-    std::vector<DocumentPrintInput> texts; // by paper, until it is composed
     QList<int> rowsOfPapers;
     QStringList unknown; // customers not in the registry: their documents stay off paper
+    const TransportDocs& read = docs;
     for (int row : std::as_const(chosen)) {
         std::optional<DocumentPrintInput> t =
             TransportPaperTexts(docs, row, after(DocListField::Number, row), request.choice);
@@ -453,16 +474,14 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
             unknown.append(customerNamed(docs.documents, row));
             continue;
         }
-        papers.push_back({docs.keyOf(row), t->numberBox, {}});
-        texts.push_back(std::move(*t));
+        TransportPaper composed =
+            ComposeTransportPaper(read, row, std::move(*t), request.choice, false, &registries);
+        IssuedDocument issued = composed.issued;
+        QStringList heading = composed.headingTexts();
+        papers.push_back({docs.keyOf(row), composed.numberText, std::move(issued),
+                          std::move(heading), std::move(composed)});
         rowsOfPapers.append(row);
     }
-    const TransportDocs& read = docs;
-    for (size_t k = 0; k < papers.size(); ++k)
-        papers[k].issued = ComposeTransportPaper(read, rowsOfPapers.at(int(k)), std::move(texts[k]),
-                                                 request.choice, false, &registries)
-                               .issued;
-    texts = {};
     if (!unknown.isEmpty()) tellUnknownCustomers(unknown);
     if (papers.empty()) return result;
 
@@ -524,28 +543,6 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
         return result;
     }
 
-    // Each document's row, found once by its key: the list keeps its order
-    // while the documents go to paper.
-    QHash<QString, int> rowOfKey;
-    for (int r = 1; r <= docs.documents.rowCount(); ++r)
-        rowOfKey.insert(docs.keyOf(r), r);
-    // The papers' lines are composed a batch of documents at a time, just
-    // before those go to the printer; each paper's texts are read as it goes
-    // (the customer's record, the settings), and its fingerprint checked
-    // then. A batch holds a few megabytes of lines at most.
-    constexpr size_t kComposedAhead = 32;
-    std::vector<TransportPaper> ahead;
-    size_t aheadFrom = 0;
-    const auto composeAhead = [&](size_t from) {
-        const size_t end = std::min(papers.size(), from + kComposedAhead);
-        std::vector<int> rows;
-        for (size_t k = from; k < end; ++k)
-            rows.push_back(rowOfKey.value(papers[k].key));
-        ahead.assign(end - from, TransportPaper());
-        for (size_t i = 0; i < end - from; ++i)
-            ahead[i] = composeGoods(read, rows[i], request.choice, true, &registries);
-        aheadFrom = from;
-    };
     result.outcome = TransportPrintResult::Printed;
     for (int copy = 0; copy < request.copies && result.outcome != TransportPrintResult::Failed;
          ++copy) {
@@ -553,19 +550,23 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
             const PaperToPrint& paper = papers[p];
             if (request.showing) request.showing(paper.key);
             plat::AtomicBatch::Step(QStringLiteral("stampa del documento"));
-            // Composed from the same rows, registries and settings as its
-            // fingerprint, none of which the run changes meanwhile: the
-            // paper is the document registered.
+            // The lines are those registered; the paper's texts are read
+            // again as it goes (the customer's record, the settings), and
+            // the paper is the document registered only when its heading is
+            // still the one fingerprinted.
             const int row = rowOfKey.value(paper.key);
-            if (p == 0 || p >= aheadFrom + ahead.size()) composeAhead(p);
+            TransportPaper& composed = *papers[p].composed;
             std::optional<DocumentPrintInput> texts =
                 TransportPaperTexts(docs, row, paper.numberText, request.choice);
-            std::optional<TransportPaper> composed;
+            bool same = false;
             if (texts) {
-                composed = std::move(ahead[p - aheadFrom]);
-                finishPaper(*composed, std::move(*texts));
+                if (copy == 0) makeGoodsLines(composed, request.choice);
+                texts->goodsLines = std::move(composed.input.goodsLines);
+                texts->goodsLayout = composed.input.goodsLayout;
+                composed.input = std::move(*texts);
+                same = composed.headingTexts() == paper.heading;
             }
-            if (!composed || composed->issued.fingerprint != paper.issued.fingerprint) {
+            if (!same) {
                 plat::MsgBox(QStringLiteral("Il documento n. ") +
                                  PrintedDocumentNumber(paper.numberText) + QStringLiteral(" di ") +
                                  customerNamed(docs.documents, row) +
@@ -575,17 +576,27 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
                 result.outcome = TransportPrintResult::Failed;
                 break;
             }
-            const DocumentPrintInput input = composed->printInput();
-            result.lastPrint = PrintTransportDocument(composed->layout, input);
+            const DocumentPrintInput input = composed.printInput();
+            result.lastPrint = PrintTransportDocument(composed.layout, input);
+            // Each composition is let go after its last copy's paper.
+            const bool lastCopy = copy + 1 == request.copies;
+            const auto keepLast = [&] {
+                if (lastCopy || !result.lastPrint.printed) {
+                    result.lastDocument = std::move(composed.doc);
+                    papers[p].composed.reset();
+                } else {
+                    result.lastDocument = composed.doc;
+                }
+            };
             if (!result.lastPrint.printed) {
                 // The printer or disk would fail the next ones the same way.
                 plat::MsgBox(PrintFailureText(input, result.lastPrint),
                              plat::vbOKOnly + plat::vbExclamation);
-                result.lastDocument = std::move(composed->doc);
+                keepLast();
                 result.outcome = TransportPrintResult::Failed;
                 break;
             }
-            result.lastDocument = std::move(composed->doc);
+            keepLast();
             if (!marksFirst) MarkDocumentPrinted(docs.documents, row, request.choice.transportDoc);
             if (!result.printed.contains(paper.key)) result.printed.append(paper.key);
             plat::DoEvents();

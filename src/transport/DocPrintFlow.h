@@ -37,6 +37,8 @@ public:
     QString keyOf(int row) const;
     // The row of the document with that key; 0 when the list holds none.
     int rowOf(const QString& key) const;
+    // Every document's row by its key (rowOf for all of them at once).
+    QHash<QString, int> rowsByKey() const;
     // True when the list holds numbers not yet saved into the day book.
     bool numbersUnsaved() const;
     // The rows of `list` (the list itself by default) whose number is not
@@ -127,6 +129,12 @@ struct TransportPaper {
     // Each text in its part: the destination block is the carrier's when
     // its heading names a carrier.
     DocumentComposition composition() const;
+    // The texts of composition() before its lines: with the same lines, two
+    // papers have the same fingerprint exactly when these are the same.
+    QStringList headingTexts() const;
+
+private:
+    DocumentComposition headingOnly() const;
 };
 
 // The paper's texts of document `row` of the list under `numberText`

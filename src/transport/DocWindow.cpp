@@ -453,9 +453,11 @@ void DocWindow::Command1_Click() {
     Command2->setEnabled(false);
     TransportPrintRequest request = PrintRequest();
     request.choice = ChosenPaper();
-    // The window shows each document as it goes to the printer.
-    request.showing = [this](const QString& key) {
-        if (const int row = Docs.rowOf(key); row > 0) selectLine(row - 1);
+    // The window shows each document as it goes to the printer; the list
+    // keeps its rows while the command runs.
+    const QHash<QString, int> rowOfKey = Docs.rowsByKey();
+    request.showing = [this, &rowOfKey](const QString& key) {
+        if (const int row = rowOfKey.value(key); row > 0) selectLine(row - 1);
     };
     const TransportPrintResult result = PrintTransportDocuments(Docs, request);
     // Cancelled, nothing changed: the boxes keep what the agent typed, and

@@ -845,6 +845,53 @@ TEST_F(AccountPrintFlowTest, PrintAllWritesTheListsNumbersOnEveryRowOfEachSuppli
     }
 }
 
+// "Stampa Tutti i CV" replaces, account by account, the summaries each
+// account supersedes and no other, on the first print (the summaries go
+// with the record) as on a print made again (each written after its
+// paper): the same number under another date, with its twin, and the
+// supplier's summary of the day under another number; another supplier's
+// summary of the day and a summary of another day stay.
+TEST_F(AccountPrintFlowTest, PrintAllReplacesEachAccountsEarlierSummariesAndNoOther) {
+    fourAccounts();
+    struct Planted {
+        const char* name;
+        const char* firstLine;
+        bool stays;
+    };
+    const Planted planted[] = {
+        {"03140058.txt", "Marea", false},           // account 58 dated the day before
+        {"03150061.txt", "Cooperativa", false},     // Cooperativa's, numbered 61 before
+        {"03150062.txt", "Altro", true},            // another supplier's of the day
+        {"03140063.txt", "Marea", true},            // another day, another number
+        {"03160057.txt", "Pesca Adriatica", false}, // account 57 under a later date
+    };
+    const QStringList accounts = {"03150057.txt", "03150058.txt", "03150059.txt", "03150060.txt"};
+    for (const char* run : {"first print", "print made again"}) {
+        SCOPED_TRACE(run);
+        QStringList expected = accounts;
+        for (const Planted& p : planted) {
+            app.write(cvNo(p.name), QByteArray(p.firstLine) + "\r\nriassunto precedente\r\n");
+            if (p.stays) expected << p.name;
+        }
+        app.write("2024/CV_SI/03140058.txt", "Marea\r\nriassunto precedente\r\n");
+        expected.sort();
+        Zvendita& w = openAccounts();
+        w.Check1->setChecked(true);
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK); // OK per stampare tutti i Conti Vendita...
+        DialogScript::answer(plat::vbOK); // fatto...
+        w.Command1_Click();
+        ASSERT_EQ(DialogScript::messages().last(), "fatto...")
+            << DialogScript::messages().join("|").toStdString();
+        EXPECT_EQ(summaryNames().join(' ').toStdString(), expected.join(' ').toStdString());
+        EXPECT_FALSE(QFile::exists(app.file("2024/CV_SI/03140058.txt")));
+        for (const QString& name : accounts)
+            EXPECT_FALSE(app.read(cvNo(name)).contains("riassunto precedente"))
+                << name.toStdString();
+        UnloadForm<Zvendita>();
+    }
+}
+
 // Every print of accounts, through both windows, for one account and for
 // every account, cut short by a kill at each of its steps or failing at
 // each write, sync, rename or folder sync: after the next start every
