@@ -108,16 +108,23 @@ template <class Window> void numberEveryEntry(Window& w) {
     NumberCreditNotes(w.CreditNoteEntries, 1);
 }
 
+// The window opened afresh on the day, every entry numbered and "Tutte"
+// ticked, as a print of every document finds it.
+template <class Window> Window& openWithEveryEntry() {
+    if (FormLoaded<Window>()) UnloadForm<Window>();
+    Window& window = TheForm<Window>();
+    window.Form_Load();
+    numberEveryEntry(window);
+    window.Tutte->setChecked(true);
+    return window;
+}
+
 // "Stampa Fat+Na" of the invoice window with its boxes as they open and
 // "Tutte" ticked: every document of both lists as page files with the
 // report, OK to its question. Done when it says so.
 void BM_WindowPrintEveryInvoice(benchmark::State& state) {
     bench::TimePrintAll(state, state.range(0) == 1, bench::kCountedByTheCommand, [] {
-        if (FormLoaded<ZFatture>()) UnloadForm<ZFatture>();
-        ZFatture& window = TheForm<ZFatture>();
-        window.Form_Load();
-        numberEveryEntry(window);
-        window.Tutte->setChecked(true);
+        ZFatture& window = openWithEveryEntry<ZFatture>();
         return [&window] {
             plat::DialogScript::clear();
             plat::DialogScript::answer(plat::vbOK);
@@ -136,11 +143,7 @@ BENCHMARK(BM_WindowPrintEveryInvoice)->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 // one paper a document.
 void BM_WindowPrintEveryOperatorInvoice(benchmark::State& state) {
     bench::TimePrintAll(state, state.range(0) == 1, bench::kCountedByTheCommand, [] {
-        if (FormLoaded<ZFattureQUBEX>()) UnloadForm<ZFattureQUBEX>();
-        ZFattureQUBEX& window = TheForm<ZFattureQUBEX>();
-        window.Form_Load();
-        numberEveryEntry(window);
-        window.Tutte->setChecked(true);
+        ZFattureQUBEX& window = openWithEveryEntry<ZFattureQUBEX>();
         return [&window] {
             plat::DialogScript::clear();
             plat::DialogScript::answer(plat::vbOK);

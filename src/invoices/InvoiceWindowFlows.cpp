@@ -270,8 +270,8 @@ bool RefuseListNumbersOfOtherParties(const TextTable& invoices, const TextTable&
 
 QString EntryDocumentText(const TextTable& entries, int row, DocumentKind kind) {
     const QString number = entries(EntryField::Number, row).trimmed();
-    return (kind == DocumentKind::Invoice ? QStringLiteral("la fattura ")
-                                          : QStringLiteral("la nota di credito ")) +
+    // Named as the kind's other messages name it, with its article.
+    return QStringLiteral("la ") + KindNoun(IssuedKindOf(kind)) + QLatin1Char(' ') +
            (number.isEmpty() ? QStringLiteral("senza numero") : number) + QStringLiteral(" del ") +
            Day().DayDateText + QStringLiteral(" di ") + entries(EntryField::Name, row).trimmed() +
            QStringLiteral(" (") + entries(EntryField::Code, row).trimmed() + QLatin1Char(')');

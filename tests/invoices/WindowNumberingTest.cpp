@@ -847,7 +847,7 @@ TEST_F(WindowRegister, AnnullingAsksAlsoWithNothingOnPaper) {
             const plat::ShownBox& asked = DialogScript::log().first();
             EXPECT_EQ(asked.buttons & 0x307, plat::vbOKCancel + plat::vbDefaultButton2);
             for (const char* named : {"la fattura 00041 del 15/01/2024 di Bar Marino (00123)",
-                                      "la nota di credito NA008 del 15/01/2024 di Bar Marino "
+                                      "la nota di accredito NA008 del 15/01/2024 di Bar Marino "
                                       "(00123)"})
                 EXPECT_TRUE(asked.text.contains(named)) << named << "\n"
                                                         << asked.text.toStdString();
@@ -1189,7 +1189,7 @@ TEST_F(WindowRegister, ACorrectionPastTheNextNumberAsksForTheNumbersItSkips) {
          0,
          12,
          "Attenzione: Il numero di nota di accredito 12 lascia vuoti i numeri 9–11 (l'ultimo "
-         "numero emesso è 8): non saranno più dati.\r\nIl numero va a: la nota di credito NA012 "
+         "numero emesso è 8): non saranno più dati.\r\nIl numero va a: la nota di accredito NA012 "
          "del 15/01/2024 di Nuovo Mare (00300)"},
         {"credit note, below the last", DocumentKind::CreditNote, {}, "3", "NA003", 8, 8},
         {"credit note, closing the gap another correction left",

@@ -1106,7 +1106,7 @@ TEST_F(InvoiceWindow, EveryNumberingQuestionNamesTheDocumentsItNumbers) {
          NumberCreditNotes,
          "3",
          {"Il numero di nota di accredito 3 lascia vuoti i numeri 1\u20132",
-          "Il numero va a: la nota di credito NA003 del 15/01/2024 di Bar Marino (00123)"}},
+          "Il numero va a: la nota di accredito NA003 del 15/01/2024 di Bar Marino (00123)"}},
         {"one invoice's number typed at or below the last",
          TypeForLido,
          "12",
