@@ -387,8 +387,8 @@ TEST_F(RecordingPrinter, ARecordingClearedHoldsOnlyTheDocumentsPrintedSince) {
     };
     // Each run against the one before: fewer documents, more, each larger
     // than its place's, each smaller, one document of one line.
-    const QList<QList<int>> runs = {
-        {30, 5, 12}, {3}, {40, 40, 2, 7}, {1, 1, 1, 1, 1, 1}, {60, 200}, {1}};
+    const QList<QList<int>> runs = {{30, 5, 12},        {3},       {40, 40, 2, 7},
+                                    {1, 1, 1, 1, 1, 1}, {60, 200}, {1}};
     QList<QStringList> before;
     QList<RecordedDocument> kept;
     for (int r = 0; r < runs.size(); ++r) {
