@@ -30,6 +30,15 @@ RecordingPrinterDevice::RecordingPrinterDevice(const QString& name, const QPageS
     metrics_.setDotsPerMeterY(dpm);
 }
 
+void RecordingPrinterDevice::clear() {
+    spareItems_.clear();
+    for (RecordedDocument& d : *documents_) {
+        d.items.clear();
+        spareItems_.push_back(std::move(d.items));
+    }
+    documents_->clear();
+}
+
 const RecordedDocument& RecordingPrinterDevice::lastDocument() const {
     static const RecordedDocument empty;
     return documents_->isEmpty() ? empty : documents_->last();
@@ -71,10 +80,20 @@ bool RecordingPrinterDevice::beginDocument(int orientation, QString* error) {
         if (error) *error = QStringLiteral("la stampante ha rifiutato il documento");
         return false;
     }
+    // A document is drawn item by item; the documents of one run are much
+    // alike, so its list starts with the room the one before it took and a
+    // quarter more, and seldom grows (each growth moves every item drawn so
+    // far and doubles the room).
+    if (!documents_->isEmpty()) lastItemCount_ = documents_->constLast().items.size();
     RecordedDocument d;
     d.name = documentName_;
     d.pages.append(RecordedPage{1, orientation, printableSizeMm(orientation)});
-    documents_->append(d);
+    if (!spareItems_.empty()) {
+        d.items = std::move(spareItems_.front());
+        spareItems_.pop_front();
+    }
+    d.items.reserve(lastItemCount_ + lastItemCount_ / 4);
+    documents_->append(std::move(d));
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <QMarginsF>
 #include <QPageSize>
 
+#include <deque>
 #include <memory>
 
 namespace plat {
@@ -56,7 +57,11 @@ public:
     QStringList texts() const;
     // The first text item whose text equals `text` (nullptr when none).
     const DrawnItem* findText(const QString& text) const;
-    void clear() { documents_->clear(); }
+    // Forgets every document. Their item lists keep their memory for the
+    // documents drawn next, so that a run printed again on the same printer
+    // appends into memory already in use instead of asking the system for
+    // its pages afresh.
+    void clear();
 
     // ---- failures to simulate --------------------------------------------------
     // An unavailable printer cannot be read: no name, no orientation, no page.
@@ -100,6 +105,11 @@ private:
     bool failAtEnd_ = false;
     DocumentStore documents_;
     QString documentName_;
+    // Emptied item lists of cleared documents, in their order, each taken
+    // by a document begun later; and the items of the last document begun,
+    // the room a new one is given when none is left.
+    std::deque<QList<DrawnItem>> spareItems_;
+    qsizetype lastItemCount_ = 0;
 };
 
 } // namespace plat

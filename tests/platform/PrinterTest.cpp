@@ -357,6 +357,56 @@ TEST_F(RecordingPrinter, DocumentsPagesAndOrientation) {
     EXPECT_EQ(rec.documents()[1].state, RecordedDocument::Killed);
 }
 
+// A recording cleared and printed on again (a run made twice) records the
+// new documents alone, whatever their sizes against those cleared, and a
+// copy taken before the clear keeps what it had.
+TEST_F(RecordingPrinter, ARecordingClearedHoldsOnlyTheDocumentsPrintedSince) {
+    RecordingPrinterDevice& rec = UseRecordingPrinter();
+    Printer& p = CurrentPrinter();
+    p.setScaleMode(vbMillimeters);
+    const auto printRun = [&p](const QString& run, const QList<int>& lines) {
+        QList<QStringList> expected;
+        for (int d = 0; d < lines.size(); ++d) {
+            QStringList texts;
+            for (int k = 0; k < lines[d]; ++k) {
+                texts << QStringLiteral("%1 documento %2 riga %3").arg(run).arg(d).arg(k);
+                p.Print(texts.last());
+            }
+            EXPECT_TRUE(p.EndDoc());
+            expected << texts;
+        }
+        return expected;
+    };
+    const auto textsOf = [](const QList<RecordedDocument>& documents) {
+        QList<QStringList> out;
+        for (const RecordedDocument& d : documents) {
+            EXPECT_EQ(d.state, RecordedDocument::Ended);
+            out << d.texts();
+        }
+        return out;
+    };
+    // Each run against the one before: fewer documents, more, each larger
+    // than its place's, each smaller, one document of one line.
+    const QList<QList<int>> runs = {{30, 5, 12},        {3},       {40, 40, 2, 7},
+                                    {1, 1, 1, 1, 1, 1}, {60, 200}, {1}};
+    QList<QStringList> before;
+    QList<RecordedDocument> kept;
+    for (int r = 0; r < runs.size(); ++r) {
+        SCOPED_TRACE(r);
+        const QList<QStringList> expected = printRun(QStringLiteral("giro %1").arg(r), runs[r]);
+        EXPECT_EQ(textsOf(rec.documents()), expected);
+        if (r > 0) {
+            EXPECT_EQ(textsOf(kept), before);
+        }
+        kept = rec.documents();
+        before = expected;
+        rec.clear();
+        EXPECT_TRUE(rec.documents().isEmpty());
+        EXPECT_TRUE(rec.texts().isEmpty());
+        EXPECT_EQ(textsOf(kept), before);
+    }
+}
+
 TEST_F(RecordingPrinter, RefusedDocumentIsEndedAndReportedOnce) {
     RecordingPrinterDevice& rec = UseRecordingPrinter(QStringLiteral("Laser"));
     Printer& p = CurrentPrinter();
