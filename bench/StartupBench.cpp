@@ -35,12 +35,15 @@ extern char** environ;
 
 namespace {
 
-// A copy of the demo data folder the program starts on; empty when it could
+// A copy of the data folder the program starts on: the one VELMO_STARTUP_FOLDER
+// names, or the demo folder of this build's sources (two builds compared on
+// one folder compare programs, not their demo folders); empty when it could
 // not be copied whole.
 const QString& DataFolder() {
     static const QString folder = [] {
         const QString to = bench::ScratchFolder() + QStringLiteral("/startup-data");
-        const QDir from(QStringLiteral(VELMO_DEMO_FOLDER));
+        const QString given = qEnvironmentVariable("VELMO_STARTUP_FOLDER");
+        const QDir from(given.isEmpty() ? QStringLiteral(VELMO_DEMO_FOLDER) : given);
         QDirIterator it(from.path(), QDir::Files | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -101,7 +104,7 @@ Run RunWhole(const char* path) {
 // `until` is the value of VELMORINA_EXIT_WHEN_SHOWN.
 void StartupSideBySide(benchmark::State& state, const char* until) {
     if (DataFolder().isEmpty()) {
-        state.SkipWithError("the demo data folder could not be copied");
+        state.SkipWithError("the data folder could not be copied");
         return;
     }
     qputenv("VELMORINA_DIR", DataFolder().toLocal8Bit());

@@ -6,7 +6,6 @@
 #include "consignment/Zvendita.h"
 #include "core/Albero2.h"
 #include "core/Form.h"
-#include "core/Startup.h"
 #include "editor/Edita.h"
 #include "editor/EditorCommands.h"
 #include "editor/EntryRules.h"
@@ -132,18 +131,19 @@ ProgramWiring BuildProgramWiring() {
 
     // The main window runs start-up, holds the day list and the start form,
     // and on leaving the program discards the pickers.
-    // Once the groups cut short are finished, what a print cut short left
-    // unfinished is finished or told.
-    w.mainWindow.startup = [] {
-        StartupInit();
-        if (ProgramEnded()) return;
+    // What a print cut short left unfinished (its pages, the accounts' summary
+    // files and the register) is finished or told once the main window is on
+    // the screen, before the start form: the first window needs none of it,
+    // and nothing can be done in the program before the start form is there.
+    w.mainWindow.startup = [] { StartupInit(); };
+    w.mainWindow.loadDayList = [] { TheDayList(); };
+    w.mainWindow.showStartForm = [] {
         const QStringList pagesLeft = FinishPageCleanUps(plat::AppFolder());
         if (!pagesLeft.isEmpty())
             plat::MsgBox(pagesLeft.join(QStringLiteral("\r\n\r\n")), plat::vbExclamation);
         TellAccountsWithoutSummary();
+        ShowStartForm();
     };
-    w.mainWindow.loadDayList = [] { TheDayList(); };
-    w.mainWindow.showStartForm = [] { ShowStartForm(); };
     w.mainWindow.unloadWindows = [] {
         UnloadForm<Fornitori>();
         UnloadForm<Clienti>();

@@ -1318,11 +1318,14 @@ constexpr QLatin1StringView kToldMark{".~vmsegnalato"};
 
 void finishIn(const QString& dir, int depth, const QString& root, int nameDepth, bool atStart,
               AtomicBatch::Finishing& out) {
-    // Names filtered first: a folder of a day's pages is looked through
-    // before every commit into it.
+    // The folder's file names listed once and told apart by their mark: a
+    // folder of a day's pages is looked through before every commit into
+    // it, and every folder of the program's at each start. (A name filter
+    // of QDir would build a pattern for every folder and mark, and the
+    // mark's own test below is the stricter one.)
     const QDir d(dir);
-    for (const QString& name : d.entryList({QLatin1Char('*') + kListMark + QLatin1Char('*')},
-                                           QDir::Files | QDir::Hidden)) {
+    const QStringList names = d.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
         if (!endsWithMarkAndLetters(name, kListMark)) continue;
         // This process's own group, its renames all made: its thread removes
         // the list once they are on the disk.
@@ -1340,8 +1343,9 @@ void finishIn(const QString& dir, int depth, const QString& root, int nameDepth,
     }
     if (atStart) {
         // Lists told before keep their files, silently.
-        for (const QString& name : d.entryList({QLatin1Char('*') + kToldMark + QLatin1Char('*')},
-                                               QDir::Files | QDir::Hidden)) {
+        // (Finishing a group above removes files but never marks one as
+        // told: the names listed before still hold every told list.)
+        for (const QString& name : names) {
             if (!endsWithMarkAndLetters(name, kToldMark)) continue;
             out.keptLetters.insert(name.right(kLetters));
             if (const auto earlier = readEarlierList(d.filePath(name), root))
