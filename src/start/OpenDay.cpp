@@ -29,12 +29,12 @@ const QString kInvalidDate = QStringLiteral("immettere una data valida...");
 // The registries and reference lists the editor's lookups read, each one
 // followed by a pause for pending window events.
 void loadDayLists(const OpenDayRequest& r) {
-    WriteMissingBuiltInLists();
+    const QStringList written = WriteMissingBuiltInLists();
     for (void (*load)() : {&LoadCustomers, &LoadSuppliers, &LoadSpecies, &LoadOriginList}) {
         load();
         plat::DoEvents();
     }
-    LoadZoneList();
+    LoadZoneList(false, written.contains(Paths().ZonesFilePath));
     plat::DoEvents();
     if (r.beforeCodeLists) r.beforeCodeLists();
     for (void (*load)() :

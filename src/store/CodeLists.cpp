@@ -6,6 +6,7 @@
 #include "store/Origins.h"
 #include "store/RegistryFiles.h"
 #include "store/StoreWindows.h"
+#include "store/Zones.h"
 
 #include <iterator>
 
@@ -193,7 +194,7 @@ QStringList& CodeListArray(int kind) {
     return none;
 }
 
-void WriteMissingBuiltInLists() {
+QStringList WriteMissingBuiltInLists() {
     QList<FileIfMissing> files;
     files.append({Paths().OriginsFilePath, [] {
                       QStringList lines;
@@ -202,7 +203,8 @@ void WriteMissingBuiltInLists() {
                   }});
     for (int kind = 1; kind <= 7; ++kind)
         files.append({CodeListFilePath(kind), [kind] { return DefaultCodeList(kind); }});
-    WriteMissingFiles(files);
+    files.append({Paths().ZonesFilePath, &BuiltInZoneFileLines});
+    return WriteMissingFiles(files);
 }
 
 void LoadCodeList(int kind) {

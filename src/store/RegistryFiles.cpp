@@ -83,11 +83,16 @@ bool reportNotWritten(const QString& path, const QString& error) {
 
 } // namespace
 
-void WriteMissingFiles(const QList<FileIfMissing>& files) {
+QStringList WriteMissingFiles(const QList<FileIfMissing>& files) {
     plat::AtomicBatch batch(plat::AtomicBatch::Sync::EachFile);
     for (const FileIfMissing& f : files)
         if (!f.path.isEmpty() && !plat::FileExists(f.path)) batch.addLines(f.path, f.lines());
-    if (batch.size() > 0) (void)batch.commit();
+    QStringList written;
+    if (batch.size() == 0) return written;
+    (void)batch.commit();
+    for (int i = 0; i < batch.size(); ++i)
+        if (batch.ok(i)) written.append(batch.path(i));
+    return written;
 }
 
 bool WriteRegistryFile(const QString& path, const QStringList& lines) {

@@ -52,8 +52,8 @@ struct FileIfMissing {
 // in one wait rather than one each, which for a first start's built-in
 // lists is most of opening the day. Quiet: a file that could not be written
 // stays missing, so that the loader that writes it when missing tries again
-// and reports what goes wrong.
-void WriteMissingFiles(const QList<FileIfMissing>& files);
+// and reports what goes wrong. Gives the paths of the files it wrote.
+QStringList WriteMissingFiles(const QList<FileIfMissing>& files);
 
 // The lines of a registry file as it held them, by the record line
 // (RecordLine) of the row each was read into. A loader that reads a field

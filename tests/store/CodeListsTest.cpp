@@ -66,8 +66,16 @@ TEST_F(CodeListsTest, BuiltInListsWrittenTogetherAreTheFilesEachLoaderWrites) {
     app.write("_2020_Barca.txt", "");
     // One that cannot be written is left to its loader, which tells it once.
     Paths().AllergensFilePath = unwritablePath();
-    WriteMissingBuiltInLists();
+    const QStringList written = WriteMissingBuiltInLists();
     EXPECT_TRUE(plat::DialogScript::log().isEmpty());
+    // What was written, and only that, is said (the zone list is told apart by it).
+    QStringList made;
+    for (const QString& path : written)
+        made.append(QFileInfo(path).fileName());
+    made.sort();
+    EXPECT_EQ(made, (QStringList{"_2020_Lavorazione.txt", "_2020_MetodoPesca.txt",
+                                 "_2020_Pezzatura.txt", "_2020_Presentazione.txt",
+                                 "_2020_Proveni.txt", "_2020_StatoFisico.txt", "_2020_Zona.txt"}));
     for (const ListCase& c : kLists) {
         SCOPED_TRACE(c.file);
         if (c.kind == 6) {
@@ -77,7 +85,9 @@ TEST_F(CodeListsTest, BuiltInListsWrittenTogetherAreTheFilesEachLoaderWrites) {
         }
     }
     EXPECT_EQ(sha1(app.read("_2020_Proveni.txt")), "b3da11686ebc97dfa26bcb27a2c17cc0037f1480");
-    EXPECT_EQ(QDir(app.path()).entryList(QDir::Files | QDir::Hidden).size(), 7);
+    // The file the zone list's loader writes (ZonesTest).
+    EXPECT_EQ(sha1(app.read("_2020_Zona.txt")), "e2a8ffd872fd5164d564788ddea7c47a3550bffd");
+    EXPECT_EQ(QDir(app.path()).entryList(QDir::Files | QDir::Hidden).size(), 8);
 
     LoadAllergenList();
     EXPECT_EQ(plat::DialogScript::messages().size(), 1);
