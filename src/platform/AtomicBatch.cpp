@@ -1673,6 +1673,11 @@ void AtomicBatch::putInPlace(const QList<File*>& files, const QSet<int>& listed,
         settleLater(files, renamedTargets, list);
         return;
     }
+    if (foldersLater_ && list.isEmpty()) {
+        for (auto it = renamedIn.cbegin(); it != renamedIn.cend(); ++it)
+            writer::SyncFolderLater(it.key());
+        return;
+    }
     // Each folder once; a rename the disk may not keep fails its file, and
     // its whole group.
     const QHash<QString, QString> unsynced = syncFoldersOfTargets(renamedTargets); // folder -> why

@@ -85,6 +85,8 @@ bool reportNotWritten(const QString& path, const QString& error) {
 
 QStringList WriteMissingFiles(const QList<FileIfMissing>& files) {
     plat::AtomicBatch batch(plat::AtomicBatch::Sync::EachFile);
+    // A file a power cut takes back is missing again, and written again.
+    batch.leaveFolderSyncsToThread();
     for (const FileIfMissing& f : files)
         if (!f.path.isEmpty() && !plat::FileExists(f.path)) batch.addLines(f.path, f.lines());
     QStringList written;
