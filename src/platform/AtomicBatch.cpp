@@ -591,7 +591,7 @@ void AtomicBatch::SetStepHook(std::function<void(const QString& step)> hook) {
 }
 
 void AtomicBatch::Step(const QString& step) {
-    if (stepHook()) stepHook()(step);
+    if (stepHook() && !WritingBehind()) stepHook()(step);
 }
 
 void AtomicBatch::SetWriteHook(std::function<void(const QString& path)> hook) {

@@ -19,6 +19,7 @@
 #include "store/IssuedDocuments.h"
 #include "store/NumberOwners.h"
 #include "store/Origins.h"
+#include "store/RegistryFiles.h"
 #include "store/Suppliers.h"
 #include "store/Zones.h"
 
@@ -29,12 +30,12 @@ const QString kInvalidDate = QStringLiteral("immettere una data valida...");
 // The registries and reference lists the editor's lookups read, each one
 // followed by a pause for pending window events.
 void loadDayLists(const OpenDayRequest& r) {
-    const QStringList written = WriteMissingBuiltInLists();
+    WriteMissingBuiltInLists();
     for (void (*load)() : {&LoadCustomers, &LoadSuppliers, &LoadSpecies, &LoadOriginList}) {
         load();
         plat::DoEvents();
     }
-    LoadZoneList(false, written.contains(Paths().ZonesFilePath));
+    LoadZoneList(false, TakeFileWrittenBehind(Paths().ZonesFilePath, nullptr));
     plat::DoEvents();
     if (r.beforeCodeLists) r.beforeCodeLists();
     for (void (*load)() :

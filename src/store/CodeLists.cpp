@@ -152,7 +152,9 @@ void loadList(int kind) {
     list->clear();
     const QString path = CodeListFilePath(kind);
     QStringList lines;
-    if (!plat::FileExists(path)) {
+    if (TakeFileWrittenBehind(path, &lines)) {
+        // Being written from its built-in lines (WriteMissingBuiltInLists).
+    } else if (!plat::FileExists(path)) {
         lines = DefaultCodeList(kind);
         WriteRegistryFile(path, lines);
         // When the file could not be written (reported), the built-in lines
@@ -204,7 +206,7 @@ QStringList WriteMissingBuiltInLists() {
     for (int kind = 1; kind <= 7; ++kind)
         files.append({CodeListFilePath(kind), [kind] { return DefaultCodeList(kind); }});
     files.append({Paths().ZonesFilePath, &BuiltInZoneFileLines});
-    return WriteMissingFiles(files);
+    return WriteMissingFilesBehind(files);
 }
 
 void LoadCodeList(int kind) {

@@ -15,9 +15,9 @@
 // built-in zones when the file is missing. Items read from the file are
 // zone text " - " FAO area; items of the built-in zones are zone text, TAB,
 // FAO area. With showPicker the picker window is shown afterwards.
-// `builtInsJustWritten`: the file was just written from the built-in zones
+// `builtInsJustWritten`: the file is being written from the built-in zones
 // (WriteMissingBuiltInLists), and is loaded as the built-in zones a missing
-// file gives, without being written again.
+// file gives, without being read or written again.
 void LoadZoneList(bool showPicker = false, bool builtInsJustWritten = false);
 
 // Rewrites the zone file from the table: zone texts without blanks at their

@@ -1,6 +1,7 @@
 #include "RegistryTestSupport.h"
 
 #include "store/CodeLists.h"
+#include "store/RegistryFiles.h"
 #include "store/TableHelpers.h"
 #include "store/Zones.h"
 
@@ -62,10 +63,11 @@ TEST_F(ZonesTest, BuiltInZonesWrittenWithTheOtherListsLoadAsTheLoaderAloneMakesT
 
     const QStringList written = WriteMissingBuiltInLists();
     ASSERT_TRUE(written.contains(Paths().ZonesFilePath));
+    plat::WaitForFoldersSettled();
     EXPECT_EQ(zoneFile(), alone);
     // Changed since it was written: the load neither reads nor writes it.
     writeZones("A9 - Mare\tFAO n.9\r\n");
-    LoadZoneList(false, written.contains(Paths().ZonesFilePath));
+    LoadZoneList(false, TakeFileWrittenBehind(Paths().ZonesFilePath, nullptr));
     EXPECT_EQ(zones().rows(), rows);
     EXPECT_EQ(items(), picker);
     EXPECT_EQ(zoneFile(), "A9 - Mare\tFAO n.9\r\n") << "the list is not written again";
