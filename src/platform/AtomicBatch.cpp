@@ -591,7 +591,7 @@ void AtomicBatch::SetStepHook(std::function<void(const QString& step)> hook) {
 }
 
 void AtomicBatch::Step(const QString& step) {
-    if (stepHook()) stepHook()(step);
+    if (stepHook() && !WritingBehind()) stepHook()(step);
 }
 
 void AtomicBatch::SetWriteHook(std::function<void(const QString& path)> hook) {
@@ -1675,6 +1675,11 @@ void AtomicBatch::putInPlace(const QList<File*>& files, const QSet<int>& listed,
         std::all_of(files.cbegin(), files.cend(),
                     [&](const File* f) { return !f->renamed || listed.contains(f->group); })) {
         settleLater(files, renamedTargets, list);
+        return;
+    }
+    if (foldersLater_ && list.isEmpty()) {
+        for (auto it = renamedIn.cbegin(); it != renamedIn.cend(); ++it)
+            writer::SyncFolderLater(it.key());
         return;
     }
     // Each folder once; a rename the disk may not keep fails its file, and

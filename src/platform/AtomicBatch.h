@@ -116,6 +116,13 @@ public:
     // the old file's, or normal ones for outputs other programs read).
     void setPermissions(Permissions permissions) { permissions_ = permissions; }
 
+    // For files a power cut may take back at no cost (written again whenever
+    // they are found missing): the sync of their folders after the renames is
+    // left to a thread of its own (WaitForFoldersSettled, TextFile.h) instead
+    // of being waited for, and a file counts as written once it is renamed.
+    // Only for a commit without groups of several files.
+    void leaveFolderSyncsToThread() { foldersLater_ = true; }
+
     // A new group number for files that go in place together.
     int newGroup();
     // Adds a file to write (nothing is written before commit); gives its
@@ -288,6 +295,7 @@ private:
     bool putGroupBack(const QList<File*>& files, int group);
 
     Sync sync_;
+    bool foldersLater_ = false;
     Permissions permissions_ = Permissions::Kept;
     int groups_ = 0;
     int committed_ = 0; // files before this index were committed already

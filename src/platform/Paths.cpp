@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include "platform/TextFile.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -155,6 +157,7 @@ bool IsPathPart(PathPart part, const QString& text) {
 
 bool FileExists(const QString& path) {
     if (path.isEmpty()) return false;
+    WaitIfWrittenBehind(path);
     QFileInfo fi(ResolvePath(path));
     return fi.exists() && !fi.isDir();
 }

@@ -538,6 +538,7 @@ constexpr qsizetype kReadChunk = 256 * 1024;
 
 // The lines of an existing file, read a chunk at a time.
 bool readFileLines(const QString& path, QStringList& lines, QString* error, bool* unreadable) {
+    WaitIfWrittenBehind(path);
     QFile f;
     if (!OpenFileForReading(path, f, error, unreadable)) return false;
     const qint64 size = f.size();
@@ -891,7 +892,16 @@ struct LaterFolderSyncs {
     std::vector<std::function<void()>> held; // works that wait for the holds to end
     std::atomic<int> owed{0};                // running + held, read without the lock
     std::function<void()> afterSettled;      // see SetAfterFoldersSettled
+    QStringList writing;                     // the files a write behind writes (absolute)
+    std::atomic<int> writes{0};              // writes behind not yet done
 };
+
+// On a thread of runOnThread, while its work runs: the one running work it
+// must not wait for, its own.
+thread_local int tOwnRunning = 0;
+// While a write behind runs (on its thread, or made by a wait): its own looks
+// at its files do not wait for it.
+thread_local bool tInWriteBehind = false;
 
 // Never destroyed: a syncing thread may outlive the program's static objects.
 LaterFolderSyncs& laterFolderSyncs() {
@@ -906,7 +916,9 @@ void runOnThread(std::function<void()> job) {
         ++l.running;
     }
     auto work = [job = std::move(job)] {
+        tOwnRunning = 1;
         job();
+        tOwnRunning = 0;
         LaterFolderSyncs& l = laterFolderSyncs();
         std::lock_guard lock(l.mutex);
         --l.owed;
@@ -934,8 +946,11 @@ void WaitForFoldersSettled() {
             job();
         std::unique_lock lock(l.mutex);
         l.owed -= int(held.size());
-        l.allDone.wait(lock, [&l] { return l.running == 0; });
+        l.allDone.wait(lock, [&l] { return l.running == tOwnRunning; });
     }
+    // A write behind, on its own thread, leaves the look after the groups to
+    // the main thread's next wait.
+    if (tOwnRunning != 0) return;
     std::function<void()> after;
     {
         std::lock_guard lock(l.mutex);
@@ -966,6 +981,43 @@ void RunBeforeNextChange(std::function<void()> job) {
 }
 
 } // namespace writer
+
+void WriteFilesBehind(const QStringList& paths, std::function<void()> write) {
+    LaterFolderSyncs& l = laterFolderSyncs();
+    // One at a time: a write behind waits for every other work but its own.
+    if (l.writes.load() != 0) WaitForFoldersSettled();
+    {
+        std::lock_guard lock(l.mutex);
+        l.writing.clear();
+        for (const QString& path : paths)
+            l.writing.append(QFileInfo(ResolvePath(path)).absoluteFilePath());
+        ++l.writes;
+    }
+    writer::RunBeforeNextChange([write = std::move(write)] {
+        tInWriteBehind = true;
+        write();
+        tInWriteBehind = false;
+        LaterFolderSyncs& l = laterFolderSyncs();
+        std::lock_guard lock(l.mutex);
+        l.writing.clear();
+        --l.writes;
+    });
+}
+
+bool WritingBehind() {
+    return tInWriteBehind;
+}
+
+void WaitIfWrittenBehind(const QString& path) {
+    LaterFolderSyncs& l = laterFolderSyncs();
+    if (l.writes.load() == 0 || tInWriteBehind) return;
+    const QString absolute = QFileInfo(ResolvePath(path)).absoluteFilePath();
+    {
+        std::lock_guard lock(l.mutex);
+        if (!l.writing.contains(absolute, Qt::CaseInsensitive)) return;
+    }
+    WaitForFoldersSettled();
+}
 
 int FolderSyncsOwed() {
     return laterFolderSyncs().owed.load();
@@ -1077,7 +1129,7 @@ void SetWriteHook(std::function<void(const QString& path)> hook) {
 }
 
 void BeforeRename(const QString& target) {
-    if (writeHook()) writeHook()(target);
+    if (writeHook() && !WritingBehind()) writeHook()(target);
 }
 
 bool WriteTemporary(const QString& target, const QByteArray& bytes, QFile& tmp, QString* why,

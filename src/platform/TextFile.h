@@ -32,6 +32,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 class QFile;
@@ -297,6 +298,21 @@ void WaitForReplacedFilesClosed();
 // this layer (a rewrite, a group's renames, RemoveFiles) waits for those
 // syncs first, which by then have most often long finished.
 void WaitForFoldersSettled();
+
+// Runs `write`, which writes the files `paths` through this layer, on a
+// thread of its own, for files nothing needs on the disk at once (what they
+// hold is in memory). Until it is done, every later rename or removal of this
+// layer waits for it as for the folder syncs above, and so does a look at or
+// a read of one of `paths` (FileExists, ReadLines); its own steps do not.
+// One at a time: a second waits for the first. Held by HoldFolderSyncs like
+// the folder syncs.
+void WriteFilesBehind(const QStringList& paths, std::function<void()> write);
+// Waits for the write behind (WriteFilesBehind) when it is writing `path`.
+void WaitIfWrittenBehind(const QString& path);
+// True while the write behind runs, on its thread: the batch's test hooks,
+// which stop the program where they are called, pass its steps over (its
+// files are written again whenever they are found missing).
+bool WritingBehind();
 
 // Test seam: the folder syncs left to a thread not yet done.
 int FolderSyncsOwed();

@@ -48,6 +48,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QStorageInfo>
+#include <QTimer>
 
 #include <utility>
 
@@ -64,6 +65,11 @@ constexpr int kFormHeight = 5805;
 int px(int twips) {
     return plat::TwipsToPixels(twips);
 }
+
+// How long after the form is ready the editor's window is made, while the
+// agent reads the form: past the form's own start, shorter than anyone
+// takes to press Enter.
+constexpr int kEditorAheadMs = 250;
 
 const QColor kWhite(255, 255, 255);
 const QColor kGrey(128, 128, 128);
@@ -502,6 +508,10 @@ void B_Inizio::Form_Load() {
     plat::DoEvents();
     plat::SetBusyPointer(false);
     Command2->setFocus();
+
+    // The editor's window, which the day opens in, made while the agent
+    // reads the form (nothing sees it until the day is open).
+    QTimer::singleShot(kEditorAheadMs, this, [] { MakeFormAhead<Edita>(); });
 }
 
 void B_Inizio::centreForm() {

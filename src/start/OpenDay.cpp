@@ -19,6 +19,7 @@
 #include "store/IssuedDocuments.h"
 #include "store/NumberOwners.h"
 #include "store/Origins.h"
+#include "store/RegistryFiles.h"
 #include "store/Suppliers.h"
 #include "store/Zones.h"
 
@@ -34,7 +35,7 @@ void loadDayLists(const OpenDayRequest& r) {
         load();
         plat::DoEvents();
     }
-    LoadZoneList();
+    LoadZoneList(false, TakeFileWrittenBehind(Paths().ZonesFilePath, nullptr));
     plat::DoEvents();
     if (r.beforeCodeLists) r.beforeCodeLists();
     for (void (*load)() :

@@ -6,6 +6,7 @@
 #include "store/Origins.h"
 #include "store/RegistryFiles.h"
 #include "store/StoreWindows.h"
+#include "store/Zones.h"
 
 #include <iterator>
 
@@ -151,7 +152,9 @@ void loadList(int kind) {
     list->clear();
     const QString path = CodeListFilePath(kind);
     QStringList lines;
-    if (!plat::FileExists(path)) {
+    if (TakeFileWrittenBehind(path, &lines)) {
+        // Being written from its built-in lines (WriteMissingBuiltInLists).
+    } else if (!plat::FileExists(path)) {
         lines = DefaultCodeList(kind);
         WriteRegistryFile(path, lines);
         // When the file could not be written (reported), the built-in lines
@@ -193,7 +196,7 @@ QStringList& CodeListArray(int kind) {
     return none;
 }
 
-void WriteMissingBuiltInLists() {
+QStringList WriteMissingBuiltInLists() {
     QList<FileIfMissing> files;
     files.append({Paths().OriginsFilePath, [] {
                       QStringList lines;
@@ -202,7 +205,8 @@ void WriteMissingBuiltInLists() {
                   }});
     for (int kind = 1; kind <= 7; ++kind)
         files.append({CodeListFilePath(kind), [kind] { return DefaultCodeList(kind); }});
-    WriteMissingFiles(files);
+    files.append({Paths().ZonesFilePath, &BuiltInZoneFileLines});
+    return WriteMissingFilesBehind(files);
 }
 
 void LoadCodeList(int kind) {

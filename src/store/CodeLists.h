@@ -24,10 +24,13 @@ void LoadPresentationList();
 void LoadBoatList();
 void LoadAllergenList();
 
-// Writes the built-in lines of the seven code lists and of the origin list
-// (Origins.h) whose files are missing, all in one go, before their loaders
-// run: the loaders then read them as they would after writing each one.
-void WriteMissingBuiltInLists();
+// Writes the built-in lines of the seven code lists, of the origin list
+// (Origins.h) and of the zone list (Zones.h) whose files are missing, all in
+// one go on a thread of its own (WriteMissingFilesBehind, RegistryFiles.h),
+// before their loaders run: each loader then takes those lines, as it would
+// read them after writing its file, without waiting for the disk. Gives the
+// paths of the files it writes.
+QStringList WriteMissingBuiltInLists();
 
 // The loader of a kind (1 to 7); other kinds do nothing.
 void LoadCodeList(int kind);

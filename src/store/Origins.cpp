@@ -268,7 +268,10 @@ void LoadOriginList() {
     list->clear();
     const QString& path = Paths().OriginsFilePath;
     QStringList lines;
-    if (!plat::FileExists(path)) {
+    // Being written from its built-in lines (WriteMissingBuiltInLists), the
+    // file is not read.
+    const bool taken = TakeFileWrittenBehind(path, &lines);
+    if (!taken && !plat::FileExists(path)) {
         QStringList defaults;
         WriteDefaultOriginList(defaults);
         WriteRegistryFile(path, defaults);
@@ -277,7 +280,7 @@ void LoadOriginList() {
         // still serve until the next load.
         if (!plat::FileExists(path)) lines = defaults;
     }
-    if (plat::FileExists(path)) {
+    if (!taken && plat::FileExists(path)) {
         ReadRegistryLines(path, &lines);
         WarnIfOverRowLimit(path, int(lines.size()));
     }

@@ -11,7 +11,11 @@
 #include "platform/Vb.h"
 #include "store/TableHelpers.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QHash>
+
+#include <mutex>
 
 namespace {
 
@@ -83,11 +87,81 @@ bool reportNotWritten(const QString& path, const QString& error) {
 
 } // namespace
 
-void WriteMissingFiles(const QList<FileIfMissing>& files) {
-    plat::AtomicBatch batch(plat::AtomicBatch::Sync::EachFile);
+namespace {
+
+// The files a write behind writes, the lines each loads, and what the write
+// found.
+struct FilesBehind {
+    std::mutex mutex;
+    QHash<QString, QStringList> toLoad;    // by path, until its loader takes them
+    QList<QPair<QString, QString>> failed; // path, why; until told
+};
+
+FilesBehind& filesBehind() {
+    static FilesBehind* files = new FilesBehind; // a write may outlive the statics
+    return *files;
+}
+
+} // namespace
+
+QStringList WriteMissingFilesBehind(const QList<FileIfMissing>& files) {
+    QList<QPair<QString, QStringList>> missing;
+    QStringList paths;
     for (const FileIfMissing& f : files)
-        if (!f.path.isEmpty() && !plat::FileExists(f.path)) batch.addLines(f.path, f.lines());
-    if (batch.size() > 0) (void)batch.commit();
+        if (!f.path.isEmpty() && !plat::FileExists(f.path)) {
+            missing.append({f.path, f.lines()});
+            paths.append(f.path);
+        }
+    if (missing.isEmpty()) return paths;
+    {
+        FilesBehind& b = filesBehind();
+        std::lock_guard lock(b.mutex);
+        b.toLoad.clear(); // what an earlier write left untaken is stale
+        for (const auto& [path, lines] : std::as_const(missing))
+            b.toLoad.insert(path, lines);
+    }
+    plat::WriteFilesBehind(paths, [missing] {
+        plat::AtomicBatch batch(plat::AtomicBatch::Sync::EachFile);
+        // A file a power cut takes back is missing again, and written again.
+        batch.leaveFolderSyncsToThread();
+        for (const auto& [path, lines] : missing)
+            batch.addLines(path, lines);
+        (void)batch.commit();
+        QList<QPair<QString, QString>> failed;
+        for (int i = 0; i < batch.size(); ++i)
+            if (!batch.ok(i)) failed.append({batch.path(i), batch.error(i)});
+        if (failed.isEmpty()) return;
+        {
+            FilesBehind& b = filesBehind();
+            std::lock_guard lock(b.mutex);
+            b.failed += failed;
+        }
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [] { TellFilesNotWrittenBehind(); }, Qt::QueuedConnection);
+    });
+    return paths;
+}
+
+bool TakeFileWrittenBehind(const QString& path, QStringList* lines) {
+    FilesBehind& b = filesBehind();
+    std::lock_guard lock(b.mutex);
+    const auto it = b.toLoad.constFind(path);
+    if (it == b.toLoad.cend()) return false;
+    if (lines) *lines = *it;
+    b.toLoad.erase(it);
+    return true;
+}
+
+void TellFilesNotWrittenBehind() {
+    QList<QPair<QString, QString>> failed;
+    {
+        FilesBehind& b = filesBehind();
+        std::lock_guard lock(b.mutex);
+        failed.swap(b.failed);
+    }
+    for (const auto& [path, why] : std::as_const(failed))
+        reportNotWritten(path, why);
 }
 
 bool WriteRegistryFile(const QString& path, const QStringList& lines) {

@@ -48,12 +48,26 @@ struct FileIfMissing {
     QString path;
     std::function<QStringList()> lines;
 };
-// Writes those of the files that are missing, together: they reach the disk
-// in one wait rather than one each, which for a first start's built-in
-// lists is most of opening the day. Quiet: a file that could not be written
-// stays missing, so that the loader that writes it when missing tries again
-// and reports what goes wrong.
-void WriteMissingFiles(const QList<FileIfMissing>& files);
+// Writes those of the files that are missing, together, on a thread of its
+// own (plat::WriteFilesBehind): the caller does not wait for the disk, which
+// for a first start's built-in lists is most of opening the day. Each file's
+// contents reach the disk before its rename, so a power cut leaves it whole
+// or missing (and a missing one is written again). Until the write is done,
+// a look at, a read, a write or a removal of one of them waits for it. Gives
+// the paths it writes; the loader of each takes its lines from memory once
+// (TakeFileWrittenBehind). A file that could not be written stays missing and
+// is told, on the main thread, as soon as that is known
+// (TellFilesNotWrittenBehind).
+QStringList WriteMissingFilesBehind(const QList<FileIfMissing>& files);
+// The lines of `path` as the write behind writes them, given once to its
+// loader, which then does not read the file; false for any other file (and
+// the second time).
+bool TakeFileWrittenBehind(const QString& path, QStringList* lines);
+// Tells each file the write behind could not write ("ERRORE: il file non è
+// stato scritto:", as a registry write that fails), once. Runs by itself on
+// the main thread when the write is done; called after a wait for the write,
+// it tells at once.
+void TellFilesNotWrittenBehind();
 
 // The lines of a registry file as it held them, by the record line
 // (RecordLine) of the row each was read into. A loader that reads a field

@@ -123,12 +123,48 @@ QString BuiltInZoneArea(int row) {
     return QString::fromUtf16(kBuiltInZones[row - 1][1]);
 }
 
-void LoadZoneList(bool showPicker) {
+namespace {
+
+// The table of the built-in zones, as they are listed.
+void builtInZoneTable(TextTable& zones) {
+    zones.resize(ZoneField::Count, 0);
+    for (int r = 1; r <= BuiltInZoneCount(); ++r)
+        zones.appendRow({BuiltInZoneText(r), BuiltInZoneArea(r)});
+}
+
+// The zone file's lines for the table, and each row's zone text without
+// blanks at its ends.
+QStringList zoneFileLines(const TextTable& zones, std::vector<QString>& trimmed) {
+    QStringList lines;
+    trimmed.clear();
+    trimmed.reserve(size_t(zones.rowCount()));
+    for (int r = 1; r <= zones.rowCount(); ++r) {
+        trimmed.push_back(plat::Trim(zones(ZoneField::Zone, r)));
+        if (trimmed.back().isEmpty()) continue; // a deleted zone
+        lines.append(RecordLine({trimmed.back(), zones(ZoneField::FaoArea, r)}));
+    }
+    return lines;
+}
+
+// The table's zone texts as the file holds them, once it is written.
+void takeTrimmedZoneTexts(TextTable& zones, const std::vector<QString>& trimmed) {
+    for (int r = 1; r <= zones.rowCount(); ++r)
+        zones(ZoneField::Zone, r) = trimmed[size_t(r - 1)];
+}
+void takeTrimmedZoneTexts(TextTable& zones) {
+    std::vector<QString> trimmed;
+    zoneFileLines(zones, trimmed);
+    takeTrimmedZoneTexts(zones, trimmed);
+}
+
+} // namespace
+
+void LoadZoneList(bool showPicker, bool builtInsJustWritten) {
     ListSink* list = Sinks().zones;
     list->clear();
     TextTable& zones = Data().Zones;
     const QString& path = Paths().ZonesFilePath;
-    if (plat::FileExists(path)) {
+    if (!builtInsJustWritten && plat::FileExists(path)) {
         QStringList lines;
         ReadRegistryLines(path, &lines);
         WarnIfOverRowLimit(path, int(lines.size()));
@@ -143,30 +179,30 @@ void LoadZoneList(bool showPicker) {
             LetEventsRunEvery(i);
         }
     } else {
-        const int n = BuiltInZoneCount();
-        zones.resize(ZoneField::Count, 0);
-        for (int r = 1; r <= n; ++r) {
-            zones.appendRow({BuiltInZoneText(r), BuiltInZoneArea(r)});
+        builtInZoneTable(zones);
+        for (int r = 1; r <= zones.rowCount(); ++r)
             list->append(zones(ZoneField::Zone, r) + QLatin1Char('\t') +
                          zones(ZoneField::FaoArea, r));
-        }
-        SaveZoneList();
+        if (builtInsJustWritten)
+            takeTrimmedZoneTexts(zones);
+        else
+            SaveZoneList();
     }
     if (showPicker) SetStoreWindowVisible(StoreWindow::ZonePicker, true);
 }
 
+QStringList BuiltInZoneFileLines() {
+    TextTable zones;
+    builtInZoneTable(zones);
+    std::vector<QString> trimmed;
+    return zoneFileLines(zones, trimmed);
+}
+
 bool SaveZoneList() {
     TextTable& zones = Data().Zones;
-    QStringList lines;
     std::vector<QString> trimmed;
-    trimmed.reserve(size_t(zones.rowCount()));
-    for (int r = 1; r <= zones.rowCount(); ++r) {
-        trimmed.push_back(plat::Trim(zones(ZoneField::Zone, r)));
-        if (trimmed.back().isEmpty()) continue; // a deleted zone
-        lines.append(RecordLine({trimmed.back(), zones(ZoneField::FaoArea, r)}));
-    }
+    const QStringList lines = zoneFileLines(zones, trimmed);
     if (!WriteRegistryFile(Paths().ZonesFilePath, lines)) return false;
-    for (int r = 1; r <= zones.rowCount(); ++r)
-        zones(ZoneField::Zone, r) = trimmed[size_t(r - 1)];
+    takeTrimmedZoneTexts(zones, trimmed);
     return true;
 }

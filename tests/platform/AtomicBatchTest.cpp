@@ -1054,6 +1054,35 @@ TEST(AtomicBatch, AFileWrittenTwiceInOneGroupTakesItsLaterContents) {
     EXPECT_EQ(filesUnder(dir.path()), (QStringList{"a.txt", "b.txt"}));
 }
 
+// Files whose folder sync is left to a thread are in place and written when
+// the commit returns; their folder's sync is owed, once per folder, until it
+// is made, and a later rename waits for it. Without that, the commit has
+// made it.
+TEST(AtomicBatch, FolderSyncsLeftToAThreadAreOwedUntilALaterRenameWaitsForThem) {
+    for (const bool later : {false, true}) {
+        SCOPED_TRACE(later ? "left to a thread" : "waited for");
+        TempAppFolder dir;
+        dir.write("b.txt", "vecchio\r\n");
+        QDir(dir.path()).mkpath(QStringLiteral("sotto"));
+        HoldFolderSyncs hold;
+        AtomicBatch batch(AtomicBatch::Sync::EachFile);
+        if (later) batch.leaveFolderSyncsToThread();
+        batch.addLines(dir.file("a.txt"), {"uno"});
+        batch.addLines(dir.file("b.txt"), {"due"});
+        batch.addLines(dir.file("sotto/c.txt"), {"tre"});
+        EXPECT_TRUE(batch.commit());
+        for (int i = 0; i < batch.size(); ++i)
+            EXPECT_TRUE(batch.ok(i)) << batch.error(i).toStdString();
+        EXPECT_EQ(dir.read("a.txt"), QByteArray("uno\r\n"));
+        EXPECT_EQ(dir.read("b.txt"), QByteArray("due\r\n"));
+        EXPECT_EQ(dir.read("sotto/c.txt"), QByteArray("tre\r\n"));
+        EXPECT_EQ(FolderSyncsOwed(), later ? 2 : 0);
+        EXPECT_TRUE(WriteLines(dir.file("a.txt"), {"quattro"}));
+        EXPECT_EQ(FolderSyncsOwed(), 0);
+        EXPECT_EQ(filesUnder(dir.path()), (QStringList{"a.txt", "b.txt", "sotto/c.txt"}));
+    }
+}
+
 // A later commit into the folder of a list a crash left finishes that group
 // first (its late renames cannot come after the later save), and leaves a
 // damaged list for the start to tell.

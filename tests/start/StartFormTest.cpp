@@ -21,6 +21,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QThread>
 
 #include <array>
 #include <functional>
@@ -289,6 +291,32 @@ TEST_F(StartFormTest, OpensTheChosenDayIntoTheDayList) {
     EXPECT_EQ(Vals().EditorOpen, kTrue);
     EXPECT_FALSE(StartFormLoaded());
     EXPECT_EQ(StartVals().StartFormOpen, kTrue);
+}
+
+// The editor's window is made while the agent reads the start form, seen by
+// nothing (not loaded) until Enter opens the day in that same window.
+TEST_F(StartFormTest, TheEditorMadeWhileTheFormWaitsIsTheOneTheDayOpensIn) {
+    ASSERT_TRUE(WriteFileLines(app.file(QStringLiteral("2026/20261212.txt")),
+                               {DayLine(1, QStringLiteral("Gino"))}));
+    B_Inizio& f = choose(QStringLiteral("12"), 11, QStringLiteral("2026"));
+    QElapsedTimer reading;
+    reading.start();
+    while (!FormSlot<Edita>::ahead && reading.elapsed() < 5000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    ASSERT_TRUE(FormSlot<Edita>::ahead);
+    const Edita* made = FormSlot<Edita>::ahead.data();
+    EXPECT_FALSE(FormLoaded<Edita>());
+    EXPECT_FALSE(made->isVisible());
+
+    f.previewKeyDown(plat::vbKeyReturn, 0);
+    flushDeletes();
+    EXPECT_TRUE(plat::DialogScript::messages().isEmpty());
+    ASSERT_TRUE(FormLoaded<Edita>());
+    EXPECT_EQ(&TheForm<Edita>(), made);
+    EXPECT_TRUE(made->isVisible());
+    EXPECT_EQ(Vals().EditorOpen, kTrue);
 }
 
 TEST_F(StartFormTest, ListColoursComeFromTheSettings) {

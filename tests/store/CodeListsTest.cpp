@@ -1,6 +1,14 @@
 #include "RegistryTestSupport.h"
 
+#include "platform/Paths.h"
 #include "store/CodeLists.h"
+#include "store/Origins.h"
+#include "store/RegistryFiles.h"
+
+#include <QCoreApplication>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -64,10 +72,23 @@ TEST_F(CodeListsTest, MissingFileIsWrittenWithTheBuiltInLinesAndLoaded) {
 TEST_F(CodeListsTest, BuiltInListsWrittenTogetherAreTheFilesEachLoaderWrites) {
     // An existing file, even an empty one, is never replaced.
     app.write("_2020_Barca.txt", "");
-    // One that cannot be written is left to its loader, which tells it once.
+    // One that cannot be written is told, once, and its built-in lines serve.
     Paths().AllergensFilePath = unwritablePath();
-    WriteMissingBuiltInLists();
-    EXPECT_TRUE(plat::DialogScript::log().isEmpty());
+    const QStringList written = WriteMissingBuiltInLists();
+    // What is written, and only that, is said (the zone list is told apart by it).
+    QStringList made;
+    for (const QString& path : written)
+        made.append(QFileInfo(path).fileName());
+    made.sort();
+    EXPECT_EQ(made,
+              (QStringList{"_2020_Lavorazione.txt", "_2020_MetodoPesca.txt", "_2020_Pezzatura.txt",
+                           "_2020_Presentazione.txt", "_2020_Proveni.txt", "_2020_StatoFisico.txt",
+                           "_2020_Zona.txt", "file.txt"}));
+    // The loaders take the lines in memory, as they would read the files.
+    for (const ListCase& c : kLists)
+        c.load();
+    LoadOriginList();
+    plat::WaitForFoldersSettled();
     for (const ListCase& c : kLists) {
         SCOPED_TRACE(c.file);
         if (c.kind == 6) {
@@ -77,13 +98,112 @@ TEST_F(CodeListsTest, BuiltInListsWrittenTogetherAreTheFilesEachLoaderWrites) {
         }
     }
     EXPECT_EQ(sha1(app.read("_2020_Proveni.txt")), "b3da11686ebc97dfa26bcb27a2c17cc0037f1480");
-    EXPECT_EQ(QDir(app.path()).entryList(QDir::Files | QDir::Hidden).size(), 7);
-
-    LoadAllergenList();
-    EXPECT_EQ(plat::DialogScript::messages().size(), 1);
+    // The file the zone list's loader writes (ZonesTest).
+    EXPECT_EQ(sha1(app.read("_2020_Zona.txt")), "e2a8ffd872fd5164d564788ddea7c47a3550bffd");
+    EXPECT_EQ(QDir(app.path()).entryList(QDir::Files | QDir::Hidden).size(), 8);
     EXPECT_EQ(Data().Allergens, DefaultCodeList(7));
-    LoadBoatList();
     EXPECT_EQ(Data().Boats, QStringList());
+
+    // Each list taken from memory is the one its loader reads from the file.
+    std::vector<QStringList> taken;
+    for (const ListCase& c : kLists)
+        taken.push_back(Data().*c.array);
+    const QStringList origins = Data().Origins;
+    for (size_t i = 0; i < std::size(kLists); ++i) {
+        SCOPED_TRACE(kLists[i].file);
+        if (kLists[i].kind == 7) continue;
+        kLists[i].load();
+        EXPECT_EQ(Data().*kLists[i].array, taken[i]);
+    }
+    LoadOriginList();
+    EXPECT_EQ(Data().Origins, origins);
+    EXPECT_TRUE(plat::DialogScript::log().isEmpty()) << "not told before the main thread is free";
+
+    // The one not written is told on the main thread, with the registry
+    // writes' own warning; the loader did not write it again.
+    QCoreApplication::processEvents();
+    ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+    EXPECT_TRUE(plat::DialogScript::messages().first().startsWith(
+        QStringLiteral("ERRORE: il file non è stato scritto:\r\n") + unwritablePath()));
+}
+
+// Until the lists written behind are on the disk, whatever looks at, reads,
+// writes or removes one of them waits for them: it finds the built-in list,
+// and what it writes or removes is not undone by the write behind.
+TEST_F(CodeListsTest, ListsWrittenBehindAreWaitedForByWhateverTouchesThemNext) {
+    const QString path = Paths().SizesFilePath;
+    const struct {
+        const char* what;
+        std::function<void()> touch;
+        std::optional<QByteArray> after; // the file at the end; nullopt: missing
+    } cases[] = {
+        {"looked at", [&] { EXPECT_TRUE(plat::FileExists(path)); }, crlf(DefaultCodeList(2))},
+        {"read",
+         [&] {
+             QStringList lines;
+             EXPECT_TRUE(ReadRegistryLines(path, &lines));
+             EXPECT_EQ(lines, DefaultCodeList(2));
+         },
+         crlf(DefaultCodeList(2))},
+        {"written", [&] { EXPECT_TRUE(WriteRegistryFile(path, {"GRA Mia"})); },
+         QByteArray("GRA Mia\r\n")},
+        {"removed", [&] { EXPECT_TRUE(plat::RemoveFiles({path})); }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : QDir(app.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(app.file(name));
+        {
+            plat::HoldFolderSyncs hold; // the write behind waits for whoever needs it
+            ASSERT_TRUE(WriteMissingBuiltInLists().contains(path));
+            ASSERT_FALSE(app.exists("_2020_Pezzatura.txt")) << "written before it is needed";
+            c.touch();
+        }
+        plat::WaitForFoldersSettled();
+        EXPECT_EQ(app.exists("_2020_Pezzatura.txt"), c.after.has_value());
+        if (c.after) {
+            EXPECT_EQ(app.read("_2020_Pezzatura.txt"), *c.after);
+        }
+        EXPECT_EQ(sha1(app.read("_2020_MetodoPesca.txt")), kLists[0].sha1);
+    }
+    EXPECT_TRUE(plat::DialogScript::log().isEmpty());
+}
+
+// A list the disk refuses at any step of its write is left missing, never in
+// part (nor a temporary beside it), told once on the main thread, and
+// written again by the next load; the other lists are whole.
+TEST_F(CodeListsTest, AListTheDiskRefusesIsLeftMissingToldAndWrittenAgain) {
+    for (const plat::WriteStage stage :
+         {plat::WriteStage::Open, plat::WriteStage::Write, plat::WriteStage::Flush,
+          plat::WriteStage::Commit, plat::WriteStage::Rename}) {
+        SCOPED_TRACE(int(stage));
+        for (const QString& name : QDir(app.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(app.file(name));
+        plat::DialogScript::clear();
+        {
+            plat::WriteFault fault(stage, QStringLiteral("_2020_Pezzatura.txt"));
+            WriteMissingBuiltInLists();
+            LoadSizeList();
+            EXPECT_EQ(Data().Sizes, DefaultCodeList(2));
+            plat::WaitForFoldersSettled();
+            EXPECT_EQ(fault.failures(), 1);
+        }
+        EXPECT_FALSE(app.exists("_2020_Pezzatura.txt"));
+        EXPECT_EQ(QDir(app.path()).entryList(QDir::Files | QDir::Hidden).size(), 8)
+            << QDir(app.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+        EXPECT_EQ(sha1(app.read("_2020_MetodoPesca.txt")), kLists[0].sha1);
+        EXPECT_TRUE(plat::DialogScript::log().isEmpty());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+        EXPECT_TRUE(plat::DialogScript::messages().first().startsWith(
+            QStringLiteral("ERRORE: il file non è stato scritto:\r\n") + Paths().SizesFilePath));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(plat::DialogScript::messages().size(), 1) << "told once";
+
+        LoadSizeList();
+        EXPECT_EQ(sha1(app.read("_2020_Pezzatura.txt")), kLists[1].sha1);
+        EXPECT_EQ(plat::DialogScript::messages().size(), 1);
+    }
 }
 
 TEST_F(CodeListsTest, BuiltInLinesKeepTheirBlanksAndOddForms) {

@@ -1,5 +1,7 @@
 #include "RegistryTestSupport.h"
 
+#include "store/CodeLists.h"
+#include "store/RegistryFiles.h"
 #include "store/TableHelpers.h"
 #include "store/Zones.h"
 
@@ -46,6 +48,34 @@ TEST_F(ZonesTest, MissingFileGivesTheBuiltInZonesWrittenAtOnce) {
     EXPECT_EQ(items()[24],
               QStringLiteral("A02275 - Islanda e isole F\u00e6r\u00f8er - FAO n.27 V"));
     EXPECT_EQ(zoneFile(), bytes);
+}
+
+// The zone file written with the other built-in lists and then loaded is the
+// zone list the loader alone makes of a missing file: the same file, table
+// and picker lines. A file that was there stays as it is.
+TEST_F(ZonesTest, BuiltInZonesWrittenWithTheOtherListsLoadAsTheLoaderAloneMakesThem) {
+    LoadZoneList();
+    const QByteArray alone = zoneFile();
+    const std::vector<TextRow> rows = zones().rows();
+    const QStringList picker = items();
+    ASSERT_TRUE(QFile::remove(app.path() + QStringLiteral("/_2020_Zona.txt")));
+    zones().resize(2, 0);
+
+    const QStringList written = WriteMissingBuiltInLists();
+    ASSERT_TRUE(written.contains(Paths().ZonesFilePath));
+    plat::WaitForFoldersSettled();
+    EXPECT_EQ(zoneFile(), alone);
+    // Changed since it was written: the load neither reads nor writes it.
+    writeZones("A9 - Mare\tFAO n.9\r\n");
+    LoadZoneList(false, TakeFileWrittenBehind(Paths().ZonesFilePath, nullptr));
+    EXPECT_EQ(zones().rows(), rows);
+    EXPECT_EQ(items(), picker);
+    EXPECT_EQ(zoneFile(), "A9 - Mare\tFAO n.9\r\n") << "the list is not written again";
+    EXPECT_TRUE(plat::DialogScript::log().isEmpty());
+
+    // A zone file that was there is left alone and read.
+    EXPECT_FALSE(WriteMissingBuiltInLists().contains(Paths().ZonesFilePath));
+    EXPECT_EQ(zoneFile(), "A9 - Mare\tFAO n.9\r\n");
 }
 
 TEST_F(ZonesTest, BuiltInZonesAsListed) {
