@@ -26,7 +26,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <tuple>
 
 namespace {
@@ -516,14 +518,22 @@ bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs
     QList<QPair<int, QString>> marks;
     CounterRaises raises;
     const bool changed = Data().DayBookChanged;
+    // Each counter settles once, at the highest number the call gives of
+    // it: settling weighs the register and the disk, which no document of
+    // the call changes.
+    std::map<NumberCounter, qint32> highest;
     for (const IssuingDocument& doc : docs) {
         for (int r : doc.dayRows)
             if (r >= 1 && r <= dayBook.rowCount())
                 marks.append({r, dayBook(DayField::InvoiceNumber, r)});
         MarkDocumentRows(dayBook, doc.dayRows, doc.number);
-        if (const std::optional<qint32> value = DocumentNumberValue(doc.number))
-            SettleCounter(CounterOf(doc.kind), *value, raises);
+        if (const std::optional<qint32> value = DocumentNumberValue(doc.number)) {
+            const auto [it, added] = highest.try_emplace(CounterOf(doc.kind), *value);
+            if (!added) it->second = std::max(it->second, *value);
+        }
     }
+    for (const auto& [counter, value] : highest)
+        SettleCounter(counter, value, raises);
     Data().DayBookChanged = true;
     if (!save || SaveDayBookWithLastNumbers()) return true;
     ForgetUnsavedIssuedDocuments();
