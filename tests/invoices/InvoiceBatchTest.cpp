@@ -331,6 +331,69 @@ TEST_F(InvoiceBatch, ADayFileThatCannotBeSavedStopsTheRunBeforeAnyPageOrPaper) {
     EXPECT_TRUE(outcomes.failed(DocumentKind::Invoice, "00123"));
 }
 
+// The documents of a run may come in any order of their numbers: the
+// counters end at the highest number of each kind the run gives, in memory
+// and on disk, and never below what they held.
+TEST_F(InvoiceBatch, TheCountersEndAtTheHighestNumberOfEachKindWhateverTheOrder) {
+    struct Case {
+        const char* name;
+        LastNumbers before;
+        QList<std::pair<DocumentKind, QString>> numbers; // in the run's order
+        qint32 invoice, creditNote;                      // the counters after
+    };
+    const DocumentKind fat = DocumentKind::Invoice, nac = DocumentKind::CreditNote;
+    const Case cases[] = {
+        {"highest in the middle",
+         {0, 0, 1, 43},
+         {{nac, "NA003"},
+          {nac, "NA007"},
+          {nac, "NA005"},
+          {fat, "00045"},
+          {fat, "00049"},
+          {fat, "00047"}},
+         49,
+         7},
+        {"highest first", {0, 0, 1, 43}, {{fat, "00052"}, {fat, "00044"}, {fat, "00046"}}, 52, 1},
+        {"all below the stored ones",
+         {0, 0, 9, 60},
+         {{nac, "NA004"}, {nac, "NA002"}, {fat, "00045"}, {fat, "00041"}},
+         60,
+         9},
+    };
+    const QStringList codes{"00123", "00205", "00300"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<SaleRow> rows;
+        QList<IssuingDocument> docs;
+        int seen[2] = {0, 0};
+        for (const auto& [kind, number] : c.numbers) {
+            const QString code = codes.at(seen[kind == fat ? 0 : 1]++);
+            const int row = int(rows.size()) + 1;
+            rows.append({QString::number(row), "Cliente " + code, code, "Orata", "", "1",
+                         kind == fat ? "8" : "-8"});
+            const BatchDocument doc = batchDocument(kind, code, number, {row}, 1, 8);
+            docs.append({kind, code, number, {row}, BatchDocumentFingerprint(doc)});
+        }
+        // Saved at once, or held in memory for a save to come.
+        for (const bool save : {true, false}) {
+            SCOPED_TRACE(save ? "saved" : "in memory");
+            freshDay(rows);
+            Numbers() = c.before;
+            ASSERT_TRUE(SaveLastNumbers());
+            bool cancelled = true;
+            ASSERT_TRUE(IssueDocumentNumbers(Data().DayBookTable, docs, save, &cancelled));
+            EXPECT_FALSE(cancelled);
+            EXPECT_EQ(Numbers().LastInvoiceNumber, c.invoice);
+            EXPECT_EQ(Numbers().LastCreditNoteNumber, c.creditNote);
+            if (!save) continue;
+            Numbers() = {};
+            LoadLastNumbers();
+            EXPECT_EQ(Numbers().LastInvoiceNumber, c.invoice);
+            EXPECT_EQ(Numbers().LastCreditNoteNumber, c.creditNote);
+        }
+    }
+}
+
 TEST_F(InvoiceBatch, FailedPagesKeepTheirNumberAndAreToldOnce) {
     earlierRun();
     // Neither document's pages can be named (an agent code no file name can
