@@ -164,8 +164,10 @@ void WriteBackDocumentEntry(TextTable& dayBook, const TextTable& entries, int ro
 }
 
 void MarkDocumentRows(TextTable& dayBook, const QList<int>& dayRows, const QString& number) {
+    // A row read from the day file keeps reading its line: a whole day's
+    // rows taking their numbers would otherwise each become a list of texts.
     for (int r : dayRows)
-        dayBook(DayField::InvoiceNumber, r) = number;
+        dayBook.row(r).setField(DayField::InvoiceNumber - 1, number);
 }
 
 void WriteBackAllDocumentEntries(TextTable& dayBook, const TextTable& invoices,

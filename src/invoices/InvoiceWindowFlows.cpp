@@ -525,7 +525,7 @@ bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs
     for (const IssuingDocument& doc : docs) {
         for (int r : doc.dayRows)
             if (r >= 1 && r <= dayBook.rowCount())
-                marks.append({r, dayBook(DayField::InvoiceNumber, r)});
+                marks.append({r, dayBook.at(DayField::InvoiceNumber, r)});
         MarkDocumentRows(dayBook, doc.dayRows, doc.number);
         if (const std::optional<qint32> value = DocumentNumberValue(doc.number)) {
             const auto [it, added] = highest.try_emplace(CounterOf(doc.kind), *value);
@@ -538,7 +538,7 @@ bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs
     if (!save || SaveDayBookWithLastNumbers()) return true;
     ForgetUnsavedIssuedDocuments();
     for (auto it = marks.crbegin(); it != marks.crend(); ++it)
-        dayBook(DayField::InvoiceNumber, it->first) = it->second;
+        dayBook.row(it->first).setField(DayField::InvoiceNumber - 1, it->second);
     raises.Undo();
     Data().DayBookChanged = changed;
     return false;
