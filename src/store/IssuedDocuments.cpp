@@ -50,27 +50,8 @@ const QByteArray& emptyPartPrint() {
     return empty;
 }
 
-// The SHA-1 of the text's UTF-8 bytes, blanks at both ends left out. A check
-// of the register hashes every row of a day: one hasher and one buffer a
-// thread serve every text, and a text of ASCII only (most of them) is its
-// own UTF-8.
 QByteArray textHash(const QString& text) {
-    thread_local QCryptographicHash hasher(QCryptographicHash::Sha1);
-    thread_local QByteArray bytes;
-    const QStringView trimmed = QStringView(text).trimmed();
-    const qsizetype size = trimmed.size();
-    bytes.resize(size);
-    char* out = bytes.data();
-    bool ascii = true;
-    for (qsizetype i = 0; i < size && ascii; ++i) {
-        const char16_t c = trimmed[i].unicode();
-        ascii = c < 0x80;
-        out[i] = char(c);
-    }
-    if (!ascii) bytes = trimmed.toUtf8();
-    hasher.reset();
-    hasher.addData(bytes);
-    return hasher.result();
+    return QCryptographicHash::hash(text.trimmed().toUtf8(), QCryptographicHash::Sha1);
 }
 
 QString partsField(const DocumentParts& parts) {
@@ -281,14 +262,17 @@ QByteArray RowsFingerprint(const TextTable& rows) {
 }
 
 QByteArray DocumentFingerprint(const QStringList& heading, const QStringList& rows) {
+    auto hashOf = [](const QString& text) {
+        return QCryptographicHash::hash(text.trimmed().toUtf8(), QCryptographicHash::Sha1);
+    };
     std::vector<QByteArray> rowHashes;
     rowHashes.reserve(size_t(rows.size()));
     for (const QString& row : rows)
-        rowHashes.push_back(textHash(row));
+        rowHashes.push_back(hashOf(row));
     std::sort(rowHashes.begin(), rowHashes.end());
     QCryptographicHash h(QCryptographicHash::Sha1);
     for (const QString& text : heading) {
-        h.addData(textHash(text));
+        h.addData(hashOf(text));
     }
     // Heading and rows apart: a text moved from one to the other is another
     // document.
