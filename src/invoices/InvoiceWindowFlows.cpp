@@ -577,7 +577,9 @@ QHash<QString, QString> IssuedDocumentNumbers() {
 void NoteIssuedDocument(DocumentKind kind, const QString& code, const QString& number) {
     IssuedThisRun& run = ProgramState<IssuedThisRun>();
     run.byDay[Day().DayKey].insert(CustomerDocumentKey(kind, code), number.trimmed());
-    run.lastByDay[Day().DayKey] = QDateTime::currentDateTime();
+    // Only ever compared with file times, as an instant: the clock's UTC
+    // needs no look at the time zone for each document of a run.
+    run.lastByDay[Day().DayKey] = QDateTime::currentDateTimeUtc();
 }
 
 QStringList SettleLastNumbersWithDay() {
