@@ -12,6 +12,7 @@
 #include "invoices/PageFiles.h"
 #include "notes/MarketExport.h"
 #include "platform/Dialogs.h"
+#include "platform/Parallel.h"
 #include "platform/Paths.h"
 #include "store/DayBook.h"
 #include "store/DayBookSort.h"
@@ -497,6 +498,20 @@ DocumentComposition BatchDocumentComposition(const BatchDocument& doc) {
 
 QByteArray BatchDocumentFingerprint(const BatchDocument& doc) {
     return BatchDocumentComposition(doc).fingerprint();
+}
+
+std::vector<DocumentComposition::Prints>
+CompositionPrints(int count, const std::function<DocumentComposition(int)>& compose) {
+    // A whole day's documents hash every row: side by side, each piece of
+    // the documents on a thread of its own.
+    std::vector<DocumentComposition::Prints> prints(size_t(std::max(count, 0)));
+    const int pieces = plat::PieceCount(count, 32);
+    plat::RunTasks(pieces, [&](int k) {
+        const int end = int(qint64(count) * (k + 1) / pieces);
+        for (int i = int(qint64(count) * k / pieces); i < end; ++i)
+            prints[size_t(i)] = compose(i).prints();
+    });
+    return prints;
 }
 
 bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs, bool save,

@@ -331,6 +331,33 @@ TEST_F(InvoiceBatch, ADayFileThatCannotBeSavedStopsTheRunBeforeAnyPageOrPaper) {
     EXPECT_TRUE(outcomes.failed(DocumentKind::Invoice, "00123"));
 }
 
+// The prints of a run's documents, made side by side, are each document's
+// own as made alone, in the documents' order, for runs of every size.
+TEST_F(InvoiceBatch, PrintsMadeSideBySideAreEachDocumentsOwnInOrder) {
+    for (const int count : {0, 1, 31, 64, 65, 130, 257}) {
+        SCOPED_TRACE(count);
+        QList<BatchDocument> docs;
+        for (int i = 0; i < count; ++i)
+            docs << batchDocument(i % 3 ? DocumentKind::Invoice : DocumentKind::CreditNote,
+                                  QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')),
+                                  QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0')), {},
+                                  1 + i % 7, 2.5 + i);
+        std::vector<int> composed(size_t(count), 0);
+        const std::vector<DocumentComposition::Prints> prints =
+            CompositionPrints(count, [&](int i) {
+                ++composed[size_t(i)];
+                return BatchDocumentComposition(docs.at(i));
+            });
+        ASSERT_EQ(prints.size(), size_t(count));
+        EXPECT_EQ(composed, std::vector<int>(size_t(count), 1)) << "each composed once";
+        for (int i = 0; i < count; ++i) {
+            const DocumentComposition::Prints alone = BatchDocumentComposition(docs.at(i)).prints();
+            EXPECT_EQ(prints[size_t(i)].fingerprint, alone.fingerprint) << i;
+            EXPECT_EQ(prints[size_t(i)].parts.prints, alone.parts.prints) << i;
+        }
+    }
+}
+
 // The documents of a run may come in any order of their numbers: the
 // counters end at the highest number of each kind the run gives, in memory
 // and on disk, and never below what they held.
