@@ -620,15 +620,18 @@ BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
     }
     prepareAll(invoices, DocumentKind::Invoice);
     const DocumentCompositionValues values = CurrentCompositionValues(steps.city);
-    QList<BatchDocument> docs;
-    docs.reserve(collected.size());
-    // Each document's rows copied from the day book go as soon as it is
-    // composed.
-    for (CollectedDocument& c : collected) {
+    // The documents are composed side by side; each one's rows copied from
+    // the day book go as soon as it is composed.
+    CollectedDocument* const each = collected.data();
+    ForEachDocumentSideBySide(int(collected.size()), [each, &values](int i) {
+        CollectedDocument& c = each[i];
         composeDocument(&c.doc, c.rows, c.reference, values);
         c.rows = TextTable();
+    });
+    QList<BatchDocument> docs;
+    docs.reserve(collected.size());
+    for (CollectedDocument& c : collected)
         docs.append(std::move(c.doc));
-    }
     collected.clear();
 
     ShowProgressCaption(QStringLiteral("Scrittura dei documenti..."));

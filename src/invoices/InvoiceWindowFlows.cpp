@@ -500,17 +500,20 @@ QByteArray BatchDocumentFingerprint(const BatchDocument& doc) {
     return BatchDocumentComposition(doc).fingerprint();
 }
 
-std::vector<DocumentComposition::Prints>
-CompositionPrints(int count, const std::function<DocumentComposition(int)>& compose) {
-    // A whole day's documents hash every row: side by side, each piece of
-    // the documents on a thread of its own.
-    std::vector<DocumentComposition::Prints> prints(size_t(std::max(count, 0)));
+void ForEachDocumentSideBySide(int count, const std::function<void(int)>& work) {
     const int pieces = plat::PieceCount(count, 32);
     plat::RunTasks(pieces, [&](int k) {
         const int end = int(qint64(count) * (k + 1) / pieces);
         for (int i = int(qint64(count) * k / pieces); i < end; ++i)
-            prints[size_t(i)] = compose(i).prints();
+            work(i);
     });
+}
+
+std::vector<DocumentComposition::Prints>
+CompositionPrints(int count, const std::function<DocumentComposition(int)>& compose) {
+    // A whole day's documents hash every row: side by side.
+    std::vector<DocumentComposition::Prints> prints(size_t(std::max(count, 0)));
+    ForEachDocumentSideBySide(count, [&](int i) { prints[size_t(i)] = compose(i).prints(); });
     return prints;
 }
 

@@ -142,6 +142,11 @@ DocumentParty BatchDocumentParty(const BatchDocument& doc);
 QByteArray BatchDocumentFingerprint(const BatchDocument& doc);
 DocumentComposition BatchDocumentComposition(const BatchDocument& doc);
 
+// work(0) .. work(count - 1), each once, a piece of the indexes on each of a
+// few threads: each call must read only what belongs to its own document
+// and change nothing else.
+void ForEachDocumentSideBySide(int count, const std::function<void(int)>& work);
+
 // The prints of `count` documents' compositions, in their order: compose(i)
 // gives document i's, and is called once for each i, several at once on
 // threads of their own (it must read only what belongs to document i and

@@ -358,6 +358,54 @@ TEST_F(InvoiceBatch, PrintsMadeSideBySideAreEachDocumentsOwnInOrder) {
     }
 }
 
+// A whole run composes its documents side by side: each document it issues
+// is the one composed alone from its entry, for a day of many customers.
+TEST_F(InvoiceBatch, AWholeRunIssuesEachDocumentAsComposedAlone) {
+    TextTable& customers = Data().Customers;
+    customers = TextTable(CustomerField::Count, 0);
+    QList<SaleRow> rows;
+    for (int c = 0; c < 150; ++c) {
+        const QString code = QStringLiteral("%1").arg(200 + c, 5, 10, QLatin1Char('0'));
+        const QString name = QStringLiteral("Cliente %1").arg(c);
+        customers.appendRow(CustomerRow(code, name));
+        for (int k = 0; k <= c % 4; ++k)
+            rows.append({QString::number(rows.size() + 1), name, code, k % 2 ? "Orata" : "Rombo",
+                         k == 2 ? "FAO 37" : "", QString::number(1 + k) + ",5",
+                         QString::number(c % 5 == 4 ? -3 : 7 + k), k == 1 ? "22" : "10"});
+    }
+    freshDay(rows);
+    Numbers() = LastNumbers{0, 0, 0, 0};
+    TextTable invoices = BuildDocumentEntries(Data().DayBookTable, DocumentKind::Invoice);
+    NumberInvoices(invoices, 1);
+    TextTable notes = BuildDocumentEntries(Data().DayBookTable, DocumentKind::CreditNote);
+    NumberCreditNotes(notes, 1);
+    ASSERT_GE(EntryCount(invoices) + EntryCount(notes), 150);
+    DocumentRunSteps steps;
+    QStringList told;
+    steps.problem = [&](const QString& why) { told << why; };
+    DocumentOutcomes outcomes;
+    const BatchResult done =
+        RunDocumentBatch(Data().DayBookTable, invoices, notes, fx.folder(), steps, outcomes);
+    EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+    EXPECT_EQ(done.invoices, EntryCount(invoices));
+    EXPECT_EQ(done.creditNotes, EntryCount(notes));
+    QHash<QString, QByteArray> issued;
+    for (const IssuedDocument& d : IssuedDocumentsOfDay(Day().DayKey))
+        issued.insert(QString::number(int(d.kind)) + d.party + QString::number(d.number),
+                      d.fingerprint);
+    for (const auto& [entries, kind] :
+         {std::pair{&invoices, DocumentKind::Invoice}, std::pair{&notes, DocumentKind::CreditNote}})
+        for (int r = 1; r <= EntryCount(*entries); ++r) {
+            DocumentOutcomes alone;
+            const std::optional<BatchDocument> doc =
+                PrepareDocument(Data().DayBookTable, *entries, r, kind, nullptr, steps, alone);
+            ASSERT_TRUE(doc.has_value()) << r;
+            const QString key = QString::number(int(IssuedKindOf(kind))) + doc->code +
+                                QString::number(DocumentNumberValue(doc->number).value_or(0));
+            EXPECT_EQ(issued.value(key), BatchDocumentFingerprint(*doc)) << key.toStdString();
+        }
+}
+
 // The documents of a run may come in any order of their numbers: the
 // counters end at the highest number of each kind the run gives, in memory
 // and on disk, and never below what they held.
