@@ -620,18 +620,15 @@ BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
     }
     prepareAll(invoices, DocumentKind::Invoice);
     const DocumentCompositionValues values = CurrentCompositionValues(steps.city);
-    // The documents are composed side by side; each one's rows copied from
-    // the day book go as soon as it is composed.
-    CollectedDocument* const each = collected.data();
-    ForEachDocumentSideBySide(int(collected.size()), [each, &values](int i) {
-        CollectedDocument& c = each[i];
-        composeDocument(&c.doc, c.rows, c.reference, values);
-        c.rows = TextTable();
-    });
     QList<BatchDocument> docs;
     docs.reserve(collected.size());
-    for (CollectedDocument& c : collected)
+    // Each document's rows copied from the day book go as soon as it is
+    // composed.
+    for (CollectedDocument& c : collected) {
+        composeDocument(&c.doc, c.rows, c.reference, values);
+        c.rows = TextTable();
         docs.append(std::move(c.doc));
+    }
     collected.clear();
 
     ShowProgressCaption(QStringLiteral("Scrittura dei documenti..."));

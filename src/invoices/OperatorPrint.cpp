@@ -330,18 +330,15 @@ QList<OperatorDocument> printAllOperatorDocuments(TextTable& dayBook, const Text
         }
     }
     const DocumentCompositionValues values = CurrentCompositionValues();
-    // The documents are composed side by side; each one's rows copied from
-    // the day book go as soon as it is composed.
-    Collected* const each = collected.data();
-    ForEachDocumentSideBySide(int(collected.size()), [each, &job, &values](int i) {
-        Collected& c = each[i];
-        composeOperatorDocument(&c.doc, c.rows, c.reference, job.Transport, values);
-        c.rows = TextTable();
-    });
     QList<PreparedOperatorDocument> docs;
     docs.reserve(collected.size());
-    for (Collected& c : collected)
+    // Each document's rows copied from the day book go as soon as it is
+    // composed.
+    for (Collected& c : collected) {
+        composeOperatorDocument(&c.doc, c.rows, c.reference, job.Transport, values);
+        c.rows = TextTable();
         docs.append(std::move(c.doc));
+    }
     collected.clear();
     QList<OperatorDocument> printed;
     if (stopped) *stopped = false;
