@@ -166,8 +166,14 @@ void WriteBackDocumentEntry(TextTable& dayBook, const TextTable& entries, int ro
 void MarkDocumentRows(TextTable& dayBook, const QList<int>& dayRows, const QString& number) {
     // A row read from the day file keeps reading its line: a whole day's
     // rows taking their numbers would otherwise each become a list of texts.
-    for (int r : dayRows)
-        dayBook.row(r).setField(DayField::InvoiceNumber - 1, number);
+    // A row that already carries the number (a run made again) is left as
+    // it is.
+    constexpr int field = DayField::InvoiceNumber - 1;
+    for (int r : dayRows) {
+        TextRow& row = dayBook.row(r);
+        if (field < row.size() && row.view(field) == FieldView(number)) continue;
+        row.setField(field, number);
+    }
 }
 
 void WriteBackAllDocumentEntries(TextTable& dayBook, const TextTable& invoices,

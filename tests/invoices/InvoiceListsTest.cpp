@@ -219,6 +219,7 @@ TEST(InvoiceLists, MarkedRowsReadFromTheDayFileHoldTheNumberAndSaveTheSame) {
     const Case cases[] = {
         {"a number over an empty field", "00041", true},
         {"a number over another", "NA012", true},
+        {"the number a row carries already", "00042", true},
         {"a longer number", "000000041", true},
         {"cleared", "", true},
         {"a blank at an end", " 00041", false},
@@ -235,7 +236,16 @@ TEST(InvoiceLists, MarkedRowsReadFromTheDayFileHoldTheNumberAndSaveTheSame) {
             marked.appendRow(row);
             expected.appendRow(row.toList());
         }
+        QList<const char*> lines;
+        for (int r = 1; r <= marked.rowCount(); ++r)
+            lines << marked.row(r).lineAsJoined().value_or(QByteArrayView()).data();
         MarkDocumentRows(marked, rows, c.number);
+        // A row that carried the number already keeps its very line.
+        for (int r : rows) {
+            if (typed(DayField::InvoiceNumber, r) != c.number) continue;
+            EXPECT_EQ(marked.row(r).lineAsJoined().value_or(QByteArrayView()).data(), lines[r - 1])
+                << r;
+        }
         for (int r : rows)
             expected(DayField::InvoiceNumber, r) = c.number;
         for (int r = 1; r <= expected.rowCount(); ++r) {
