@@ -265,8 +265,10 @@ bool ConfirmCustomerDetails(const QString& code, const CurrentRecords& customer)
     return plat::MsgBox(text, plat::vbYesNo + plat::vbQuestion) == plat::vbYes;
 }
 
-QString DocumentTraceText(const QStringList& row) {
-    auto f = [&](int field) { return row.value(field - 1); };
+namespace {
+
+// The trace text from the row's fields as `f` (a day-book field) gives them.
+template <class Field> QString traceText(const Field& f) {
     const QString sep = QStringLiteral(", ");
     QString t = f(DayField::FaoCode) + sep;
     for (int field : {DayField::FishingGear, DayField::Size, DayField::PhysicalState,
@@ -276,6 +278,17 @@ QString DocumentTraceText(const QStringList& row) {
     if (boat.size() > 3) t += boat.mid(1).trimmed() + sep;
     t += QStringLiteral("Prov. ") + f(DayField::Origin);
     return t.trimmed();
+}
+
+} // namespace
+
+QString DocumentTraceText(const QStringList& row) {
+    return traceText([&](int field) { return row.value(field - 1); });
+}
+
+QString DocumentTraceText(const TextRow& row) {
+    // Only the fields it shows are read, not the whole row.
+    return traceText([&](int field) { return row.value(field - 1); });
 }
 
 DocumentPrintData BuildDocumentTotals(const TextTable& rows, const QString& dateText,
@@ -305,7 +318,7 @@ DocumentPrintData BuildDocumentTotals(const TextTable& rows, const QString& date
         l.CreditReference = rows(DayField::AccountTransportRef, r).trimmed();
         l.LatinName = rows(DayField::LatinName, r);
         l.MergeCodes = rows(DayField::MergeCodes, r).trimmed();
-        l.TraceText = DocumentTraceText(rows.row(r).toList());
+        l.TraceText = DocumentTraceText(rows.row(r));
         // A rate configured twice counts in its first class only, never twice.
         if (l.VatRate == rates.Rate1)
             taxable[0] += amount;

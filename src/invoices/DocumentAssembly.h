@@ -181,6 +181,7 @@ DocumentPrintData BuildDocumentTotals(const TextTable& rows, const QString& date
 
 // The trace text of one row (see DocumentLine).
 QString DocumentTraceText(const QStringList& row);
+QString DocumentTraceText(const TextRow& row);
 
 // The party of customer buffers as FindDocumentCustomer fills them.
 DocumentParty DocumentPartyOf(const CurrentRecords& customer);

@@ -164,8 +164,16 @@ void WriteBackDocumentEntry(TextTable& dayBook, const TextTable& entries, int ro
 }
 
 void MarkDocumentRows(TextTable& dayBook, const QList<int>& dayRows, const QString& number) {
-    for (int r : dayRows)
-        dayBook(DayField::InvoiceNumber, r) = number;
+    // A row read from the day file keeps reading its line: a whole day's
+    // rows taking their numbers would otherwise each become a list of texts.
+    // A row that already carries the number (a run made again) is left as
+    // it is.
+    constexpr int field = DayField::InvoiceNumber - 1;
+    for (int r : dayRows) {
+        TextRow& row = dayBook.row(r);
+        if (field < row.size() && row.view(field) == FieldView(number)) continue;
+        row.setField(field, number);
+    }
 }
 
 void WriteBackAllDocumentEntries(TextTable& dayBook, const TextTable& invoices,

@@ -12,6 +12,7 @@
 #include "invoices/PageFiles.h"
 #include "notes/MarketExport.h"
 #include "platform/Dialogs.h"
+#include "platform/Parallel.h"
 #include "platform/Paths.h"
 #include "store/DayBook.h"
 #include "store/DayBookSort.h"
@@ -26,7 +27,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <tuple>
 
 namespace {
@@ -497,6 +500,23 @@ QByteArray BatchDocumentFingerprint(const BatchDocument& doc) {
     return BatchDocumentComposition(doc).fingerprint();
 }
 
+void ForEachDocumentSideBySide(int count, const std::function<void(int)>& work) {
+    const int pieces = plat::PieceCount(count, 32);
+    plat::RunTasks(pieces, [&](int k) {
+        const int end = int(qint64(count) * (k + 1) / pieces);
+        for (int i = int(qint64(count) * k / pieces); i < end; ++i)
+            work(i);
+    });
+}
+
+std::vector<DocumentComposition::Prints>
+CompositionPrints(int count, const std::function<DocumentComposition(int)>& compose) {
+    // A whole day's documents hash every row: side by side.
+    std::vector<DocumentComposition::Prints> prints(size_t(std::max(count, 0)));
+    ForEachDocumentSideBySide(count, [&](int i) { prints[size_t(i)] = compose(i).prints(); });
+    return prints;
+}
+
 bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs, bool save,
                           bool* cancelled) {
     if (cancelled) *cancelled = false;
@@ -516,19 +536,27 @@ bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs
     QList<QPair<int, QString>> marks;
     CounterRaises raises;
     const bool changed = Data().DayBookChanged;
+    // Each counter settles once, at the highest number the call gives of
+    // it: settling weighs the register and the disk, which no document of
+    // the call changes.
+    std::map<NumberCounter, qint32> highest;
     for (const IssuingDocument& doc : docs) {
         for (int r : doc.dayRows)
             if (r >= 1 && r <= dayBook.rowCount())
-                marks.append({r, dayBook(DayField::InvoiceNumber, r)});
+                marks.append({r, dayBook.at(DayField::InvoiceNumber, r)});
         MarkDocumentRows(dayBook, doc.dayRows, doc.number);
-        if (const std::optional<qint32> value = DocumentNumberValue(doc.number))
-            SettleCounter(CounterOf(doc.kind), *value, raises);
+        if (const std::optional<qint32> value = DocumentNumberValue(doc.number)) {
+            const auto [it, added] = highest.try_emplace(CounterOf(doc.kind), *value);
+            if (!added) it->second = std::max(it->second, *value);
+        }
     }
+    for (const auto& [counter, value] : highest)
+        SettleCounter(counter, value, raises);
     Data().DayBookChanged = true;
     if (!save || SaveDayBookWithLastNumbers()) return true;
     ForgetUnsavedIssuedDocuments();
     for (auto it = marks.crbegin(); it != marks.crend(); ++it)
-        dayBook(DayField::InvoiceNumber, it->first) = it->second;
+        dayBook.row(it->first).setField(DayField::InvoiceNumber - 1, it->second);
     raises.Undo();
     Data().DayBookChanged = changed;
     return false;
@@ -567,7 +595,9 @@ QHash<QString, QString> IssuedDocumentNumbers() {
 void NoteIssuedDocument(DocumentKind kind, const QString& code, const QString& number) {
     IssuedThisRun& run = ProgramState<IssuedThisRun>();
     run.byDay[Day().DayKey].insert(CustomerDocumentKey(kind, code), number.trimmed());
-    run.lastByDay[Day().DayKey] = QDateTime::currentDateTime();
+    // Only ever compared with file times, as an instant: the clock's UTC
+    // needs no look at the time zone for each document of a run.
+    run.lastByDay[Day().DayKey] = QDateTime::currentDateTimeUtc();
 }
 
 QStringList SettleLastNumbersWithDay() {

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QLineEdit;
 class QListWidget;
@@ -140,6 +141,18 @@ DocumentParty BatchDocumentParty(const BatchDocument& doc);
 // that party.
 QByteArray BatchDocumentFingerprint(const BatchDocument& doc);
 DocumentComposition BatchDocumentComposition(const BatchDocument& doc);
+
+// work(0) .. work(count - 1), each once, a piece of the indexes on each of a
+// few threads: each call must read only what belongs to its own document
+// and change nothing else.
+void ForEachDocumentSideBySide(int count, const std::function<void(int)>& work);
+
+// The prints of `count` documents' compositions, in their order: compose(i)
+// gives document i's, and is called once for each i, several at once on
+// threads of their own (it must read only what belongs to document i and
+// change nothing). Each composition goes once its prints are taken.
+std::vector<DocumentComposition::Prints>
+CompositionPrints(int count, const std::function<DocumentComposition(int)>& compose);
 
 // Gives the documents their numbers before any of them reaches paper or its
 // pages: their rows take their numbers, the stored last numbers follow

@@ -170,11 +170,14 @@ namespace {
 // Each fingerprint is of its own document's composition, let go once its
 // prints are taken.
 QList<IssuingDocument> issuing(const QList<PreparedOperatorDocument>& docs) {
+    const std::vector<DocumentComposition::Prints> prints = CompositionPrints(
+        int(docs.size()), [&docs](int i) { return OperatorDocumentComposition(docs.at(i)); });
     QList<IssuingDocument> out;
     out.reserve(docs.size());
-    for (const PreparedOperatorDocument& d : docs) {
-        const DocumentComposition::Prints prints = OperatorDocumentComposition(d).prints();
-        out.append({d.kind, d.code, d.number, d.dayRows, prints.fingerprint, prints.parts});
+    for (qsizetype i = 0; i < docs.size(); ++i) {
+        const PreparedOperatorDocument& d = docs.at(i);
+        const DocumentComposition::Prints& p = prints[size_t(i)];
+        out.append({d.kind, d.code, d.number, d.dayRows, p.fingerprint, p.parts});
     }
     return out;
 }

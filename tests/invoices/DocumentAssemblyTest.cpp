@@ -4,6 +4,7 @@
 #include "invoices/DocumentAssembly.h"
 #include "core/TextHelpers.h"
 #include "InvoiceFixture.h"
+#include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -101,12 +102,22 @@ TEST(DocumentAssembly, TraceText) {
     set(DayField::Presentation, "WHL Intero");
     set(DayField::FirstLanding, ", Barca 1");
     set(DayField::Origin, "Italia");
-    EXPECT_EQ(DocumentTraceText(row),
-              "SBG, Reti a strascico, media, Fresco, Intero, Intero, Barca 1, Prov. Italia");
+    // The row as a list of texts, and as the day file's reader keeps it:
+    // its line, fields read as asked.
+    auto traces = [&] {
+        QByteArray block = plat::EncodeCp1252(row.join(QLatin1Char('\t'))) + "\r\n";
+        std::vector<TextRow> read;
+        TextRow::ReadLines(block, DayField::Count, read);
+        EXPECT_TRUE(read.at(0).readsLine());
+        return QStringList{DocumentTraceText(row), DocumentTraceText(read.at(0))};
+    };
+    const QString full =
+        "SBG, Reti a strascico, media, Fresco, Intero, Intero, Barca 1, Prov. Italia";
+    EXPECT_EQ(traces(), QStringList({full, full}));
     set(DayField::FirstLanding, ".");
     set(DayField::Size, "TG2");
-    EXPECT_EQ(DocumentTraceText(row),
-              "SBG, Reti a strascico, , Fresco, Intero, Intero, Prov. Italia");
+    const QString shorter = "SBG, Reti a strascico, , Fresco, Intero, Intero, Prov. Italia";
+    EXPECT_EQ(traces(), QStringList({shorter, shorter}));
 }
 
 TEST(DocumentAssembly, CollectsTheCustomersRowsOfOneSignWithoutTouchingTheDayBook) {

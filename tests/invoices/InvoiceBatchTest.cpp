@@ -331,6 +331,144 @@ TEST_F(InvoiceBatch, ADayFileThatCannotBeSavedStopsTheRunBeforeAnyPageOrPaper) {
     EXPECT_TRUE(outcomes.failed(DocumentKind::Invoice, "00123"));
 }
 
+// The prints of a run's documents, made side by side, are each document's
+// own as made alone, in the documents' order, for runs of every size.
+TEST_F(InvoiceBatch, PrintsMadeSideBySideAreEachDocumentsOwnInOrder) {
+    for (const int count : {0, 1, 31, 64, 65, 130, 257}) {
+        SCOPED_TRACE(count);
+        QList<BatchDocument> docs;
+        for (int i = 0; i < count; ++i)
+            docs << batchDocument(i % 3 ? DocumentKind::Invoice : DocumentKind::CreditNote,
+                                  QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')),
+                                  QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0')), {},
+                                  1 + i % 7, 2.5 + i);
+        std::vector<int> composed(size_t(count), 0);
+        const std::vector<DocumentComposition::Prints> prints =
+            CompositionPrints(count, [&](int i) {
+                ++composed[size_t(i)];
+                return BatchDocumentComposition(docs.at(i));
+            });
+        ASSERT_EQ(prints.size(), size_t(count));
+        EXPECT_EQ(composed, std::vector<int>(size_t(count), 1)) << "each composed once";
+        for (int i = 0; i < count; ++i) {
+            const DocumentComposition::Prints alone = BatchDocumentComposition(docs.at(i)).prints();
+            EXPECT_EQ(prints[size_t(i)].fingerprint, alone.fingerprint) << i;
+            EXPECT_EQ(prints[size_t(i)].parts.prints, alone.parts.prints) << i;
+        }
+    }
+}
+
+// A whole run composes its documents side by side: each document it issues
+// is the one composed alone from its entry, for a day of many customers.
+TEST_F(InvoiceBatch, AWholeRunIssuesEachDocumentAsComposedAlone) {
+    TextTable& customers = Data().Customers;
+    customers = TextTable(CustomerField::Count, 0);
+    QList<SaleRow> rows;
+    for (int c = 0; c < 150; ++c) {
+        const QString code = QStringLiteral("%1").arg(200 + c, 5, 10, QLatin1Char('0'));
+        const QString name = QStringLiteral("Cliente %1").arg(c);
+        customers.appendRow(CustomerRow(code, name));
+        for (int k = 0; k <= c % 4; ++k)
+            rows.append({QString::number(rows.size() + 1), name, code, k % 2 ? "Orata" : "Rombo",
+                         k == 2 ? "FAO 37" : "", QString::number(1 + k) + ",5",
+                         QString::number(c % 5 == 4 ? -3 : 7 + k), k == 1 ? "22" : "10"});
+    }
+    freshDay(rows);
+    Numbers() = LastNumbers{0, 0, 0, 0};
+    TextTable invoices = BuildDocumentEntries(Data().DayBookTable, DocumentKind::Invoice);
+    NumberInvoices(invoices, 1);
+    TextTable notes = BuildDocumentEntries(Data().DayBookTable, DocumentKind::CreditNote);
+    NumberCreditNotes(notes, 1);
+    ASSERT_GE(EntryCount(invoices) + EntryCount(notes), 150);
+    DocumentRunSteps steps;
+    QStringList told;
+    steps.problem = [&](const QString& why) { told << why; };
+    DocumentOutcomes outcomes;
+    const BatchResult done =
+        RunDocumentBatch(Data().DayBookTable, invoices, notes, fx.folder(), steps, outcomes);
+    EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+    EXPECT_EQ(done.invoices, EntryCount(invoices));
+    EXPECT_EQ(done.creditNotes, EntryCount(notes));
+    QHash<QString, QByteArray> issued;
+    for (const IssuedDocument& d : IssuedDocumentsOfDay(Day().DayKey))
+        issued.insert(QString::number(int(d.kind)) + d.party + QString::number(d.number),
+                      d.fingerprint);
+    for (const auto& [entries, kind] :
+         {std::pair{&invoices, DocumentKind::Invoice}, std::pair{&notes, DocumentKind::CreditNote}})
+        for (int r = 1; r <= EntryCount(*entries); ++r) {
+            DocumentOutcomes alone;
+            const std::optional<BatchDocument> doc =
+                PrepareDocument(Data().DayBookTable, *entries, r, kind, nullptr, steps, alone);
+            ASSERT_TRUE(doc.has_value()) << r;
+            const QString key = QString::number(int(IssuedKindOf(kind))) + doc->code +
+                                QString::number(DocumentNumberValue(doc->number).value_or(0));
+            EXPECT_EQ(issued.value(key), BatchDocumentFingerprint(*doc)) << key.toStdString();
+        }
+}
+
+// The documents of a run may come in any order of their numbers: the
+// counters end at the highest number of each kind the run gives, in memory
+// and on disk, and never below what they held.
+TEST_F(InvoiceBatch, TheCountersEndAtTheHighestNumberOfEachKindWhateverTheOrder) {
+    struct Case {
+        const char* name;
+        LastNumbers before;
+        QList<std::pair<DocumentKind, QString>> numbers; // in the run's order
+        qint32 invoice, creditNote;                      // the counters after
+    };
+    const DocumentKind fat = DocumentKind::Invoice, nac = DocumentKind::CreditNote;
+    const Case cases[] = {
+        {"highest in the middle",
+         {0, 0, 1, 43},
+         {{nac, "NA003"},
+          {nac, "NA007"},
+          {nac, "NA005"},
+          {fat, "00045"},
+          {fat, "00049"},
+          {fat, "00047"}},
+         49,
+         7},
+        {"highest first", {0, 0, 1, 43}, {{fat, "00052"}, {fat, "00044"}, {fat, "00046"}}, 52, 1},
+        {"all below the stored ones",
+         {0, 0, 9, 60},
+         {{nac, "NA004"}, {nac, "NA002"}, {fat, "00045"}, {fat, "00041"}},
+         60,
+         9},
+    };
+    const QStringList codes{"00123", "00205", "00300"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<SaleRow> rows;
+        QList<IssuingDocument> docs;
+        int seen[2] = {0, 0};
+        for (const auto& [kind, number] : c.numbers) {
+            const QString code = codes.at(seen[kind == fat ? 0 : 1]++);
+            const int row = int(rows.size()) + 1;
+            rows.append({QString::number(row), "Cliente " + code, code, "Orata", "", "1",
+                         kind == fat ? "8" : "-8"});
+            const BatchDocument doc = batchDocument(kind, code, number, {row}, 1, 8);
+            docs.append({kind, code, number, {row}, BatchDocumentFingerprint(doc)});
+        }
+        // Saved at once, or held in memory for a save to come.
+        for (const bool save : {true, false}) {
+            SCOPED_TRACE(save ? "saved" : "in memory");
+            freshDay(rows);
+            Numbers() = c.before;
+            ASSERT_TRUE(SaveLastNumbers());
+            bool cancelled = true;
+            ASSERT_TRUE(IssueDocumentNumbers(Data().DayBookTable, docs, save, &cancelled));
+            EXPECT_FALSE(cancelled);
+            EXPECT_EQ(Numbers().LastInvoiceNumber, c.invoice);
+            EXPECT_EQ(Numbers().LastCreditNoteNumber, c.creditNote);
+            if (!save) continue;
+            Numbers() = {};
+            LoadLastNumbers();
+            EXPECT_EQ(Numbers().LastInvoiceNumber, c.invoice);
+            EXPECT_EQ(Numbers().LastCreditNoteNumber, c.creditNote);
+        }
+    }
+}
+
 TEST_F(InvoiceBatch, FailedPagesKeepTheirNumberAndAreToldOnce) {
     earlierRun();
     // Neither document's pages can be named (an agent code no file name can

@@ -4,6 +4,8 @@
 #include "invoices/InvoiceLists.h"
 #include "core/Numbering.h"
 #include "InvoiceFixture.h"
+#include "platform/TextFile.h"
+#include "store/DayBook.h"
 #include "store/RecordFields.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +200,65 @@ TEST(InvoiceLists, WriteBackTouchesOnlyTheDocumentsRows) {
     EXPECT_EQ(day(DayField::InvoiceNumber, 2), "NA009");
     EXPECT_EQ(day(DayField::TransportDocNumber, 2), "");
     EXPECT_EQ(day(DayField::InvoiceNumber, 1), "00050");
+}
+
+// Rows read from the day file take a document's number and stay as they
+// were read otherwise: the same texts, and the same day file once saved, as
+// rows given their number as texts of their own.
+TEST(InvoiceLists, MarkedRowsReadFromTheDayFileHoldTheNumberAndSaveTheSame) {
+    InvoiceDay fx;
+    const TextTable typed = mixedDay();
+    QByteArray file;
+    for (int r = 1; r <= typed.rowCount(); ++r)
+        file += plat::EncodeCp1252(typed.row(r).toList().join(QLatin1Char('\t'))) + "\r\n";
+    struct Case {
+        const char* name;
+        QString number;
+        bool readsLine; // still read from its line
+    };
+    const Case cases[] = {
+        {"a number over an empty field", "00041", true},
+        {"a number over another", "NA012", true},
+        {"the number a row carries already", "00042", true},
+        {"a longer number", "000000041", true},
+        {"cleared", "", true},
+        {"a blank at an end", " 00041", false},
+        {"a character of no code page", QString::fromUtf8("N\u0100"), false},
+    };
+    const QList<int> rows{1, 2, 3, 6};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray block = file;
+        std::vector<TextRow> read;
+        TextRow::ReadLines(block, DayField::Count, read);
+        TextTable marked(DayField::Count, 0), expected(DayField::Count, 0);
+        for (const TextRow& row : read) {
+            marked.appendRow(row);
+            expected.appendRow(row.toList());
+        }
+        QList<const char*> lines;
+        for (int r = 1; r <= marked.rowCount(); ++r)
+            lines << marked.row(r).lineAsJoined().value_or(QByteArrayView()).data();
+        MarkDocumentRows(marked, rows, c.number);
+        // A row that carried the number already keeps its very line.
+        for (int r : rows) {
+            if (typed(DayField::InvoiceNumber, r) != c.number) continue;
+            EXPECT_EQ(marked.row(r).lineAsJoined().value_or(QByteArrayView()).data(), lines[r - 1])
+                << r;
+        }
+        for (int r : rows)
+            expected(DayField::InvoiceNumber, r) = c.number;
+        for (int r = 1; r <= expected.rowCount(); ++r) {
+            EXPECT_EQ(marked.row(r).toList(), expected.row(r).toList()) << r;
+            EXPECT_EQ(marked.row(r).readsLine(), !rows.contains(r) || c.readsLine) << r;
+        }
+        Data().DayBookTable = expected;
+        ASSERT_TRUE(SaveDayBook());
+        const QByteArray saved = fx.app.read("2024/20240115.txt");
+        Data().DayBookTable = marked;
+        ASSERT_TRUE(SaveDayBook());
+        EXPECT_EQ(fx.app.read("2024/20240115.txt"), saved);
+    }
 }
 
 TEST(InvoiceLists, FailedDocumentsAreNotWrittenBack) {

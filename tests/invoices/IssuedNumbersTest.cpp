@@ -454,3 +454,30 @@ TEST_F(IssuedNumbers, OpeningSettlesTheCounterWithWhatTheDayHolds) {
 }
 
 } // namespace
+
+// The day's market export made before a document this run issued is out of
+// date; made after it, it is not.
+TEST(MarketExport, OutOfDateOnlyWhenOlderThanTheLastDocumentIssued) {
+    InvoiceDay fx;
+    fx.restart(); // nothing issued in this run yet
+    QDir().mkpath(fx.app.file("xBanca"));
+    const QString file = fx.app.file("xBanca/20240115.txt");
+    ASSERT_TRUE(plat::WriteBytes(file, "export\r\n", nullptr));
+    const TextTable invoices = BuildDocumentEntries(DayBookOf({}), DocumentKind::Invoice);
+    const TextTable creditNotes = BuildDocumentEntries(DayBookOf({}), DocumentKind::CreditNote);
+    EXPECT_FALSE(MarketExportPredatesDocuments(invoices, creditNotes)) << "nothing issued";
+    NoteIssuedDocument(DocumentKind::Invoice, "00123", "00041");
+    const QDateTime issued = QDateTime::currentDateTime();
+    struct Case {
+        qint64 seconds; // the file's time against the issue
+        bool outOfDate;
+    };
+    for (const Case c : {Case{-3600, true}, Case{-2, true}, Case{2, false}, Case{3600, false}}) {
+        SCOPED_TRACE(c.seconds);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(issued.addSecs(c.seconds), QFileDevice::FileModificationTime));
+        f.close();
+        EXPECT_EQ(MarketExportPredatesDocuments(invoices, creditNotes), c.outOfDate);
+    }
+}

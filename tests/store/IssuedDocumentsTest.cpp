@@ -12,6 +12,7 @@
 #include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 
 #include <array>
 #include <functional>
+#include <random>
 #include <stdexcept>
 
 using plat::DialogScript;
@@ -282,6 +284,61 @@ TEST(DocumentFingerprint, HeadingInOrderRowsAsASet) {
         EXPECT_NE(DocumentFingerprint(c.heading, c.rows), base) << c.what;
     EXPECT_NE(DocumentFingerprint(heading, {"ORATA 12,500 8,75 109,38 L1,2", rows[1]}),
               DocumentFingerprint(heading, {"ORATA 12,500 8,75 109,38 L1.2", rows[1]}));
+}
+
+// Each text counts as the SHA-1 of its UTF-8 bytes, blanks at both ends
+// left out: the fingerprints on disk are made so, whatever the characters.
+TEST(DocumentFingerprint, EachTextIsItsTrimmedUtf8) {
+    auto sha1 = [](const QByteArray& bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    };
+    auto expected = [&](const QStringList& heading, const QStringList& rows) {
+        QList<QByteArray> rowHashes;
+        for (const QString& row : rows)
+            rowHashes << sha1(row.trimmed().toUtf8());
+        std::sort(rowHashes.begin(), rowHashes.end());
+        QByteArray all;
+        for (const QString& text : heading)
+            all += sha1(text.trimmed().toUtf8());
+        all += '\x1e';
+        for (const QByteArray& one : rowHashes)
+            all += one;
+        return sha1(all);
+    };
+    const QStringList texts = {
+        "",
+        "ORATA 12,500 8,75 109,38",
+        "  blanks at both ends \t",
+        QString::fromUtf8("\u00a0no-break blanks\u3000"),
+        QString::fromUtf8("Caff\u00e8 del Porto"),
+        QString::fromUtf8("euro \u20ac 12,00"),
+        QString::fromUtf8("ASCII then \u00e0"),
+        QString::fromUtf8("\u00e0 then ASCII"),
+        QString::fromUtf8("a fish \U0001F41F past the first plane"),
+        QString(QChar(0xD800)) + "a lone surrogate",
+        QString(130, QLatin1Char('x')) + QString::fromUtf8("\u00f9"),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(DocumentFingerprint({text}, {}), expected({text}, {}));
+        EXPECT_EQ(DocumentFingerprint({}, {text}), expected({}, {text}));
+    }
+    // Texts of every length and kind of character, one after another: what
+    // one text leaves behind never enters the next one's hash.
+    std::mt19937 random(7);
+    const QList<char16_t> alphabet = {u'a', u'Z', u'0', u' ', u'\t', 0x00e8, 0x20ac, 0x00a0};
+    for (int n = 0; n < 300; ++n) {
+        QStringList heading, rows;
+        for (QStringList* list : {&heading, &rows})
+            for (int t = int(random() % 5); t > 0; --t) {
+                QString text;
+                for (int c = int(random() % 90); c > 0; --c)
+                    text += QChar(alphabet[int(random() % alphabet.size())]);
+                *list << text;
+            }
+        ASSERT_EQ(DocumentFingerprint(heading, rows), expected(heading, rows))
+            << heading.join('|').toStdString() << " / " << rows.join('|').toStdString();
+    }
 }
 
 // Two documents of one call under one number are two documents: named,
