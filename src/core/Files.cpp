@@ -79,6 +79,39 @@ QString FolderOfPath(const QString& path) {
     return i < 0 ? QString() : path.left(i);
 }
 
+namespace {
+
+QString folderKey(const QString& folder) {
+    QString f = folder;
+    f.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::cleanPath(f).toCaseFolded();
+}
+
+} // namespace
+
+FolderNames::FolderNames(const QString& folder) : folderKey_(folderKey(folder)) {
+    const QString real = plat::ResolvePath(folder);
+    if (real.isEmpty()) return;
+    for (const QString& name :
+         QDir(real).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot,
+                              QDir::NoSort))
+        names_.insert(name.toCaseFolded());
+}
+
+bool FolderNames::Holds(const QString& name) const {
+    return names_.contains(name.toCaseFolded());
+}
+
+QStringList FolderNames::MayExist(const QStringList& paths) const {
+    QStringList out;
+    out.reserve(paths.size());
+    for (const QString& path : paths)
+        if (folderKey(FolderOfPath(path)) != folderKey_ || Holds(FileNameOfPath(path)))
+            out.append(path);
+    return out;
+}
+
 QString InvoiceArchiveFolder() {
     static const QRegularExpression year(QStringLiteral("^\\d{4}$"));
     static const QRegularExpression date(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));

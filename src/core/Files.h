@@ -5,7 +5,9 @@
 // the user is a folder separator too (JoinPath, FileNameOfPath and
 // FolderOfPath accept both).
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -28,6 +30,24 @@ void ReportUnreadableFile(const QString& path, const QString& error);
 // the text before it (empty when there is none).
 QString FileNameOfPath(const QString& path);
 QString FolderOfPath(const QString& path);
+
+// The names in one folder, listed once and compared without regard to case
+// as the platform layer finds a file, for a run that looks for many files of
+// that folder before it writes any: one listing instead of one a file. It
+// holds the folder as it was listed; a folder missing then holds no name.
+class FolderNames {
+public:
+    explicit FolderNames(const QString& folder);
+    // Whether a file or folder named `name` is in the folder.
+    bool Holds(const QString& name) const;
+    // `paths` in their order without those of this folder it does not hold:
+    // the ones that may exist (a path elsewhere is kept).
+    QStringList MayExist(const QStringList& paths) const;
+
+private:
+    QString folderKey_;
+    QSet<QString> names_;
+};
 
 // The invoice archive folder of the chosen day, AppFolder/<DayYear>_fat/
 // <yyyymmdd>, created when missing. Empty (and nothing created) when the

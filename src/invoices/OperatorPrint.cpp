@@ -1,5 +1,6 @@
 #include "invoices/OperatorPrint.h"
 
+#include "core/Files.h"
 #include "core/Globals.h"
 #include "core/Money.h"
 #include "core/Settings.h"
@@ -195,11 +196,16 @@ const QString kNothingPrinted = QStringLiteral("Nessun documento è stato stampa
 bool mayReplaceOutputs(plat::ReplaceAnswers& answers, const QList<PreparedOperatorDocument>& docs,
                        const OperatorPrintJob& job, const QStringList& dayFiles, QString* problem) {
     QStringList paths;
-    if (job.WriteRecords)
+    if (job.WriteRecords) {
+        // The records' folder is listed once: a record it does not hold
+        // cannot be there to ask about.
+        const QString folder = StartVals().QuorReportFolder;
+        QStringList records;
         for (const PreparedOperatorDocument& d : docs)
             if (d.kind != DocumentKind::Invoice)
-                paths << QuorRecordFilePath(StartVals().QuorReportFolder,
-                                            CurrentRecordContext(d.number));
+                records << QuorRecordFilePath(folder, CurrentRecordContext(d.number));
+        paths = records.isEmpty() ? records : FolderNames(folder).MayExist(records);
+    }
     paths += dayFiles;
     QString refused;
     if (answers.Ask(paths, &refused)) return true;

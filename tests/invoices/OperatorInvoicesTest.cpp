@@ -388,6 +388,69 @@ TEST_F(OperatorBatch, PrintsCreditNotesThenInvoicesInListOrder) {
     EXPECT_TRUE(plat::FileExists(fx.app.file("_ReportQuor/20240115_NA004_Quor.txt")));
 }
 
+// The records of the run's credit notes that exist and cannot be read are
+// asked about in list order, each once, before anything is printed, one
+// whose name differs only in case as well; a readable one and a missing
+// one are not asked about. No to any of them prints nothing.
+TEST_F(OperatorBatch, UnreadableCreditNoteRecordsAreAskedAboutInListOrder) {
+    Data().DayBookTable = DayBookOf({
+        {"0001", "Zeta Pesca", "00300", "Orata", "37.2", "2", "-10", "10", "1"},
+        {"0002", "Bar Marino", "00123", "Spigola", "37.2", "1", "-12", "10", "1"},
+        {"0003", "Bar Marino", "00123", "Spigola", "37.2", "1", "12", "10", "2"},
+    });
+    const QDir folder(StartVals().QuorReportFolder);
+    ASSERT_TRUE(folder.mkpath("."));
+    // NA007 (00300) is listed first, its record's name in other case;
+    // NA006 (00123) after it; NA005's record reads; NA008's is missing.
+    const QString unreadable[] = {folder.filePath("20240115_na007_quor.txt"),
+                                  folder.filePath("20240115_NA006_Quor.txt")};
+    const QString readable = folder.filePath("20240115_NA005_Quor.txt");
+    const struct {
+        std::vector<int> answers;
+        QStringList asked; // a part of each question, in order
+        bool printed;
+    } cases[] = {
+        {{plat::vbYes, plat::vbYes}, {"NA007", "NA006"}, true},
+        {{plat::vbNo}, {"NA007"}, false},
+        {{plat::vbYes, plat::vbNo}, {"NA007", "NA006"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked.join(' ').toStdString() + (c.printed ? " printed" : ""));
+        for (const QString& name : folder.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::remove(folder.filePath(name)));
+        for (const QString& path : unreadable) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("illeggibile\r\n");
+        }
+        {
+            QFile f(readable);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("vecchia\r\n");
+        }
+        plat::ReadFault faults[] = {plat::ReadFault(QFileInfo(unreadable[0]).fileName()),
+                                    plat::ReadFault(QFileInfo(unreadable[1]).fileName())};
+        DialogScript::clear();
+        for (int a : c.answers)
+            DialogScript::answer(a);
+        OperatorPrintJob job;
+        QStringList problems;
+        const qsizetype before = rec->documents().size();
+        const QList<OperatorDocument> printed = PrintAllOperatorDocuments(
+            Data().DayBookTable, entries({{"00123", "00050"}}),
+            entries({{"00300", "NA007"}, {"00123", "NA006"}}), job, &problems);
+        const QStringList questions = DialogScript::messages();
+        ASSERT_EQ(questions.size(), c.asked.size()) << questions.join('|').toStdString();
+        for (qsizetype i = 0; i < questions.size(); ++i)
+            EXPECT_TRUE(questions[i].contains(c.asked[i] + "_Quor", Qt::CaseInsensitive))
+                << questions[i].toStdString();
+        EXPECT_EQ(DialogScript::pending(), 0);
+        EXPECT_EQ(printed.size(), c.printed ? 3 : 0);
+        EXPECT_EQ(rec->documents().size() - before, c.printed ? 3 : 0);
+    }
+    DialogScript::clear();
+}
+
 TEST_F(OperatorBatch, AnUnknownCustomerPrintsNothingWithAnotherCustomersData) {
     OperatorPrintJob job;
     QStringList problems;
