@@ -92,10 +92,8 @@ QString folderKey(const QString& folder) {
 FolderNames::FolderNames(const QString& folder) : folderKey_(folderKey(folder)) {
     const QString real = plat::ResolvePath(folder);
     if (real.isEmpty()) return;
-    for (const QString& name :
-         QDir(real).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot,
-                              QDir::NoSort))
+    for (const QString& name : QDir(real).entryList(
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort))
         names_.insert(name.toCaseFolded());
 }
 
