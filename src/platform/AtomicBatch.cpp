@@ -282,10 +282,14 @@ bool AtomicBatch::commit() {
     // A group a crash left half done in a folder written now is finished
     // first, so that its late renames cannot come after this commit's and
     // put older contents over newer ones.
-    QSet<QString> folders;
+    // Each folder is resolved once, however many files it takes.
+    QSet<QString> given;
     for (const File* f : files)
-        folders.insert(ResolvePath(
-            QFileInfo(QString(f->path).replace(QLatin1Char('\\'), QLatin1Char('/'))).path()));
+        given.insert(
+            QFileInfo(QString(f->path).replace(QLatin1Char('\\'), QLatin1Char('/'))).path());
+    QSet<QString> folders;
+    for (const QString& folder : given)
+        folders.insert(ResolvePath(folder));
     for (const QString& folder : folders)
         FinishInterruptedGroups(folder, 0);
     // The temporaries, the kept old files of the groups of several files and
@@ -380,6 +384,7 @@ void AtomicBatch::writeTemporaries(const QList<File*>& files) {
     refuseGroupsLeavingTheFolder(files);
     failBrokenGroups(files);
     QHash<QString, File*> grouped; // target -> the file of a group that writes it
+    const int mask = permissions_ == Permissions::Normal ? writer::CreationMask() : -1;
     for (File* f : files) {
         if (!f->ok) continue;
         QString why;
@@ -398,12 +403,22 @@ void AtomicBatch::writeTemporaries(const QList<File*>& files) {
             name = writer::TemporaryPath(f->target, letters_);
         }
         QFile tmp;
-        if (!writer::WriteTemporary(f->target, f->bytes, tmp, &why, permissions_, name)) {
+        int fd = -1;
+        if (!writer::WriteTemporary(f->target, f->bytes, tmp, &why, permissions_, name, mask,
+                                    &fd)) {
             failFile(*f, why);
             continue;
         }
+#ifdef Q_OS_UNIX
+        if (fd >= 0) {
+            f->temp = name;
+            startWriteBack(fd);
+            if (::close(fd) != 0) failFile(*f, FileErrorText(errno, f->temp));
+            continue;
+        }
+#endif
         f->temp = tmp.fileName();
-        startWriteBack(tmp);
+        startWriteBack(tmp.handle());
         // Closed now and opened again to sync: a day's files would exceed
         // the process's open-file limit if all were kept open.
         tmp.close();
@@ -411,15 +426,15 @@ void AtomicBatch::writeTemporaries(const QList<File*>& files) {
     }
 }
 
-void AtomicBatch::startWriteBack(QFile& written) const {
+void AtomicBatch::startWriteBack(int written) const {
 #ifdef Q_OS_LINUX
     // Files synced each on its own (a few of them): their way to the disk
     // starts as each is written, so the syncs after find every one on the
     // disk's way and the first sync's journal commit takes them all, where
     // each sync would otherwise start its own file and wait for a commit of
     // its own. A batch synced by file system has the sync do it.
-    if (sync_ == Sync::EachFile && written.handle() >= 0)
-        ::sync_file_range(written.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (sync_ == Sync::EachFile && written >= 0)
+        ::sync_file_range(written, 0, 0, SYNC_FILE_RANGE_WRITE);
 #else
     Q_UNUSED(written);
 #endif
@@ -1488,7 +1503,7 @@ AtomicBatch::ListDraft AtomicBatch::draftRenameList(const QList<File*>& files) {
         return draft;
     }
     draft.temp = tmp.fileName();
-    startWriteBack(tmp);
+    startWriteBack(tmp.handle());
     tmp.close();
     if (tmp.error() != QFileDevice::NoError) dropDraftTemp(draft, tmp.errorString());
     return draft;

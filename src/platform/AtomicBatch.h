@@ -260,7 +260,7 @@ private:
     void writeAndFingerprint(const QList<File*>& files);
     // Starts the way to the disk of a file just written, when the batch
     // syncs each file on its own.
-    void startWriteBack(QFile& written) const;
+    void startWriteBack(int written) const;
     void writeTemporaries(const QList<File*>& files);
     // Fails the files of a group of several files that is, or is a link
     // to, a file outside the program folder, where the start cannot finish

@@ -90,6 +90,9 @@ bool fail(QString* error, const QString& text) {
 constexpr QFile::Permissions kNormalPermissions = QFile::ReadOwner | QFile::WriteOwner |
                                                   QFile::ReadUser | QFile::WriteUser |
                                                   QFile::ReadGroup | QFile::ReadOther;
+#ifdef Q_OS_UNIX
+constexpr mode_t kNormalMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+#endif
 
 // Whether the disk that holds `path` (or its nearest existing folder) is
 // mounted read-only.
@@ -1132,10 +1135,42 @@ void BeforeRename(const QString& target) {
     if (writeHook() && !WritingBehind()) writeHook()(target);
 }
 
+int CreationMask() {
+#ifdef Q_OS_LINUX
+    // Read, not set and set back: another thread may be making a file.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (!line.startsWith("Umask:")) continue;
+        bool ok = false;
+        const int mask = line.mid(6).trimmed().toInt(&ok, 8);
+        return ok ? mask : -1;
+    }
+#endif
+    return -1;
+}
+
 bool WriteTemporary(const QString& target, const QByteArray& bytes, QFile& tmp, QString* why,
-                    Permissions permissions, const QString& name) {
+                    Permissions permissions, const QString& name, int creationMask, int* openFd) {
+    if (openFd) *openFd = -1;
     if (faultAt(WriteStage::Open, target, why)) return false;
-    for (int attempt = 0;; ++attempt) {
+    // A new file with normal permissions is made with them where the
+    // creation mask leaves them whole: no mode change after the open. It is
+    // written through its bare descriptor, handed to the caller.
+    int fd = -1;
+#ifdef Q_OS_UNIX
+    if (openFd && permissions == Permissions::Normal && !name.isEmpty() && creationMask >= 0 &&
+        (mode_t(creationMask) & kNormalMode) == 0) {
+        fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    kNormalMode);
+        if (fd < 0) {
+            *why = FileErrorText(errno, target);
+            return false;
+        }
+    }
+#endif
+    const bool bare = fd >= 0;
+    for (int attempt = 0; !bare; ++attempt) {
         tmp.setFileName(name.isEmpty() ? TemporaryPath(target) : name);
         if (tmp.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
         const int error = errno; // the open's own reason, before anything else runs
@@ -1145,12 +1180,21 @@ bool WriteTemporary(const QString& target, const QByteArray& bytes, QFile& tmp, 
         }
     }
     auto failed = [&](const QString& text) {
-        tmp.close();
-        tmp.remove();
+        if (bare) {
+#ifdef Q_OS_UNIX
+            ::close(fd);
+            ::unlink(QFile::encodeName(name).constData());
+#endif
+        } else {
+            tmp.close();
+            tmp.remove();
+        }
         *why = text;
         return false;
     };
-    if (permissions == Permissions::Normal)
+    if (bare)
+        ; // made with its permissions
+    else if (permissions == Permissions::Normal)
         tmp.setPermissions(kNormalPermissions);
     else if (QFileInfo::exists(target))
         tmp.setPermissions(QFile::permissions(target));
@@ -1159,10 +1203,11 @@ bool WriteTemporary(const QString& target, const QByteArray& bytes, QFile& tmp, 
     // Straight to the descriptor: a write that stops part-way (a disk filling
     // up) is called again for the rest, and the call that fails gives its
     // reason; the QFile buffer would lose it.
+    const int handle = bare ? fd : tmp.handle();
     const char* at = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t n = ::write(tmp.handle(), at, size_t(left));
+        const ssize_t n = ::write(handle, at, size_t(left));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return failed(FileErrorText(n == 0 ? ENOSPC : errno, target));
         at += n;
@@ -1172,6 +1217,10 @@ bool WriteTemporary(const QString& target, const QByteArray& bytes, QFile& tmp, 
     if (tmp.write(bytes) != bytes.size()) return failed(tmp.errorString());
 #endif
     if (faultAt(WriteStage::Flush, target, why)) return failed(*why);
+    if (bare) {
+        *openFd = fd;
+        return true;
+    }
     if (!tmp.flush()) return failed(tmp.errorString());
     return true;
 }

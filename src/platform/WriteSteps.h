@@ -35,8 +35,17 @@ bool FaultAt(WriteStage stage, const QString& target, QString* why);
 // permissions, or normal ones), writes the bytes and flushes them to the system, leaving
 // `tmp` open. On failure the temporary file is gone and *why says why.
 // `name`, when given, is the temporary's name (no other is tried).
+// With `openFd`, a named temporary with normal permissions whose creation
+// mask (`creationMask`, from CreationMask) leaves them whole is made with
+// them, no mode change after, and written through its bare descriptor:
+// *openFd gets it, open, for the caller to close, and `tmp` stays closed.
+// Otherwise *openFd is -1.
 bool WriteTemporary(const QString& target, const QByteArray& bytes, QFile& tmp, QString* why,
-                    Permissions permissions = Permissions::Kept, const QString& name = QString());
+                    Permissions permissions = Permissions::Kept, const QString& name = QString(),
+                    int creationMask = -1, int* openFd = nullptr);
+// The process's file creation mask as it is now, without changing it; -1
+// where it cannot be read.
+int CreationMask();
 
 // Syncs a folder's entries (renames) to disk where the file system can;
 // false, with the reason, when the disk reported an error.

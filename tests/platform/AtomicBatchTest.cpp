@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace plat;
 
 namespace {
@@ -100,6 +102,59 @@ TEST(AtomicBatch, AFileFailingAtAnyStageKeepsItsOldFileAndTheOthersAreWritten) {
             EXPECT_EQ(dir.read("pag2.txt"), QByteArray("vecchia 2\r\n"));
             EXPECT_EQ(dir.read("pag3.txt"), QByteArray("nuova 3\r\n"));
             EXPECT_EQ(namesIn(dir.path()), (QStringList{"pag1.txt", "pag2.txt", "pag3.txt"}));
+        }
+    }
+}
+
+// Files written with normal permissions have exactly rw-r--r--, whatever the
+// process's creation mask, whether new or replacing a file of other
+// permissions, in a group or on their own; a page that fails before its
+// rename leaves nothing behind and its group's old files as they were.
+TEST(AtomicBatch, NormalPermissionsHoldUnderAnyCreationMaskAndAFailedPageLeavesNothing) {
+    const QFile::Permissions normal = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                      QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
+    struct MaskRestore {
+        mode_t old = ::umask(022);
+        ~MaskRestore() { ::umask(old); }
+    } restore;
+    for (const mode_t mask :
+         {mode_t(0), mode_t(02), mode_t(022), mode_t(027), mode_t(077), mode_t(0266)}) {
+        for (AtomicBatch::Sync sync : kSyncs) {
+            SCOPED_TRACE(std::string(syncText(sync)) + ", mask " + std::to_string(mask));
+            ::umask(mask);
+            TempAppFolder dir;
+            dir.write("doc_21.txt", "vecchia\r\n");
+            QFile::setPermissions(dir.file("doc_21.txt"), QFile::ReadOwner | QFile::WriteOwner);
+            AtomicBatch batch(sync);
+            batch.setPermissions(Permissions::Normal);
+            const int doc = batch.newGroup();
+            batch.addLines(dir.file("doc_21.txt"), {"pagina 1"}, doc);
+            batch.addLines(dir.file("doc_22.txt"), {"pagina 2"}, doc);
+            batch.addLines(dir.file("solo.txt"), {"da solo"});
+            EXPECT_TRUE(batch.commit());
+            for (const char* name : {"doc_21.txt", "doc_22.txt", "solo.txt"})
+                EXPECT_EQ(QFile::permissions(dir.file(name)), normal) << name;
+            EXPECT_EQ(dir.read("doc_22.txt"), QByteArray("pagina 2\r\n"));
+            EXPECT_EQ(namesIn(dir.path()), (QStringList{"doc_21.txt", "doc_22.txt", "solo.txt"}));
+
+            for (const auto& s : kStages) {
+                if (s.stage == WriteStage::Rename) continue;
+                SCOPED_TRACE(std::string("failing at ") + s.name);
+                AtomicBatch again(sync);
+                again.setPermissions(Permissions::Normal);
+                const int group = again.newGroup();
+                {
+                    WriteFault fault(s.stage, "doc_22.txt");
+                    again.addLines(dir.file("doc_21.txt"), {"nuova 1"}, group);
+                    again.addLines(dir.file("doc_22.txt"), {"nuova 2"}, group);
+                    again.addLines(dir.file("doc_23.txt"), {"nuova 3"}, group);
+                    EXPECT_FALSE(again.commit());
+                }
+                EXPECT_EQ(dir.read("doc_21.txt"), QByteArray("pagina 1\r\n"));
+                EXPECT_EQ(dir.read("doc_22.txt"), QByteArray("pagina 2\r\n"));
+                EXPECT_EQ(namesIn(dir.path()),
+                          (QStringList{"doc_21.txt", "doc_22.txt", "solo.txt"}));
+            }
         }
     }
 }
