@@ -154,13 +154,6 @@ void BM_LoadDayWholeProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDayWholeProcess)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 
-// The processor time of this process on all its threads, in seconds.
-double processorSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 // The save of the whole day against iconv encoding the same text back to
 // CP1252 into a file of the same folder. ours_cpu_ms is the processor time
 // the save took on all its threads (the rest of its time is the disk's).
@@ -171,11 +164,11 @@ void BM_SaveDayBook(benchmark::State& state) {
     const QString iconvOut = QFileInfo(Day().DayFilePath).path() + QStringLiteral("/iconv.txt");
     double processor = 0;
     for (auto _ : state) {
-        const double processorAtStart = processorSeconds();
+        const double processorAtStart = bench::ProcessorSeconds();
         const auto start = Clock::now();
         const bool saved = SaveDayBook();
         const double ours = bench::SecondsSince(start);
-        processor += processorSeconds() - processorAtStart;
+        processor += bench::ProcessorSeconds() - processorAtStart;
         if (!saved) state.SkipWithError("save failed");
         state.SetIterationTime(ours);
         sides.add(ours, bench::RunProgram(iconv, iconvOut));

@@ -321,7 +321,7 @@ void BM_InvoiceBatchOfTheBiggestDay(benchmark::State& state) {
     NumberCreditNotes(creditNotes, 1);
     plat::UseRecordingPrinter();
     int documents = 0;
-    double firstSeconds = -1, againSeconds = 0;
+    double firstSeconds = -1, againSeconds = 0, firstProcessor = 0;
     int again = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -330,6 +330,7 @@ void BM_InvoiceBatchOfTheBiggestDay(benchmark::State& state) {
         plat::RecordingPrinterDevice& rec = plat::UseRecordingPrinter();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
+        const double processorAtStart = bench::ProcessorSeconds();
         QStringList problems;
         DocumentOutcomes outcomes;
         if (operatorWindow) {
@@ -345,8 +346,10 @@ void BM_InvoiceBatchOfTheBiggestDay(benchmark::State& state) {
             documents = done.invoices + done.creditNotes;
         }
         const double seconds = bench::SecondsSince(start);
+        const double processor = bench::ProcessorSeconds() - processorAtStart;
         if (firstSeconds < 0) {
             firstSeconds = seconds;
+            firstProcessor = processor;
         } else {
             againSeconds += seconds;
             ++again;
@@ -358,6 +361,8 @@ void BM_InvoiceBatchOfTheBiggestDay(benchmark::State& state) {
     }
     state.counters["documents"] = documents;
     state.counters["first_ms"] = firstSeconds * 1e3;
+    // The first run's processor time on all the process's threads.
+    state.counters["first_cpu_ms"] = firstProcessor * 1e3;
     if (again > 0) state.counters["again_ms"] = againSeconds / again * 1e3;
 }
 BENCHMARK(BM_InvoiceBatchOfTheBiggestDay)

@@ -47,13 +47,6 @@ QByteArray counterBytes(int lastAccount) {
 // The accounts' numbers (1 to 64) are issued: the counter stands above them.
 constexpr int kIssuedAccounts = 64;
 
-// The processor time of this process on all its threads, in seconds.
-double processorSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 [[noreturn]] void fail(const char* what) {
     fprintf(stderr, "print day: %s\n", what);
     std::abort();
@@ -195,11 +188,11 @@ void TimePrintAll(benchmark::State& state, bool again, int documents,
         const std::function<bool()> print = prepare();
         bool done = !again || print();
         rec.clear();
-        const double processorAtStart = processorSeconds();
+        const double processorAtStart = bench::ProcessorSeconds();
         state.ResumeTiming();
         done = print() && done;
         state.PauseTiming();
-        processor += processorSeconds() - processorAtStart;
+        processor += bench::ProcessorSeconds() - processorAtStart;
         ++runs;
         if (!done || (documents != kCountedByTheCommand && rec.documents().size() != documents)) {
             state.SkipWithError(
