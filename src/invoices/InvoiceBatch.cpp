@@ -212,15 +212,7 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
     // Every number is on disk, the rows marked and the counters raised in one
     // save, before anything reaches paper or a page file. Each fingerprint is
     // of its own document's composition, let go once its prints are taken.
-    const std::vector<DocumentComposition::Prints> prints = CompositionPrints(
-        int(docs.size()), [&docs](int i) { return BatchDocumentComposition(docs.at(i)); });
-    QList<IssuingDocument> issuing;
-    issuing.reserve(docs.size());
-    for (qsizetype i = 0; i < docs.size(); ++i) {
-        const BatchDocument& doc = docs.at(i);
-        const DocumentComposition::Prints& p = prints[size_t(i)];
-        issuing.append({doc.kind, doc.code, doc.number, doc.dayRows, p.fingerprint, p.parts});
-    }
+    const QList<IssuingDocument> issuing = IssuingDocuments(docs, &BatchDocumentComposition);
     auto stop = [&](const QString& why) {
         for (const BatchDocument& doc : docs)
             outcomes.notProduced(doc.kind, doc.code);

@@ -500,20 +500,17 @@ QByteArray BatchDocumentFingerprint(const BatchDocument& doc) {
     return BatchDocumentComposition(doc).fingerprint();
 }
 
-void ForEachDocumentSideBySide(int count, const std::function<void(int)>& work) {
+std::vector<DocumentComposition::Prints>
+CompositionPrints(int count, const std::function<DocumentComposition(int)>& compose) {
+    // A whole day's documents hash every row: side by side, a piece of the
+    // documents on each of a few threads.
+    std::vector<DocumentComposition::Prints> prints(size_t(std::max(count, 0)));
     const int pieces = plat::PieceCount(count, 32);
     plat::RunTasks(pieces, [&](int k) {
         const int end = int(qint64(count) * (k + 1) / pieces);
         for (int i = int(qint64(count) * k / pieces); i < end; ++i)
-            work(i);
+            prints[size_t(i)] = compose(i).prints();
     });
-}
-
-std::vector<DocumentComposition::Prints>
-CompositionPrints(int count, const std::function<DocumentComposition(int)>& compose) {
-    // A whole day's documents hash every row: side by side.
-    std::vector<DocumentComposition::Prints> prints(size_t(std::max(count, 0)));
-    ForEachDocumentSideBySide(count, [&](int i) { prints[size_t(i)] = compose(i).prints(); });
     return prints;
 }
 

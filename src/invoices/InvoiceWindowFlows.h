@@ -142,17 +142,28 @@ DocumentParty BatchDocumentParty(const BatchDocument& doc);
 QByteArray BatchDocumentFingerprint(const BatchDocument& doc);
 DocumentComposition BatchDocumentComposition(const BatchDocument& doc);
 
-// work(0) .. work(count - 1), each once, a piece of the indexes on each of a
-// few threads: each call must read only what belongs to its own document
-// and change nothing else.
-void ForEachDocumentSideBySide(int count, const std::function<void(int)>& work);
-
 // The prints of `count` documents' compositions, in their order: compose(i)
 // gives document i's, and is called once for each i, several at once on
 // threads of their own (it must read only what belongs to document i and
 // change nothing). Each composition goes once its prints are taken.
 std::vector<DocumentComposition::Prints>
 CompositionPrints(int count, const std::function<DocumentComposition(int)>& compose);
+
+// The documents of a run as they are issued, each with the prints of its own
+// composition (compose(doc), made as CompositionPrints makes them).
+template <class Document, class Compose>
+QList<IssuingDocument> IssuingDocuments(const QList<Document>& docs, const Compose& compose) {
+    const std::vector<DocumentComposition::Prints> prints =
+        CompositionPrints(int(docs.size()), [&](int i) { return compose(docs.at(i)); });
+    QList<IssuingDocument> out;
+    out.reserve(docs.size());
+    for (qsizetype i = 0; i < docs.size(); ++i) {
+        const Document& d = docs.at(i);
+        const DocumentComposition::Prints& p = prints[size_t(i)];
+        out.append({d.kind, d.code, d.number, d.dayRows, p.fingerprint, p.parts});
+    }
+    return out;
+}
 
 // Gives the documents their numbers before any of them reaches paper or its
 // pages: their rows take their numbers, the stored last numbers follow

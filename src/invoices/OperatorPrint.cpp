@@ -168,19 +168,10 @@ bool PrintPreparedOperatorDocument(const PreparedOperatorDocument& doc, const Op
 
 namespace {
 
-// Each fingerprint is of its own document's composition, let go once its
-// prints are taken.
+// The documents as they are issued, each fingerprinted from its own
+// composition.
 QList<IssuingDocument> issuing(const QList<PreparedOperatorDocument>& docs) {
-    const std::vector<DocumentComposition::Prints> prints = CompositionPrints(
-        int(docs.size()), [&docs](int i) { return OperatorDocumentComposition(docs.at(i)); });
-    QList<IssuingDocument> out;
-    out.reserve(docs.size());
-    for (qsizetype i = 0; i < docs.size(); ++i) {
-        const PreparedOperatorDocument& d = docs.at(i);
-        const DocumentComposition::Prints& p = prints[size_t(i)];
-        out.append({d.kind, d.code, d.number, d.dayRows, p.fingerprint, p.parts});
-    }
-    return out;
+    return IssuingDocuments(docs, &OperatorDocumentComposition);
 }
 
 const QString kDayNotSaved =
