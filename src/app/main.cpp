@@ -15,6 +15,12 @@ int main(int argc, char** argv) {
     plat::StartReadingFontConfiguration();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmor_2020"));
+    // Qt's font database, filled from the font configuration while the
+    // program reads its files; that work ends before the application does.
+    plat::StartFillingFontDatabase();
+    struct EndFontWork {
+        ~EndFontWork() { plat::WaitForFontConfiguration(); }
+    } endFontWork;
     // Closing a child window never ends the program: only the main window's
     // exit question and the program's own commands do.
     QApplication::setQuitOnLastWindowClosed(false);

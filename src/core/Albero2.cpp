@@ -95,7 +95,8 @@ void Albero2::Form_Load() {
     if (ProgramEnded()) return;
 
     // The status line, the day list and the start form measure their texts:
-    // the font configuration read at start-up has to be there.
+    // the font configuration read at start-up, and Qt's font database made
+    // from it, have to be there.
     plat::WaitForFontConfiguration();
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
 

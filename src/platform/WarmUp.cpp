@@ -1,5 +1,9 @@
 #include "platform/WarmUp.h"
 
+#include <QFontDatabase>
+
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #ifdef VELMO_HAVE_FONTCONFIG
@@ -18,6 +22,32 @@ struct Reader {
     }
 };
 
+// What the font thread is told after it has read the configuration: to
+// fill Qt's font database, or to end.
+struct FontDatabaseTurn {
+    std::mutex mutex;
+    std::condition_variable changed;
+    enum { Undecided, Fill, Skip } next = Undecided;
+
+    void decide(decltype(next) what) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (next == Undecided) next = what;
+        }
+        changed.notify_all();
+    }
+    bool fill() {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return next != Undecided; });
+        return next == Fill;
+    }
+};
+
+FontDatabaseTurn& fontDatabaseTurn() {
+    static FontDatabaseTurn turn;
+    return turn;
+}
+
 std::thread& fontReader() {
     static Reader reader;
     return reader.thread;
@@ -29,12 +59,21 @@ void StartReadingFontConfiguration() {
 #ifdef VELMO_HAVE_FONTCONFIG
     if (fontReader().joinable()) return;
     // Fontconfig keeps one configuration per process and is safe across
-    // threads: Qt's own FcInit() later finds it loaded.
-    fontReader() = std::thread([] { FcInit(); });
+    // threads: Qt's own FcInit() later finds it loaded. Qt's font database
+    // is safe across threads as well, and filled once per process.
+    fontReader() = std::thread([] {
+        FcInit();
+        if (fontDatabaseTurn().fill()) QFontDatabase::hasFamily(QString());
+    });
 #endif
 }
 
+void StartFillingFontDatabase() {
+    fontDatabaseTurn().decide(FontDatabaseTurn::Fill);
+}
+
 void WaitForFontConfiguration() {
+    fontDatabaseTurn().decide(FontDatabaseTurn::Skip);
     if (fontReader().joinable()) fontReader().join();
 }
 

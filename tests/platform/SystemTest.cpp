@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 #include "platform/System.h"
+#include "platform/WarmUp.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -16,6 +17,8 @@
 #include <QSysInfo>
 #include <QTimer>
 
+#include <chrono>
+#include <future>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -283,4 +286,14 @@ TEST(Drives, InjectedVolumesAndTheirTexts) {
     ASSERT_EQ(v.size(), 2);
     EXPECT_EQ(VolumeDisplayText(v[0]), "CHIAVETTA (/media/u/CHIAVETTA)");
     EXPECT_EQ(VolumeDisplayText(v[1]), "/media/u/1234-ABCD");
+}
+
+// The font thread, once the configuration is read, waits to be told whether
+// the application's font database may be filled; a program that never tells
+// it (ended before its main window, or a test) must still find the wait
+// returning instead of hanging on the thread.
+TEST(StartupWarmUp, TheFontThreadEndsWhenNothingLetsItFillTheDatabase) {
+    StartReadingFontConfiguration();
+    auto waited = std::async(std::launch::async, [] { WaitForFontConfiguration(); });
+    ASSERT_EQ(waited.wait_for(std::chrono::seconds(60)), std::future_status::ready);
 }
