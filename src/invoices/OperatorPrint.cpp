@@ -137,15 +137,6 @@ bool PrintPreparedOperatorDocument(const PreparedOperatorDocument& doc, const Op
                                    DocumentOutcomes* outcomes) {
     const bool invoice = doc.kind == DocumentKind::Invoice;
     Current() = doc.customer;
-    if (!invoice && job.WriteRecords) {
-        QString error;
-        if (!WriteQuorRecordFile(DocumentCodeOf(doc.kind), doc.data,
-                                 CurrentRecordContext(doc.number), StartVals().QuorReportFolder,
-                                 &error)) {
-            if (problem) *problem = error;
-            // The credit note is still printed: the record is written apart.
-        }
-    }
     bool ok = true;
     plat::AtomicBatch::Step(QStringLiteral("stampa ") + doc.number);
     for (int copy = 1; copy <= job.Copies && ok; ++copy)
@@ -164,6 +155,22 @@ bool PrintPreparedOperatorDocument(const PreparedOperatorDocument& doc, const Op
     NoteIssuedDocument(doc.kind, doc.code, doc.number);
     if (printed) *printed = {doc.kind, doc.code, doc.number, PrintedCents(doc.costs.DocumentTotal)};
     return true;
+}
+
+QStringList WriteCreditNoteRecords(const QList<PreparedOperatorDocument>& docs,
+                                   const OperatorPrintJob& job) {
+    if (!job.WriteRecords) return {};
+    QList<QuorRecordWrite> records;
+    const CurrentRecords before = Current();
+    for (const PreparedOperatorDocument& d : docs) {
+        if (d.kind == DocumentKind::Invoice) continue;
+        // The record names the document's own customer.
+        Current() = d.customer;
+        records.append({DocumentCodeOf(d.kind), d.data, CurrentRecordContext(d.number)});
+    }
+    Current() = before;
+    // The credit notes are printed whatever became of their records.
+    return WriteQuorRecordFiles(records, StartVals().QuorReportFolder);
 }
 
 namespace {
@@ -227,6 +234,9 @@ bool printOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
         return false;
     }
     if (job.issued) job.issued();
+    if (const QStringList notWritten = WriteCreditNoteRecords({doc}, job);
+        !notWritten.isEmpty() && problem)
+        *problem = notWritten.join(QStringLiteral("\r\n"));
     // A printer that fails is told once, in the document's own text: the
     // printer, why, and the document not printed.
     plat::PrintRun run;
@@ -355,18 +365,17 @@ QList<OperatorDocument> printAllOperatorDocuments(TextTable& dayBook, const Text
     if (!IssueDocumentNumbers(dayBook, issuing(docs), true, &cancelled))
         return stop(cancelled ? kNothingPrinted : kDayNotSaved);
     if (job.issued) job.issued();
+    if (problems) *problems += WriteCreditNoteRecords(docs, job);
     // A printer that fails is told once for the run, with what it did and
     // did not print.
     plat::PrintRun run;
     for (PreparedOperatorDocument& d : docs) {
-        QString problem;
         OperatorDocument doc;
         const QString name =
             PrintedDocumentText(d.kind, d.number, d.code, d.data.Document.Party.Name);
-        if (PrintPreparedOperatorDocument(d, job, &problem, &doc, outcomes)) {
+        if (PrintPreparedOperatorDocument(d, job, nullptr, &doc, outcomes)) {
             run.Printed(name);
             printed.append(doc);
-            if (!problem.isEmpty() && problems) *problems << problem;
         } else {
             run.NotPrinted(name);
         }

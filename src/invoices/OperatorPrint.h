@@ -53,12 +53,19 @@ bool PrepareOperatorDocument(const TextTable& dayBook, const TextTable& entries,
                              DocumentKind kind, const TransportBlock& transport, QString* problem,
                              const DocumentRowIndex* index, DocumentOutcomes* outcomes,
                              PreparedOperatorDocument* doc);
-// Prints a prepared document whose number is already issued (the credit
-// note's accounting record first), every copy from its composition. A
-// failed print keeps the number.
+// Prints a prepared document whose number is already issued, every copy
+// from its composition (a credit note's accounting record is written before,
+// with the other records of its print: WriteCreditNoteRecords). A failed
+// print keeps the number.
 bool PrintPreparedOperatorDocument(const PreparedOperatorDocument& doc, const OperatorPrintJob& job,
                                    QString* problem, OperatorDocument* printed,
                                    DocumentOutcomes* outcomes);
+// The accounting records of the credit notes among `docs` (when the job
+// writes them), all reaching the disk in one wait before the first sheet;
+// one that cannot be written stops nothing. Gives one problem for each
+// record not written.
+QStringList WriteCreditNoteRecords(const QList<PreparedOperatorDocument>& docs,
+                                   const OperatorPrintJob& job);
 
 // Produces the document of entry `row` of `entries`: before it is printed
 // its rows take its number and the day file and the stored last numbers are

@@ -6,12 +6,15 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/TextHelpers.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 
 #include <cmath>
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
+#include <vector>
 
 namespace {
 
@@ -79,38 +82,83 @@ QString QuorRecordFilePath(const QString& folder, const RecordContext& c) {
                                 QStringLiteral("_Quor.txt"));
 }
 
-bool WriteQuorRecordFile(const QString& kind, const OperatorPrintData& data,
-                         const RecordContext& context, const QString& folder, QString* error) {
-    // Day and number become part of a file name: checked before any folder
-    // is made.
-    const QString path = QuorRecordFilePath(folder, context);
-    if (path.isEmpty()) {
-        if (error)
-            *error = !plat::IsPathPart(plat::PathPart::DayKey, context.DayKey)
-                         ? QStringLiteral("La data del giorno non è valida: nessun file scritto.")
-                         : QStringLiteral("Numero di nota di accredito non valido: ") +
-                               context.CreditNoteNumberText;
-        return false;
-    }
+namespace {
+
+// Why the record cannot be written before anything is made: a day or
+// number that cannot be part of a file name, or a firm tax number the
+// record could not carry. Empty when it can.
+QString recordRefused(const RecordContext& context, const QString& path) {
+    if (path.isEmpty())
+        return !plat::IsPathPart(plat::PathPart::DayKey, context.DayKey)
+                   ? QStringLiteral("La data del giorno non è valida: nessun file scritto.")
+                   : QStringLiteral("Numero di nota di accredito non valido: ") +
+                         context.CreditNoteNumberText;
     // The firm's tax number is the end of the firm file's seventh line; a
     // record with anything else there would carry it as a tax number.
     static const QRegularExpression elevenDigits(QStringLiteral("^[0-9]{11}$"));
-    if (!elevenDigits.match(context.FirmHeader7.right(11)).hasMatch()) {
-        if (error)
-            *error =
-                QStringLiteral("La riga 7 di %1 non termina con la partita IVA (11 cifre): "
-                               "\"%2\". Registrazione della nota di accredito non scritta.")
-                    .arg(QDir::toNativeSeparators(Paths().FirmHeaderFilePath), context.FirmHeader7);
-        return false;
+    if (!elevenDigits.match(context.FirmHeader7.right(11)).hasMatch())
+        return QStringLiteral("La riga 7 di %1 non termina con la partita IVA (11 cifre): "
+                              "\"%2\". Registrazione della nota di accredito non scritta.")
+            .arg(QDir::toNativeSeparators(Paths().FirmHeaderFilePath), context.FirmHeader7);
+    return QString();
+}
+
+} // namespace
+
+bool WriteQuorRecordFile(const QString& kind, const OperatorPrintData& data,
+                         const RecordContext& context, const QString& folder, QString* error) {
+    const QStringList errors = WriteQuorRecordFiles({{kind, data, context}}, folder);
+    if (!errors.isEmpty() && error) *error = errors.first();
+    return errors.isEmpty();
+}
+
+QStringList WriteQuorRecordFiles(const QList<QuorRecordWrite>& records, const QString& folder) {
+    std::vector<QString> errorOf(size_t(records.size()));
+    auto errors = [&] {
+        QStringList all;
+        for (const QString& e : errorOf)
+            if (!e.isEmpty()) all << e;
+        return all;
+    };
+    // Day and number become part of a file name: checked before any folder
+    // is made.
+    std::vector<std::pair<qsizetype, QString>> ready; // record, path
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QString path = QuorRecordFilePath(folder, records[i].context);
+        errorOf[size_t(i)] = recordRefused(records[i].context, path);
+        if (errorOf[size_t(i)].isEmpty()) ready.emplace_back(i, path);
     }
+    if (ready.empty()) return errors();
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
-        if (error) *error = QStringLiteral("Impossibile creare la cartella ") + folder;
-        return false;
+        for (const auto& [i, path] : ready)
+            errorOf[size_t(i)] = QStringLiteral("Impossibile creare la cartella ") + folder;
+        return errors();
     }
-    QString why;
-    if (!plat::WriteOutputLines(path, {BuildQuorRecord(kind, data, context)}, &why)) {
-        if (error) *error = path + QStringLiteral("\r\n") + why;
-        return false;
+    // A record the folder does not hold cannot be there to ask about: the
+    // folder is listed once.
+    QStringList paths;
+    for (const auto& [i, path] : ready)
+        paths << path;
+    const QStringList listed = FolderNames(folder).MayExist(paths);
+    const QSet<QString> mayExist(listed.cbegin(), listed.cend());
+    plat::AtomicBatch batch;
+    // Read by another program.
+    batch.setPermissions(plat::Permissions::Normal);
+    std::vector<qsizetype> recordOfFile;
+    for (const auto& [i, path] : ready) {
+        QString why;
+        if (mayExist.contains(path) && !plat::ReplaceUnreadableAllowed(path, &why)) {
+            errorOf[size_t(i)] = path + QStringLiteral("\r\n") + why;
+            continue;
+        }
+        const QuorRecordWrite& r = records[i];
+        batch.addLines(path, {BuildQuorRecord(r.kind, r.data, r.context)});
+        recordOfFile.push_back(i);
     }
-    return true;
+    if (batch.size() > 0 && !batch.commit())
+        for (int f = 0; f < batch.size(); ++f)
+            if (!batch.ok(f))
+                errorOf[size_t(recordOfFile[size_t(f)])] =
+                    batch.path(f) + QStringLiteral("\r\n") + batch.error(f);
+    return errors();
 }

@@ -3,11 +3,13 @@
 // "<day>_<number>_Quor.txt" in the record folder, written for every credit
 // note the operator window prints (when the setting asks for it). Each
 // record file replaces the one of the same credit note of the same day,
-// atomically.
+// atomically; a print's records go to the disk together.
 
 #include "invoices/OperatorTotals.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // value x 100 rounded (halves away from zero), at least `width` digits with
 // leading zeros, "-" in front when negative.
@@ -37,3 +39,16 @@ QString QuorRecordFilePath(const QString& folder, const RecordContext& context);
 bool WriteQuorRecordFile(const QString& kind, const OperatorPrintData& data,
                          const RecordContext& context, const QString& folder,
                          QString* error = nullptr);
+
+// One record to write: the document's kind, its totals and what the line
+// names besides.
+struct QuorRecordWrite {
+    QString kind;
+    OperatorPrintData data;
+    RecordContext context;
+};
+// Writes every record as WriteQuorRecordFile writes one, all of them
+// reaching the disk in one wait: each file stands on its own, so one that
+// cannot be written leaves the others written. Gives one error for each
+// record not written, in their order (empty: all written).
+QStringList WriteQuorRecordFiles(const QList<QuorRecordWrite>& records, const QString& folder);

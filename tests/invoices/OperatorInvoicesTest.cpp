@@ -47,6 +47,14 @@ QStringList readBack(const QString& path) {
     return lines;
 }
 
+// A credit note of one line of the day (Bar Marino's sea bass, given back),
+// totalled with the settings' rates as the operator window totals it.
+OperatorPrintData OneLineCreditNote(const QString& number) {
+    TextTable rows =
+        DayBookOf({{"0001", "Bar Marino", "00123", "Spigola", "37.2", "10", "-2", "10"}});
+    return BuildOperatorDocumentTotals(rows, "15/01/2024", number, "", ConfiguredVatRates());
+}
+
 // The signed amount a detail record carries (positions 13-27).
 qint64 recordAmount(const QString& record) {
     return record.mid(12, 15).toLongLong();
@@ -254,6 +262,53 @@ TEST(RecordFile, CreditNoteLineAndFile) {
         EXPECT_TRUE(error.contains("_2020_RAGIONE.txt")) << error.toStdString();
         EXPECT_FALSE(QFileInfo::exists(folder + "/20260429_NA004_Quor.txt"));
     }
+}
+
+// A print's records go to the disk together, each on its own: a record
+// refused before anything is made, one whose existing file cannot be read
+// and may not be replaced, and one the disk fails are told in the records'
+// order, and every other record is written.
+TEST(RecordFile, RecordsWrittenTogetherStandEachOnItsOwn) {
+    InvoiceDay fx;
+    const OperatorPrintData d = OneLineCreditNote("NA001");
+    RecordContext c = CurrentRecordContext("NA001");
+    c.FirmHeader7 = "P.IVA 01928374650";
+    c.DayKey = "20260429";
+    const QString folder = fx.app.file("_ReportQuor");
+    auto record = [&](const char* number) {
+        RecordContext rc = c;
+        rc.CreditNoteNumberText = number;
+        return QuorRecordWrite{"NAC", d, rc};
+    };
+    auto path = [&](const char* number) {
+        return folder + "/20260429_" + QString(number) + "_Quor.txt";
+    };
+    const QByteArray earlier = "earlier record\r\n";
+    fx.app.write("_ReportQuor/20260429_NA002_Quor.txt", earlier);
+    fx.app.write("_ReportQuor/20260429_NA005_Quor.txt", earlier);
+    plat::ReadFault unreadable("20260429_NA002_Quor.txt");
+    plat::WriteFault failing(plat::WriteStage::Write, "20260429_NA004_Quor.txt");
+    DialogScript::clear();
+    DialogScript::answer(plat::vbNo);
+    const QStringList errors =
+        WriteQuorRecordFiles({record("NA001"), record("../x"), record("NA002"), record("NA003"),
+                              record("NA004"), record("NA005")},
+                             folder);
+    EXPECT_EQ(DialogScript::pending(), 0);
+    ASSERT_EQ(errors.size(), 3) << errors.join('|').toStdString();
+    EXPECT_TRUE(errors[0].startsWith("Numero di nota di accredito non valido: ../x"));
+    EXPECT_TRUE(errors[1].startsWith(path("NA002"))) << errors[1].toStdString();
+    EXPECT_TRUE(errors[1].contains("non è stato sostituito")) << errors[1].toStdString();
+    EXPECT_TRUE(errors[2].startsWith(path("NA004"))) << errors[2].toStdString();
+    EXPECT_EQ(fx.app.read("_ReportQuor/20260429_NA002_Quor.txt"), earlier);
+    EXPECT_FALSE(QFileInfo::exists(path("NA004")));
+    for (const char* written : {"NA001", "NA003", "NA005"}) {
+        SCOPED_TRACE(written);
+        RecordContext rc = c;
+        rc.CreditNoteNumberText = written;
+        EXPECT_EQ(readBack(path(written)), QStringList{BuildQuorRecord("NAC", d, rc)});
+    }
+    DialogScript::clear();
 }
 
 TEST(OperatorTotals, PackagesWeightTraceAndCosts) {
@@ -731,10 +786,7 @@ TEST(OperatorRecord, RecordReportAndBankFileAreAllOldOrAllNewAfterAStopAtAnyStep
 TEST(OperatorRecord, AnOutputThatCannotBeReadIsReplacedOnlyAfterYes) {
     InvoiceDay fx;
     const QList<OperatorDocument> docs = {{NAC, "00205", "NA004", -1320}};
-    TextTable rows =
-        DayBookOf({{"0001", "Bar Marino", "00123", "Spigola", "37.2", "10", "-2", "10"}});
-    const OperatorPrintData data =
-        BuildOperatorDocumentTotals(rows, "15/01/2024", "NA004", "", ConfiguredVatRates());
+    const OperatorPrintData data = OneLineCreditNote("NA004");
     const QString quorFolder = fx.app.file("_ReportQuor");
     const RecordContext context = CurrentRecordContext("NA004");
     const struct {
@@ -813,10 +865,7 @@ TEST(OperatorRecord, AnOutputThatCannotBeReadIsReplacedOnlyAfterYes) {
 // and a credit-note number: a day key from wild data writes nothing anywhere.
 TEST(RecordFile, ADayKeyThatIsNoDateBuildsNoPath) {
     InvoiceDay fx;
-    TextTable rows =
-        DayBookOf({{"0001", "Bar Marino", "00123", "Spigola", "37.2", "10", "-2", "10"}});
-    const OperatorPrintData data =
-        BuildOperatorDocumentTotals(rows, "15/01/2024", "NA004", "", ConfiguredVatRates());
+    const OperatorPrintData data = OneLineCreditNote("NA004");
     const QString folder = fx.app.file("_ReportQuor/a/b/c");
     for (const char* key : {"../../../X", "2024011", "20241301", ""}) {
         SCOPED_TRACE(key);
