@@ -1356,6 +1356,20 @@ QString notReplacedText(const QString& path) {
     return QStringLiteral("il file esistente non si può leggere e non è stato sostituito: ") + path;
 }
 
+// Whether `path` is a file that exists and cannot be read, *why saying why
+// (as CanReadFile does): a file missing or readable needs no question. A
+// file that opens is readable at once; only one that does not is looked at
+// further.
+bool existsUnreadable(const QString& path, QString* why) {
+    WaitIfWrittenBehind(path);
+    const QString resolved = ResolvePath(path);
+    if (!readFaultFor(resolved)) {
+        QFile f(resolved);
+        if (f.open(QIODevice::ReadOnly)) return false;
+    }
+    return FileExists(path) && !CanReadFile(path, why);
+}
+
 // The question about one file that cannot be read (`why`); true on Yes.
 bool askReplace(const QString& why, const QString& what) {
     return MsgBox(what + QStringLiteral(" non si può leggere:\r\n") + why +
@@ -1393,7 +1407,7 @@ bool ReplaceAnswers::AgreedNow(const QString& path, bool* living) {
 bool ReplaceAnswers::Ask(const QStringList& paths, QString* error, const QString& what) {
     for (const QString& path : paths) {
         QString why;
-        if (path.isEmpty() || !FileExists(path) || CanReadFile(path, &why)) continue;
+        if (path.isEmpty() || !existsUnreadable(path, &why)) continue;
         const QString key = fileKey(ResolvePath(path));
         if (agreed_.contains(key)) continue;
         if (!askReplace(why, what)) return fail(error, notReplacedText(path));
@@ -1404,7 +1418,7 @@ bool ReplaceAnswers::Ask(const QStringList& paths, QString* error, const QString
 
 bool ReplaceUnreadableAllowed(const QString& path, QString* error, const QString& what) {
     QString why;
-    if (!FileExists(path) || CanReadFile(path, &why)) return true;
+    if (!existsUnreadable(path, &why)) return true;
     bool answered = false;
     bool agreed = ReplaceAnswers::AgreedNow(path, &answered);
     if (!answered) agreed = askReplace(why, what);
