@@ -356,6 +356,34 @@ QString FingerprintQuantity(double value) {
     return plat::GeneralNumberText15(value);
 }
 
+namespace {
+
+// A text of its own, trimmed: the texts every document shares (the firm's,
+// the settings', the day's) are read, never shared by the composition, so
+// that documents composed side by side on several threads do not take turns
+// at the same texts' counts.
+QString ownTrimmed(QStringView text) {
+    return text.trimmed().toString();
+}
+
+// The fields with TAB between them, each as given (a view: see ownTrimmed).
+QString joinedFields(std::initializer_list<QStringView> fields) {
+    qsizetype size = qsizetype(fields.size());
+    for (QStringView f : fields)
+        size += f.size();
+    QString joined;
+    joined.reserve(size);
+    bool first = true;
+    for (QStringView f : fields) {
+        if (!first) joined += QLatin1Char('\t');
+        first = false;
+        joined += f;
+    }
+    return joined;
+}
+
+} // namespace
+
 DocumentComposition ComposedDocumentParts(DocumentKind kind, const DocumentPrintData& data,
                                           const QString& window,
                                           const QList<std::pair<DocumentPart, QString>>& perPrint,
@@ -363,67 +391,66 @@ DocumentComposition ComposedDocumentParts(DocumentKind kind, const DocumentPrint
     using P = DocumentPart;
     const DocumentParty& party = data.Party;
     const QChar tab = QLatin1Char('\t');
+    const auto trim = [](const QString& text) { return QStringView(text).trimmed(); };
     DocumentComposition c(window);
     c.add(P::Date, DocumentCodeOf(kind));
-    c.add(P::Party, QStringList{party.Code.trimmed(), party.Name.trimmed(), party.Street.trimmed(),
-                                party.Town.trimmed(), party.VatNumber.trimmed()}
-                        .join(tab));
-    c.add(P::Date, data.DateText.trimmed());
-    c.add(P::Date, data.NumberText.trimmed());
-    c.add(P::References, data.CreditNoteNumberText.trimmed());
-    c.add(P::References, data.TransportRefsText.trimmed());
+    c.add(P::Party, joinedFields({trim(party.Code), trim(party.Name), trim(party.Street),
+                                  trim(party.Town), trim(party.VatNumber)}));
+    c.add(P::Date, ownTrimmed(data.DateText));
+    c.add(P::Date, ownTrimmed(data.NumberText));
+    c.add(P::References, ownTrimmed(data.CreditNoteNumberText));
+    c.add(P::References, ownTrimmed(data.TransportRefsText));
     c.add(P::Totals,
-          QStringList{FingerprintAmount(data.Taxable1), FingerprintAmount(data.Vat1),
-                      FingerprintAmount(data.Taxable2), FingerprintAmount(data.Vat2),
-                      FingerprintAmount(data.Taxable3), FingerprintAmount(data.Vat3),
-                      FingerprintAmount(data.TaxableTotal), FingerprintAmount(data.VatTotal),
-                      FingerprintAmount(data.DocumentTotal)}
-              .join(tab));
+          joinedFields({FingerprintAmount(data.Taxable1), FingerprintAmount(data.Vat1),
+                        FingerprintAmount(data.Taxable2), FingerprintAmount(data.Vat2),
+                        FingerprintAmount(data.Taxable3), FingerprintAmount(data.Vat3),
+                        FingerprintAmount(data.TaxableTotal), FingerprintAmount(data.VatTotal),
+                        FingerprintAmount(data.DocumentTotal)}));
     const DocumentPaperValues& p = data.Paper;
+    const auto own = [](const QString& text) { return QStringView(text).toString(); };
     QList<std::pair<DocumentPart, QString>> paper = {
-        {P::Place, p.City.trimmed()},
-        {P::Firm, p.AgentCode.trimmed()},
-        {P::Firm, p.ApprovalMark.trimmed()},
+        {P::Place, ownTrimmed(p.City)},
+        {P::Firm, ownTrimmed(p.AgentCode)},
+        {P::Firm, ownTrimmed(p.ApprovalMark)},
         {P::Firm, p.CreditNoteApprovalMark ? QStringLiteral("1") : QStringLiteral("0")},
-        {P::Firm, p.Iban1.trimmed()},
-        {P::Firm, p.Iban2.trimmed()},
+        {P::Firm, ownTrimmed(p.Iban1)},
+        {P::Firm, ownTrimmed(p.Iban2)},
         {P::Settings, FingerprintQuantity(p.Rates.Rate1)},
         {P::Settings, FingerprintQuantity(p.Rates.Rate2)},
         {P::Settings, FingerprintQuantity(p.Rates.Rate3)},
         {P::Settings, p.Extended ? QStringLiteral("1") : QStringLiteral("0")},
-        {P::Firm, p.FixedLetterhead.name},
-        {P::Firm, p.FixedLetterhead.trade},
-        {P::Firm, p.FixedLetterhead.market},
-        {P::Firm, p.FixedLetterhead.phone},
-        {P::Firm, p.FixedLetterhead.taxNumber}};
+        {P::Firm, own(p.FixedLetterhead.name)},
+        {P::Firm, own(p.FixedLetterhead.trade)},
+        {P::Firm, own(p.FixedLetterhead.market)},
+        {P::Firm, own(p.FixedLetterhead.phone)},
+        {P::Firm, own(p.FixedLetterhead.taxNumber)}};
     for (size_t i = 1; i < p.Letterhead.size(); ++i)
-        paper.append({P::Firm, p.Letterhead[i].trimmed()});
+        paper.append({P::Firm, ownTrimmed(p.Letterhead[i])});
     for (const auto* footer : {&p.FooterA, &p.FooterB, &p.GenericFooter, &p.CompleteFooter})
         for (size_t i = 1; i < footer->size(); ++i)
-            paper.append({P::Notes, (*footer)[i].trimmed()});
+            paper.append({P::Notes, ownTrimmed((*footer)[i])});
     c.addJoined(paper, tab);
     for (const auto& [part, text] : perPrint)
         c.add(part, text);
     for (int i = 0; i < data.Lines.size(); ++i) {
         const DocumentLine& l = data.Lines[i];
-        const QString row = QStringList{l.SpeciesText.trimmed(),
-                                        l.Zone,
-                                        FingerprintQuantity(l.Weight),
-                                        FingerprintQuantity(l.Price),
-                                        FingerprintQuantity(l.VatRate),
-                                        FingerprintAmount(l.Amount),
-                                        FingerprintQuantity(l.Packages),
-                                        l.Origin,
-                                        l.Lot,
-                                        l.TransportDocNumber.trimmed(),
-                                        l.SpeciesCode,
-                                        l.CreditReference,
-                                        l.LatinName.trimmed(),
-                                        l.MergeCodes,
-                                        l.TraceText.trimmed()}
-                                .join(tab);
-        c.addRow(row,
-                 i < perLine.size() ? std::optional<QString>(perLine[i].trimmed()) : std::nullopt);
+        const QString row = joinedFields({trim(l.SpeciesText),
+                                          l.Zone,
+                                          FingerprintQuantity(l.Weight),
+                                          FingerprintQuantity(l.Price),
+                                          FingerprintQuantity(l.VatRate),
+                                          FingerprintAmount(l.Amount),
+                                          FingerprintQuantity(l.Packages),
+                                          l.Origin,
+                                          l.Lot,
+                                          trim(l.TransportDocNumber),
+                                          l.SpeciesCode,
+                                          l.CreditReference,
+                                          trim(l.LatinName),
+                                          l.MergeCodes,
+                                          trim(l.TraceText)});
+        c.addRow(row, i < perLine.size() ? std::optional<QString>(ownTrimmed(perLine[i]))
+                                         : std::nullopt);
     }
     return c;
 }
