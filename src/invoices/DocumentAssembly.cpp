@@ -434,21 +434,12 @@ DocumentComposition ComposedDocumentParts(DocumentKind kind, const DocumentPrint
         c.add(part, text);
     for (int i = 0; i < data.Lines.size(); ++i) {
         const DocumentLine& l = data.Lines[i];
-        const QString row = joinedFields({trim(l.SpeciesText),
-                                          l.Zone,
-                                          FingerprintQuantity(l.Weight),
-                                          FingerprintQuantity(l.Price),
-                                          FingerprintQuantity(l.VatRate),
-                                          FingerprintAmount(l.Amount),
-                                          FingerprintQuantity(l.Packages),
-                                          l.Origin,
-                                          l.Lot,
-                                          trim(l.TransportDocNumber),
-                                          l.SpeciesCode,
-                                          l.CreditReference,
-                                          trim(l.LatinName),
-                                          l.MergeCodes,
-                                          trim(l.TraceText)});
+        const QString row =
+            joinedFields({trim(l.SpeciesText), l.Zone, FingerprintQuantity(l.Weight),
+                          FingerprintQuantity(l.Price), FingerprintQuantity(l.VatRate),
+                          FingerprintAmount(l.Amount), FingerprintQuantity(l.Packages), l.Origin,
+                          l.Lot, trim(l.TransportDocNumber), l.SpeciesCode, l.CreditReference,
+                          trim(l.LatinName), l.MergeCodes, trim(l.TraceText)});
         c.addRow(row, i < perLine.size() ? std::optional<QString>(ownTrimmed(perLine[i]))
                                          : std::nullopt);
     }

@@ -1367,7 +1367,8 @@ bool existsUnreadable(const QString& path, QString* why) {
         QFile f(resolved);
         if (f.open(QIODevice::ReadOnly)) return false;
     }
-    return FileExists(path) && !CanReadFile(path, why);
+    const QFileInfo found(resolved);
+    return found.exists() && !found.isDir() && !CanReadFile(path, why);
 }
 
 // The question about one file that cannot be read (`why`); true on Yes.
