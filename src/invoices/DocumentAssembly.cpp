@@ -45,6 +45,25 @@ bool collectRows(const TextTable& dayBook, const QString& code, bool positive,
                 all.append(r);
     }
     for (int r : all) {
+        // Each field read where it lies in the row; texts are made only for
+        // a message.
+        const FieldView priceField = dayBook.view(DayField::Price, r);
+        double price = 0;
+        const bool priceRead =
+            priceField.withText([&](QStringView text) { return ReadSaleNumber(text, &price); });
+        if (priceRead && (positive ? price <= 0 : price >= 0)) continue;
+        double weight = 0;
+        double rate = 0;
+        if (priceRead && dayBook.view(DayField::Weight, r).withText([&](QStringView text) {
+                return ReadSaleNumber(text, &weight);
+            }) &&
+            dayBook.view(DayField::VatRate, r).withText([&](QStringView text) {
+                return ReadSaleNumber(text, &rate);
+            }) &&
+            isRate(rate, rates) && Cents::TryRound(weight * price)) {
+            found->append(r);
+            continue;
+        }
         const QString priceText = dayBook(DayField::Price, r).trimmed();
         if (priceText.isEmpty()) continue;
         // The customer by name and code, as the agent knows him.
@@ -52,7 +71,6 @@ bool collectRows(const TextTable& dayBook, const QString& code, bool positive,
         const QString customer =
             customerName.isEmpty() ? code
                                    : customerName + QStringLiteral(" (") + code + QLatin1Char(')');
-        double price = 0;
         if (!ReadSaleNumber(priceText, &price)) {
             // A row of the other sign is not this document's business.
             if (priceText.startsWith(QLatin1Char('-')) == positive) continue;
@@ -62,7 +80,6 @@ bool collectRows(const TextTable& dayBook, const QString& code, bool positive,
             return false;
         }
         if (positive ? price <= 0 : price >= 0) continue;
-        double weight = 0;
         if (!ReadSaleNumber(dayBook(DayField::Weight, r), &weight)) {
             *problem =
                 QStringLiteral("Peso \"%1\" non numerico alla riga %2 del cliente %3: "
@@ -70,7 +87,6 @@ bool collectRows(const TextTable& dayBook, const QString& code, bool positive,
                     .arg(dayBook(DayField::Weight, r).trimmed(), rowName(dayBook, r), customer);
             return false;
         }
-        double rate = 0;
         if (!ReadSaleNumber(dayBook(DayField::VatRate, r), &rate) || !isRate(rate, rates)) {
             *problem =
                 QStringLiteral("Aliquota IVA \"%1\" non prevista alla riga %2 del cliente "

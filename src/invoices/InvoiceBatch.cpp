@@ -79,13 +79,20 @@ QString BatchResult::countsText() const {
 
 QSet<QString> DayDocumentKeys(const TextTable& dayBook) {
     QSet<QString> keys;
+    // A day's rows name few customers: each customer's key is made once
+    // for each kind of document his rows call for.
+    QHash<QString, quint8> seen; // customer code as written -> kinds done (bits)
     for (int r = 1; r <= dayBook.rowCount(); ++r) {
         const QString& code = dayBook.at(DayField::CustomerCode, r);
+        const DocumentKind kind = RowBelongsTo(dayBook, r, DocumentKind::CreditNote)
+                                      ? DocumentKind::CreditNote
+                                      : DocumentKind::Invoice;
+        const quint8 bit = kind == DocumentKind::CreditNote ? 2 : 1;
+        quint8& done = seen[code];
+        if (done & bit) continue;
+        done |= bit;
         if (CustomerCodeKey(code).isEmpty()) continue;
-        keys.insert(CustomerDocumentKey(RowBelongsTo(dayBook, r, DocumentKind::CreditNote)
-                                            ? DocumentKind::CreditNote
-                                            : DocumentKind::Invoice,
-                                        code));
+        keys.insert(CustomerDocumentKey(kind, code));
     }
     return keys;
 }
