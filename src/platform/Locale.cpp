@@ -181,4 +181,10 @@ int CompareSortKeys(const QString& a, const QString& b) {
     return TextCollation::current().keyOrder(a, b);
 }
 
+SortKeyOrder::SortKeyOrder() : collation_(&TextCollation::current()) {}
+
+int SortKeyOrder::operator()(const QString& a, const QString& b) const {
+    return static_cast<const TextCollation*>(collation_)->keyOrder(a, b);
+}
+
 } // namespace plat

@@ -102,6 +102,17 @@ QByteArray TextSortKeyBytes(const QString& s);
 // The order of the two texts' TextSortKeyBytes (-1, 0, 1), found without
 // making the keys: cheaper where few texts are each compared a few times.
 int CompareSortKeys(const QString& a, const QString& b);
+// CompareSortKeys for many comparisons in a row (a sort): the user's
+// collation is looked up once, when the object is made. Used on the thread
+// that made it, while the default locale stays the same.
+class SortKeyOrder {
+public:
+    SortKeyOrder();
+    int operator()(const QString& a, const QString& b) const;
+
+private:
+    const void* collation_;
+};
 
 // ---- keys and geometry -----------------------------------------------------
 

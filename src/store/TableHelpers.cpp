@@ -177,17 +177,15 @@ std::vector<int> RanksOfSortTexts(const std::vector<QString>& texts, int* count)
             keys.push_back(plat::TextSortKeyBytes(t));
         return RanksOfSortKeys(keys, count);
     }
+    const plat::SortKeyOrder order;
     std::vector<int> byText(texts.size());
     std::iota(byText.begin(), byText.end(), 0);
-    std::sort(byText.begin(), byText.end(), [&](int a, int b) {
-        return plat::CompareSortKeys(texts[size_t(a)], texts[size_t(b)]) < 0;
-    });
+    std::sort(byText.begin(), byText.end(),
+              [&](int a, int b) { return order(texts[size_t(a)], texts[size_t(b)]) < 0; });
     std::vector<int> rankOf(texts.size());
     int rank = -1;
     for (size_t i = 0; i < byText.size(); ++i) {
-        if (i == 0 ||
-            plat::CompareSortKeys(texts[size_t(byText[i - 1])], texts[size_t(byText[i])]) != 0)
-            ++rank;
+        if (i == 0 || order(texts[size_t(byText[i - 1])], texts[size_t(byText[i])]) != 0) ++rank;
         rankOf[size_t(byText[i])] = rank;
     }
     if (count) *count = rank + 1;
