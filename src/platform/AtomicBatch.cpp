@@ -28,6 +28,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -57,6 +58,18 @@ bool liesIn(const QString& real, const QString& folder) {
 }
 
 #ifdef Q_OS_UNIX
+// How many temporaries a commit keeps open from their write to their sync,
+// instead of opening each again by name to sync it: a part of the
+// process's open-file limit, the rest left to everything else.
+int keptOpenAtMost() {
+    static const int most = [] {
+        struct rlimit limit {};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 256;
+        return int(std::min<rlim_t>(limit.rlim_cur / 4, 4096));
+    }();
+    return most;
+}
+
 // Runs `sync` (fsync or fdatasync) on a file opened again by name; false,
 // with the system's reason, when it could not be opened or synced.
 template <class SyncCall> bool syncByName(const QString& name, SyncCall sync, QString* why) {
@@ -68,6 +81,19 @@ template <class SyncCall> bool syncByName(const QString& name, SyncCall sync, QS
     }
     ::close(fd);
     return true;
+}
+
+// Runs `sync` on a temporary through the descriptor its write kept open
+// (closed after, its close checked as well), or opened again by name.
+template <class SyncCall>
+bool syncTemporary(int& fd, const QString& name, SyncCall sync, QString* why) {
+    if (fd < 0) return syncByName(name, sync, why);
+    const bool synced = sync(fd) == 0;
+    if (!synced) *why = systemError(name);
+    const bool closed = ::close(fd) == 0;
+    fd = -1;
+    if (synced && !closed) *why = systemError(name);
+    return synced && closed;
 }
 #endif
 
@@ -240,6 +266,19 @@ QByteArray fingerprintOfPieces(const QList<QByteArray>& digests) {
 
 AtomicBatch::AtomicBatch(Sync sync) : sync_(sync) {}
 
+AtomicBatch::~AtomicBatch() {
+    // A commit stopped half-way (a test's kill) leaves no descriptor open.
+    for (File& f : files_)
+        closeTemporary(f);
+}
+
+void AtomicBatch::closeTemporary(File& f) {
+#ifdef Q_OS_UNIX
+    if (f.fd >= 0) ::close(f.fd);
+#endif
+    f.fd = -1;
+}
+
 int AtomicBatch::newGroup() {
     return groups_++;
 }
@@ -322,6 +361,7 @@ bool AtomicBatch::commit() {
 }
 
 void AtomicBatch::failFile(File& f, const QString& why, bool forGroup) {
+    closeTemporary(f);
     if (!f.temp.isEmpty()) QFile::remove(f.temp);
     f.temp.clear();
     f.ok = false;
@@ -385,6 +425,7 @@ void AtomicBatch::writeTemporaries(const QList<File*>& files) {
     failBrokenGroups(files);
     QHash<QString, File*> grouped; // target -> the file of a group that writes it
     const int mask = permissions_ == Permissions::Normal ? writer::CreationMask() : -1;
+    [[maybe_unused]] int keptOpen = 0;
     for (File* f : files) {
         if (!f->ok) continue;
         QString why;
@@ -395,6 +436,7 @@ void AtomicBatch::writeTemporaries(const QList<File*>& files) {
         QString name;
         if (f->group >= 0) {
             if (File* earlier = grouped.value(f->target)) {
+                closeTemporary(*earlier);
                 if (!earlier->temp.isEmpty()) QFile::remove(earlier->temp);
                 earlier->temp.clear();
                 earlier->supersededBy = int(f - files_.data());
@@ -413,6 +455,12 @@ void AtomicBatch::writeTemporaries(const QList<File*>& files) {
         if (fd >= 0) {
             f->temp = name;
             startWriteBack(fd);
+            // Kept open for its sync, while the commit keeps few enough.
+            if (keptOpen < keptOpenAtMost()) {
+                f->fd = fd;
+                ++keptOpen;
+                continue;
+            }
             if (::close(fd) != 0) failFile(*f, FileErrorText(errno, f->temp));
             continue;
         }
@@ -523,7 +571,8 @@ void AtomicBatch::syncTemporaries(const QList<File*>& files, ListDraft& draft) {
         // and reports a write-back error of that very file.
         for (qsizetype i = 0; i < listAt; ++i) {
             QString why;
-            if (!syncByName(toSync[i]->temp, ::fdatasync, &why)) failed.insert(int(i), why);
+            if (!syncTemporary(toSync[i]->fd, toSync[i]->temp, ::fdatasync, &why))
+                failed.insert(int(i), why);
         }
         for (qsizetype i = listAt; i < foldersAt + folders.size(); ++i) {
             QString why;
@@ -531,7 +580,8 @@ void AtomicBatch::syncTemporaries(const QList<File*>& files, ListDraft& draft) {
         }
     } else {
         failed = syncInTurn(foldersAt + folders.size(), [&](int i, QString* why) {
-            return i < listAt ? syncByName(toSync[i]->temp, ::fsync, why) : syncOther(i, why);
+            return i < listAt ? syncTemporary(toSync[i]->fd, toSync[i]->temp, ::fsync, why)
+                              : syncOther(i, why);
         });
     }
     for (auto it = failed.cbegin(); it != failed.cend(); ++it) {
@@ -545,6 +595,10 @@ void AtomicBatch::syncTemporaries(const QList<File*>& files, ListDraft& draft) {
 #else
     Q_UNUSED(folders);
 #endif
+    // Every temporary is closed by now; one the syncs did not reach is
+    // closed here.
+    for (File* f : files)
+        closeTemporary(*f);
 }
 
 void AtomicBatch::failBrokenGroups(const QList<File*>& files) {

@@ -111,6 +111,9 @@ public:
     };
 
     explicit AtomicBatch(Sync sync = Sync::FileSystem);
+    ~AtomicBatch();
+    AtomicBatch(const AtomicBatch&) = delete;
+    AtomicBatch& operator=(const AtomicBatch&) = delete;
 
     // The permissions the batch's new files get (the single writer's rule:
     // the old file's, or normal ones for outputs other programs read).
@@ -230,11 +233,16 @@ private:
         bool keptByRename = false;
         bool keepMoved = false;
         bool renamed = false;
+        // The temporary's descriptor, kept open from its write to its sync
+        // (a commit keeps some at most: KeptOpenAtMost); -1: closed.
+        int fd = -1;
     };
 
     // The files of the running commit.
     QList<File*> pending();
     void failFile(File& f, const QString& why, bool forGroup = false);
+    // Closes the temporary's descriptor when its write kept it open.
+    static void closeTemporary(File& f);
     // Fails a file for its group: `cause` says which file (or list, or
     // folder) of the group failed and why.
     void failForGroup(File& f, const QString& cause);

@@ -49,6 +49,17 @@ QStringList namesIn(const QString& folder) {
                                   QDir::Name | QDir::IgnoreCase);
 }
 
+// The descriptors the process holds open, once the threads a commit leaves
+// behind (its folders' syncs, the closing of the files it replaced) are
+// done: a commit, whatever fails in it, then holds none.
+qsizetype openDescriptors() {
+    WaitForFoldersSettled();
+    WaitForReplacedFilesClosed();
+    return QDir(QStringLiteral("/proc/self/fd"))
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
+        .size();
+}
+
 } // namespace
 
 TEST(AtomicBatch, WritesNewFilesAndReplacesOldOnesInSeveralFolders) {
@@ -109,7 +120,8 @@ TEST(AtomicBatch, AFileFailingAtAnyStageKeepsItsOldFileAndTheOthersAreWritten) {
 // Files written with normal permissions have exactly rw-r--r--, whatever the
 // process's creation mask, whether new or replacing a file of other
 // permissions, in a group or on their own; a page that fails before its
-// rename leaves nothing behind and its group's old files as they were.
+// rename leaves nothing behind (no file, no descriptor held open) and its
+// group's old files as they were.
 TEST(AtomicBatch, NormalPermissionsHoldUnderAnyCreationMaskAndAFailedPageLeavesNothing) {
     const QFile::Permissions normal = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
                                       QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
@@ -128,10 +140,12 @@ TEST(AtomicBatch, NormalPermissionsHoldUnderAnyCreationMaskAndAFailedPageLeavesN
             AtomicBatch batch(sync);
             batch.setPermissions(Permissions::Normal);
             const int doc = batch.newGroup();
+            const qsizetype descriptors = openDescriptors();
             batch.addLines(dir.file("doc_21.txt"), {"pagina 1"}, doc);
             batch.addLines(dir.file("doc_22.txt"), {"pagina 2"}, doc);
             batch.addLines(dir.file("solo.txt"), {"da solo"});
             EXPECT_TRUE(batch.commit());
+            EXPECT_EQ(openDescriptors(), descriptors);
             for (const char* name : {"doc_21.txt", "doc_22.txt", "solo.txt"})
                 EXPECT_EQ(QFile::permissions(dir.file(name)), normal) << name;
             EXPECT_EQ(dir.read("doc_22.txt"), QByteArray("pagina 2\r\n"));
@@ -150,6 +164,7 @@ TEST(AtomicBatch, NormalPermissionsHoldUnderAnyCreationMaskAndAFailedPageLeavesN
                     again.addLines(dir.file("doc_23.txt"), {"nuova 3"}, group);
                     EXPECT_FALSE(again.commit());
                 }
+                EXPECT_EQ(openDescriptors(), descriptors);
                 EXPECT_EQ(dir.read("doc_21.txt"), QByteArray("pagina 1\r\n"));
                 EXPECT_EQ(dir.read("doc_22.txt"), QByteArray("pagina 2\r\n"));
                 EXPECT_EQ(namesIn(dir.path()),
