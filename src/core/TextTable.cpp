@@ -72,8 +72,13 @@ size_t qHash(FieldView v, size_t seed) noexcept {
     // Over the characters, so that a field of bytes and the same text in
     // UTF-16 meet (a grouped table mixes rows read and rows changed).
     size_t h = seed ^ size_t(v.size_);
-    for (qsizetype i = 0; i < v.size_; ++i)
-        h = (h ^ v.at(i)) * 0x100000001B3ull;
+    if (v.bytes_) {
+        for (qsizetype i = 0; i < v.size_; ++i)
+            h = (h ^ plat::Cp1252Char(static_cast<unsigned char>(v.bytes_[i]))) * 0x100000001B3ull;
+    } else {
+        for (qsizetype i = 0; i < v.size_; ++i)
+            h = (h ^ v.text_[i]) * 0x100000001B3ull;
+    }
     return h;
 }
 
