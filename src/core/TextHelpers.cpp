@@ -177,16 +177,23 @@ QString WithoutPrintMarks(const QString& reference) {
     return QString(reference).remove(marks).trimmed();
 }
 
-QString PopLastField(QString& line) {
+QStringView PopLastField(QStringView& line) {
     // A TAB in the last position is not looked at.
     for (qsizetype i = line.size() - 2; i >= 0; --i) {
         if (line.at(i) == u'\t') {
-            const QString last = line.mid(i + 1);
+            const QStringView last = line.mid(i + 1);
             line.truncate(i);
             return last;
         }
     }
     return line;
+}
+
+QString PopLastField(QString& line) {
+    QStringView rest(line);
+    const QString last = PopLastField(rest).toString();
+    line.truncate(rest.size());
+    return last;
 }
 
 QString CountOf(qint64 count, const QString& one, const QString& many) {

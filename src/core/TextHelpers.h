@@ -73,6 +73,8 @@ QString TextBeforeMarker(const QString& text, const QString& marker);
 // looked at); the caller's line becomes the text before that TAB. Without a
 // TAB: the whole line, and the line is not changed.
 QString PopLastField(QString& line);
+// The same on a view of the line.
+QStringView PopLastField(QStringView& line);
 
 // Items as a sentence lists them: "2", "2 e 4", "2, 3 e 4"; "" for none.
 QString ListInWords(const QStringList& items);

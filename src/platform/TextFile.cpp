@@ -298,7 +298,16 @@ constexpr qsizetype kLineBlock = 8192;
 // Appends to `lines` the whole lines of bytes[0, n) in blocks of decoded
 // text and gives the count of bytes used. Unless `last`, the bytes after the
 // last whole line are left for the caller to give again with the next ones.
-qsizetype decodeLineBlocks(const char* bytes, qsizetype n, bool last, QStringList& lines) {
+// A sink of decodeLineBlocks (below) that keeps each line in `lines`,
+// sharing its block.
+auto keptIn(QStringList& lines) {
+    return [&lines](TextParts& parts, QStringView line) { lines.append(parts.part(line)); };
+}
+
+// `each(parts, line)` takes each whole line, a view into the block `parts`
+// was made of (parts.part(line) makes it a text sharing the block).
+template <class Each>
+qsizetype decodeLineBlocks(const char* bytes, qsizetype n, bool last, Each&& each) {
     qsizetype at = 0;
     qsizetype take = kLineBlock;
     while (at < n) {
@@ -317,7 +326,7 @@ qsizetype decodeLineBlocks(const char* bytes, qsizetype n, bool last, QStringLis
         }
         TextParts parts(block);
         for (qsizetype k = 0; k < whole; ++k)
-            lines.append(parts.part(views[k]));
+            each(parts, views[k]);
         at = end ? n : at + (views[whole].data() - block.constData());
         take = kLineBlock;
     }
@@ -540,13 +549,16 @@ QString writeTarget(const QString& path) {
 constexpr qsizetype kReadChunk = 256 * 1024;
 
 // The lines of an existing file, read a chunk at a time.
-bool readFileLines(const QString& path, QStringList& lines, QString* error, bool* unreadable) {
+// Reads the file's lines in blocks, each line given to `each` as
+// decodeLineBlocks gives it; `sized(size)` learns the file's size first.
+template <class Sized, class Each>
+bool readFileLinesWith(const QString& path, QString* error, bool* unreadable, Sized&& sized,
+                       Each&& each) {
     WaitIfWrittenBehind(path);
     QFile f;
     if (!OpenFileForReading(path, f, error, unreadable)) return false;
     const qint64 size = f.size();
-    // Lines of a typical data file are a few hundred bytes long.
-    if (size > 0) lines.reserve(qsizetype(std::min<qint64>(size / 128 + 16, 1 << 20)));
+    sized(size);
     QByteArray buffer(qsizetype(std::min<qint64>(size + 1, kReadChunk)), Qt::Uninitialized);
     qsizetype held = 0;
     bool filled = false; // the last read took all the room there was
@@ -561,12 +573,22 @@ bool readFileLines(const QString& path, QStringList& lines, QString* error, bool
         filled = got == room;
         held += qsizetype(got);
         const bool end = got == 0;
-        const qsizetype used = decodeLineBlocks(buffer.constData(), held, end, lines);
+        const qsizetype used = decodeLineBlocks(buffer.constData(), held, end, each);
         if (end) break;
         std::memmove(buffer.data(), buffer.constData() + used, size_t(held - used));
         held -= used;
     }
     return FinishReadingFile(path, f, error, unreadable);
+}
+
+bool readFileLines(const QString& path, QStringList& lines, QString* error, bool* unreadable) {
+    return readFileLinesWith(
+        path, error, unreadable,
+        [&](qint64 size) {
+            // Lines of a typical data file are a few hundred bytes long.
+            if (size > 0) lines.reserve(qsizetype(std::min<qint64>(size / 128 + 16, 1 << 20)));
+        },
+        keptIn(lines));
 }
 
 } // namespace
@@ -744,8 +766,14 @@ void PrepareMemory(void* data, size_t size) {
 
 QStringList DecodeLines(QByteArrayView bytes) {
     QStringList lines;
-    decodeLineBlocks(bytes.data(), bytes.size(), true, lines);
+    decodeLineBlocks(bytes.data(), bytes.size(), true, keptIn(lines));
     return lines;
+}
+
+bool ForEachLine(const QString& path, const std::function<void(QStringView line)>& each,
+                 QString* error, bool* unreadable) {
+    return readFileLinesWith(
+        path, error, unreadable, [](qint64) {}, [&](TextParts&, QStringView line) { each(line); });
 }
 
 bool ReadLines(const QString& path, QStringList* lines, QString* error, bool* unreadable) {

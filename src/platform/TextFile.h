@@ -78,6 +78,11 @@ bool ReadTextFile(const QString& path, QString* text, QString* error = nullptr,
                   bool* unreadable = nullptr);
 bool ReadLines(const QString& path, QStringList* lines, QString* error = nullptr,
                bool* unreadable = nullptr);
+// Reads a file line by line as ReadLines does, giving each line to `each`
+// (a view valid during the call) while only a block of the file is held:
+// for a scan of a large file that keeps nothing of its lines.
+bool ForEachLine(const QString& path, const std::function<void(QStringView line)>& each,
+                 QString* error = nullptr, bool* unreadable = nullptr);
 
 // Opens an existing file for a reader that takes it a piece at a time, as
 // the reads above open it (path resolved case-insensitively; a failed open

@@ -130,7 +130,7 @@ namespace {
 
 // The highest document number of the texts seen so far; a text that names
 // no number (a blank, "-") leaves it as it is.
-void raiseMaximum(std::optional<qint32>& maximum, const QString& candidate) {
+void raiseMaximum(std::optional<qint32>& maximum, QStringView candidate) {
     const std::optional<qint32> v = DocumentNumberValue(candidate);
     if (v && (!maximum || *v > *maximum)) maximum = v;
 }
@@ -202,11 +202,10 @@ QString ScanLastDayFile() {
         IssuedRecordsOfYear(folder, IssuedKind::ConsignmentAccount);
     const int tabs = CountFirstLineTabs(path);
     std::optional<qint32> maxConsignment, maxInvoice, maxCreditNote, maxTransportDoc;
-    QStringList lines;
-    plat::ReadLines(path, &lines);
-    for (QString line : std::as_const(lines)) {
+    // Line by line: a day's file is scanned without holding its lines.
+    plat::ForEachLine(path, [&](QStringView line) {
         if (tabs == 20) {
-            const QString last = PopLastField(line);
+            const QStringView last = PopLastField(line);
             if (last.trimmed().startsWith(QLatin1String("NA"), Qt::CaseInsensitive))
                 raiseMaximum(maxCreditNote, last);
             else
@@ -220,9 +219,9 @@ QString ScanLastDayFile() {
         int count = 0;
         while (count < 10 && (at = line.indexOf(QLatin1Char('\t'), at + 1)) >= 0)
             ++count;
-        if (count < 10) continue;
+        if (count < 10) return;
         const qsizetype end = line.indexOf(QLatin1Char('\t'), at + 1);
-        const QString account = line.mid(at + 1, end < 0 ? -1 : end - at - 1);
+        const QStringView account = line.mid(at + 1, end < 0 ? -1 : end - at - 1);
         // 9999 marks an account not numbered yet: it is no number given. A
         // number typed on the rows and never printed is no account either
         // (the numbering's own numbers are in the counter already); only a
@@ -232,7 +231,7 @@ QString ScanLastDayFile() {
         if (number <= HighestNumberOf(NumberCounter::Consignment) &&
             (printed.empty() || printed.count(number)))
             raiseMaximum(maxConsignment, account);
-    }
+    });
 
     // The numbers of the older layouts go on from the highest found, through
     // the one place that derives a counter, which never lowers one (the

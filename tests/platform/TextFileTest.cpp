@@ -111,9 +111,9 @@ TEST(TextCodec, AFieldEncodesAsItsTextWithLineBreaksAsBlanks) {
     }
 }
 
-// Lines read in blocks must be the lines of the whole text, wherever a block
-// ends: inside a line, between CR and LF, in a run of empty lines, or inside
-// a line longer than a block.
+// Lines read in blocks, kept or given one by one, must be the lines of the
+// whole text, wherever a block ends: inside a line, between CR and LF, in a
+// run of empty lines, or inside a line longer than a block.
 TEST(TextLines, BlockReaderGivesTheLinesOfTheWholeText) {
     TempAppFolder dir;
     QRandomGenerator rng(17);
@@ -135,7 +135,11 @@ TEST(TextLines, BlockReaderGivesTheLinesOfTheWholeText) {
         dir.write(QStringLiteral("f.txt"), bytes);
         QStringList fromFile;
         ASSERT_TRUE(ReadLines(dir.file(QStringLiteral("f.txt")), &fromFile));
-        for (const QStringList& got : {DecodeLines(bytes), fromFile}) {
+        // Line by line, each line copied while it is given.
+        QStringList eachLine;
+        ASSERT_TRUE(ForEachLine(dir.file(QStringLiteral("f.txt")),
+                                [&](QStringView line) { eachLine << line.toString(); }));
+        for (const QStringList& got : {DecodeLines(bytes), fromFile, eachLine}) {
             ASSERT_EQ(got.size(), expected.size()) << round;
             for (qsizetype i = 0; i < got.size(); ++i)
                 ASSERT_EQ(got[i], expected[i]) << round << " line " << i;
@@ -160,6 +164,10 @@ TEST(TextLines, BlockReaderGivesTheLinesOfTheWholeText) {
             ASSERT_TRUE(ReadLines(dir.file(QStringLiteral("f.txt")), &fromFile));
             EXPECT_EQ(fromFile, SplitLines(DecodeCp1252(bytes))) << cr;
             EXPECT_EQ(fromFile.last(), QStringLiteral("next")) << cr;
+            QStringList eachLine;
+            ASSERT_TRUE(ForEachLine(dir.file(QStringLiteral("f.txt")),
+                                    [&](QStringView line) { eachLine << line.toString(); }));
+            EXPECT_EQ(eachLine, fromFile) << cr;
         }
     }
     QByteArray empties;
