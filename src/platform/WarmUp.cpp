@@ -14,14 +14,6 @@ namespace plat {
 
 namespace {
 
-// Joined at the latest when the program ends.
-struct Reader {
-    std::thread thread;
-    ~Reader() {
-        if (thread.joinable()) thread.join();
-    }
-};
-
 // What the font thread is told after it has read the configuration: to
 // fill Qt's font database, or to end.
 struct FontDatabaseTurn {
@@ -48,8 +40,19 @@ FontDatabaseTurn& fontDatabaseTurn() {
     return turn;
 }
 
+// The font thread, joined at the latest when the program ends: a thread
+// still waiting for its turn is told to end first (the turn, made before
+// it, outlives it).
 std::thread& fontReader() {
-    static Reader reader;
+    struct Reader {
+        FontDatabaseTurn& turn;
+        std::thread thread;
+        ~Reader() {
+            turn.decide(FontDatabaseTurn::Skip);
+            if (thread.joinable()) thread.join();
+        }
+    };
+    static Reader reader{fontDatabaseTurn(), {}};
     return reader.thread;
 }
 
