@@ -467,8 +467,8 @@ void AtomicBatch::writeTemporaries(const QList<File*>& files) {
 #endif
         f->temp = tmp.fileName();
         startWriteBack(tmp.handle());
-        // Closed now and opened again to sync: a day's files would exceed
-        // the process's open-file limit if all were kept open.
+        // Written through Qt's file (permissions kept from the old file):
+        // closed now and opened again to sync.
         tmp.close();
         if (tmp.error() != QFileDevice::NoError) failFile(*f, tmp.errorString());
     }

@@ -295,17 +295,17 @@ namespace {
 // allocated (a longer line gets a block of its own size).
 constexpr qsizetype kLineBlock = 8192;
 
-// Appends to `lines` the whole lines of bytes[0, n) in blocks of decoded
-// text and gives the count of bytes used. Unless `last`, the bytes after the
-// last whole line are left for the caller to give again with the next ones.
 // A sink of decodeLineBlocks (below) that keeps each line in `lines`,
 // sharing its block.
 auto keptIn(QStringList& lines) {
     return [&lines](TextParts& parts, QStringView line) { lines.append(parts.part(line)); };
 }
 
-// `each(parts, line)` takes each whole line, a view into the block `parts`
-// was made of (parts.part(line) makes it a text sharing the block).
+// Gives `each(parts, line)` the whole lines of bytes[0, n), decoded a block
+// at a time (a view into the block `parts` was made of; parts.part(line)
+// makes it a text sharing the block), and gives the count of bytes used.
+// Unless `last`, the bytes after the last whole line are left for the
+// caller to give again with the next ones.
 template <class Each>
 qsizetype decodeLineBlocks(const char* bytes, qsizetype n, bool last, Each&& each) {
     qsizetype at = 0;
