@@ -6,6 +6,7 @@
 #include "core/Startup.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
+#include "platform/Surface.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
 #include "platform/WarmUp.h"
@@ -106,6 +107,7 @@ void Albero2::Form_Load() {
     if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
         setGeometry(s->availableGeometry());
     showMaximized();
+    plat::PrepareWindowSurface(this);
 
     // The frame's size, now that the window has one.
     BorderWidth = toShortTwips(frameGeometry().width() - MdiArea->viewport()->width());

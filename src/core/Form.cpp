@@ -1,6 +1,7 @@
 #include "core/Form.h"
 
 #include "core/WindowHelpers.h"
+#include "platform/Surface.h"
 #include "platform/Vb.h"
 
 #include <QApplication>
@@ -134,6 +135,7 @@ void Form::showEvent(QShowEvent* e) {
     }
     QDialog::showEvent(e);
     KeepInsideScreen(this);
+    plat::PrepareWindowSurface(this);
 }
 
 void Form::hideEvent(QHideEvent* e) {

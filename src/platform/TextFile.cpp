@@ -764,6 +764,10 @@ void PrepareMemory(void* data, size_t size) {
     populateMemory(data, size);
 }
 
+void PrepareMemoryPages(void* data, size_t size) {
+    populateMemory(data, size);
+}
+
 QStringList DecodeLines(QByteArrayView bytes) {
     QStringList lines;
     decodeLineBlocks(bytes.data(), bytes.size(), true, keptIn(lines));

@@ -109,6 +109,10 @@ bool ReadFileBytes(const QString& path, QByteArray* bytes, QString* error = null
 // it is that large. Only the whole pages inside [data, data + size) are
 // concerned; where the system cannot do it, nothing happens.
 void PrepareMemory(void* data, size_t size);
+// The same in the system's ordinary pages only: for memory that is drawn
+// into at once, where waiting for a large page to be made could cost more
+// than the faults it saves.
+void PrepareMemoryPages(void* data, size_t size);
 
 // True while writes to the file are refused because it exists and its last
 // read failed.
