@@ -4,6 +4,8 @@
 #include "store/DayList.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QGlyphRun>
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QStyle>
@@ -11,6 +13,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 DayListModel::DayListModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -205,54 +208,97 @@ void DayListModel::setColours(const QColor& text, const QColor& background) {
     view_->viewport()->update();
 }
 
-void DayListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                            const QModelIndex& index) const {
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
-    const QWidget* widget = opt.widget;
-    const QStyle* style = widget ? widget->style() : QApplication::style();
-    const auto others = QStyleOptionViewItem::HasCheckIndicator |
-                        QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText;
-    const bool textOnly = (opt.features & QStyleOptionViewItem::HasDisplay) &&
-                          !(opt.features & others) && !opt.text.isEmpty() &&
-                          opt.decorationPosition == QStyleOptionViewItem::Left &&
-                          !(opt.state & QStyle::State_Editing);
-    if (!textOnly) {
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-        return;
-    }
+namespace {
 
-    // The text on one line, as wide as it is.
-    QTextOption textOption;
-    textOption.setWrapMode(QTextOption::ManualWrap);
-    textOption.setTextDirection(opt.direction);
-    textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
-    QTextLayout layout(opt.text, opt.font);
-    layout.setTextOption(textOption);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(qreal(std::numeric_limits<int>::max() / 256));
-    line.setPosition(QPointF(0, 0));
-    const bool oneLine = !layout.createLine().isValid();
-    layout.endLayout();
+// A character a fixed-pitch font shows as a glyph of its own, one advance
+// wide, on a left-to-right line: printable Latin and the punctuation of the
+// day's files' code page. A soft hyphen is not among them (a layout hides
+// it), nor a control (a tab moves to a tab stop).
+bool plainCharacter(char16_t c) {
+    if (c >= 0x20 && c < 0x7F) return true;
+    if (c >= 0xA0 && c <= 0x17F) return c != 0xAD;
+    switch (c) {
+    case 0x2013:
+    case 0x2014:
+    case 0x2018:
+    case 0x2019:
+    case 0x201A:
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x2020:
+    case 0x2021:
+    case 0x2022:
+    case 0x2026:
+    case 0x2030:
+    case 0x2039:
+    case 0x203A:
+    case 0x20AC:
+    case 0x2122:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool DayListDelegate::plainGlyphs(const QFont& font, QStringView text, qreal* width) const {
+    if (!fontKnown_ || font != font_) {
+        font_ = font;
+        fontKnown_ = true;
+        plainFont_ = QRawFont::fromFont(font);
+        fixedPitch_ = plainFont_.isValid() && QFontInfo(font).fixedPitch();
+    }
+    if (!fixedPitch_ || text.isEmpty() || text.size() > std::numeric_limits<int>::max() / 2)
+        return false;
+    for (QChar c : text)
+        if (!plainCharacter(c.unicode())) return false;
+    const int n = int(text.size());
+    glyphs_.resize(size_t(n));
+    positions_.resize(size_t(n));
+    int found = n;
+    if (!plainFont_.glyphIndexesForChars(text.data(), n, glyphs_.data(), &found) || found != n ||
+        std::find(glyphs_.begin(), glyphs_.end(), 0u) != glyphs_.end())
+        return false;
+    if (!plainFont_.advancesForGlyphIndexes(glyphs_.data(), positions_.data(), n,
+                                            QRawFont::SeparateAdvances))
+        return false;
+    qreal x = 0;
+    for (QPointF& p : positions_) {
+        const qreal advance = p.x();
+        p = QPointF(x, 0);
+        x += advance;
+    }
+    *width = x;
+    return true;
+}
+
+namespace {
+
+// Draws a line of text as the style draws an item of text on one line: its
+// ground, the text (by `drawText`, at the top left of its line) in the
+// item's colour, and the focus frame. The text is `width` wide and its line
+// `height` high. False, with nothing drawn, when the text does not fit the
+// item (the style then cuts it short).
+template <class DrawText>
+bool drawTextLine(QPainter* painter, const QStyleOptionViewItem& opt, const QStyle* style,
+                  qreal width, qreal height, const DrawText& drawText) {
+    const QWidget* widget = opt.widget;
     // Where the style puts the text: the line's place (or, where a chosen
     // line is marked under its text only, the text's size with a margin
     // each side, aligned in it), inside the margins.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const qreal width = line.naturalTextWidth();
-    const QSize size(qCeil(width) + 2 * margin, qCeil(line.height()));
+    const QSize size(qCeil(width) + 2 * margin, qCeil(height));
     const QRect textRect = (opt.showDecorationSelected
                                 ? opt.rect
                                 : QStyle::alignedRect(opt.direction, opt.displayAlignment,
                                                       size.boundedTo(opt.rect.size()), opt.rect))
                                .adjusted(margin, 0, -margin, 0);
-    if (!oneLine || width > textRect.width() || opt.direction != Qt::LeftToRight) {
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-        return;
-    }
-    const QRect layoutRect = QStyle::alignedRect(
-        Qt::LayoutDirectionAuto, opt.displayAlignment & Qt::AlignVertical_Mask,
-        QSizeF(textRect.width(), layout.boundingRect().height()).toSize(), textRect);
+    if (width > textRect.width()) return false;
+    const QRect layoutRect =
+        QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment & Qt::AlignVertical_Mask,
+                            QSizeF(textRect.width(), height).toSize(), textRect);
 
     painter->save();
     painter->setClipRegion(painter->hasClipping() ? (painter->clipRegion() & opt.rect)
@@ -264,7 +310,7 @@ void DayListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         group = QPalette::Inactive;
     painter->setPen(opt.palette.color(
         group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    line.draw(painter, QPointF(textRect.x(), layoutRect.top()));
+    drawText(QPointF(textRect.x(), layoutRect.top()));
     if (opt.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;
         focus.QStyleOption::operator=(opt);
@@ -278,6 +324,61 @@ void DayListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
     painter->restore();
+    return true;
+}
+
+} // namespace
+
+void DayListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget* widget = opt.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const auto others = QStyleOptionViewItem::HasCheckIndicator |
+                        QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText;
+    const bool textOnly = (opt.features & QStyleOptionViewItem::HasDisplay) &&
+                          !(opt.features & others) && !opt.text.isEmpty() &&
+                          opt.decorationPosition == QStyleOptionViewItem::Left &&
+                          !(opt.state & QStyle::State_Editing) && opt.direction == Qt::LeftToRight;
+    if (!textOnly) {
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        return;
+    }
+
+    const Qt::Alignment alignment = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
+    qreal plainWidth = 0;
+    if ((alignment & (Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute)) == Qt::AlignLeft &&
+        plainGlyphs(opt.font, opt.text, &plainWidth)) {
+        const qreal ascent = plainFont_.ascent();
+        const bool drawn =
+            drawTextLine(painter, opt, style, plainWidth, std::ceil(ascent + plainFont_.descent()),
+                         [&](QPointF topLeft) {
+                             QGlyphRun run;
+                             run.setRawFont(plainFont_);
+                             run.setRawData(glyphs_.data(), positions_.data(), int(glyphs_.size()));
+                             painter->drawGlyphRun(QPointF(topLeft.x(), topLeft.y() + ascent), run);
+                         });
+        if (!drawn) style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        return;
+    }
+
+    // The text on one line, as wide as it is.
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setTextDirection(opt.direction);
+    textOption.setAlignment(alignment);
+    QTextLayout layout(opt.text, opt.font);
+    layout.setTextOption(textOption);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(qreal(std::numeric_limits<int>::max() / 256));
+    line.setPosition(QPointF(0, 0));
+    const bool oneLine = !layout.createLine().isValid();
+    layout.endLayout();
+    if (!oneLine || !drawTextLine(painter, opt, style, line.naturalTextWidth(), line.height(),
+                                  [&](QPointF topLeft) { line.draw(painter, topLeft); }))
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 }
 
 DayListView::DayListView(QWidget* parent) : QListView(parent) {

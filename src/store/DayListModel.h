@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QListView>
 #include <QPointer>
+#include <QRawFont>
 #include <QStyledItemDelegate>
 
 #include <vector>
@@ -82,11 +83,33 @@ private:
 // shows a screenful of long lines at every open. A line the style would
 // draw otherwise (cut short with an ellipsis, an icon, a check box, being
 // edited) is left to the style.
+//
+// A line of plain text in a fixed-pitch font (the list's) is not even laid
+// out: each of its characters is one glyph of the font, placed at the
+// advance the font gives it, which is where a layout places it; shaping a
+// screenful of long lines is most of drawing them. A line with any other
+// character (a control, a mark, one of another script or missing from the
+// font) is laid out.
 class DayListDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+
+private:
+    // Puts the glyphs of `text` in `font` one after another (glyphs_,
+    // positions_), as the line is drawn without a layout, and its width in
+    // *width; false when the line has to be laid out (above).
+    bool plainGlyphs(const QFont& font, QStringView text, qreal* width) const;
+
+    // The font the glyphs were last looked up in, and whether it is fixed
+    // pitch.
+    mutable QFont font_;
+    mutable QRawFont plainFont_;
+    mutable bool fixedPitch_ = false;
+    mutable bool fontKnown_ = false;
+    mutable std::vector<quint32> glyphs_;
+    mutable std::vector<QPointF> positions_;
 };
 
 // The view of the day list: a list of uniform lines in a fixed-pitch font,
