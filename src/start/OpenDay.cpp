@@ -230,6 +230,12 @@ OpenDayResult OpenDay(const OpenDayRequest& r) {
     // ready (unless they are being read already: ReadChosenDayAhead).
     StartReadingDayFile(dayFilePath);
 
+    // Nothing can stop the open from here on: the last numbers the user
+    // gave are stored now, before the lists missing from the folder are
+    // written behind (loadDayLists): written after, their write would wait
+    // for all of those to reach the disk.
+    StoreLastNumberChanges(*confirmed);
+
     ChosenDay& day = Day();
     StartState& st = StartVals();
     day.DayYear = year;
@@ -246,7 +252,6 @@ OpenDayResult OpenDay(const OpenDayRequest& r) {
     day.YearFolder = yearFolder;
     day.DayFilePath = dayFilePath;
 
-    StoreLastNumberChanges(*confirmed);
     TellAgainOfWaitingTransportNumbers();
     return result;
 }
