@@ -9,8 +9,10 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace plat {
@@ -60,6 +62,24 @@ bool operator==(const MeasuredText& a, const MeasuredText& b) {
 
 size_t qHash(const MeasuredText& t, size_t seed) {
     return t.hash ^ seed;
+}
+
+// The characters amounts are written with, in the order of
+// Printer::MetricsCache::Font::amountAdvances.
+constexpr char16_t kAmountCharacters[] = u"0123456789.,-";
+
+int amountCharacter(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    switch (c) {
+    case u'.':
+        return 10;
+    case u',':
+        return 11;
+    case u'-':
+        return 12;
+    default:
+        return -1;
+    }
 }
 
 bool hasLineBreak(const QString& text) {
@@ -139,6 +159,15 @@ struct Printer::MetricsCache {
         // texts seen once (the prefixes tried when a text is fitted) go.
         QHash<MeasuredText, double> advances;
         QHash<MeasuredText, double> olderAdvances;
+        // Amounts (digits, ".", "," and "-"), nearly every one a text of its
+        // own, are measured as the sum of their characters' advances when
+        // the font measures every pair of those characters as the sum of the
+        // two (no kerning between them): known at the first amount measured.
+        // Advances are whole 64ths of a pixel, so the sum is the shaped
+        // width to the last bit.
+        enum class Amounts { Unknown, Summed, Shaped };
+        Amounts amounts = Amounts::Unknown;
+        std::array<double, 13> amountAdvances{};
     };
     QPaintDevice* device = nullptr;
     QHash<QString, std::shared_ptr<Font>> fonts; // by fontKey()
@@ -261,7 +290,11 @@ const QFontMetricsF& Printer::fontMetrics() const {
         std::shared_ptr<MetricsCache::Font>& font = c.fonts[key];
         if (!font)
             font = std::make_shared<MetricsCache::Font>(MetricsCache::Font{
-                QFontMetricsF(PrinterFont(fontName_, fontSize_, bold_, italic_), device), {}, {}});
+                QFontMetricsF(PrinterFont(fontName_, fontSize_, bold_, italic_), device),
+                {},
+                {},
+                MetricsCache::Font::Amounts::Unknown,
+                {}});
         c.current = font;
         c.fontName = fontName_;
         c.fontSize = fontSize_;
@@ -277,12 +310,43 @@ QSizeF Printer::lineMetricsMm() const {
     return QSizeF(fm.height() * mmPerDot, fm.ascent() * mmPerDot);
 }
 
+std::optional<double> Printer::summedAmountAdvance(MetricsCache& cache, const QString& line) {
+    MetricsCache::Font& font = *cache.current;
+    using Amounts = MetricsCache::Font::Amounts;
+    if (font.amounts == Amounts::Shaped) return std::nullopt;
+    for (const QChar c : line)
+        if (amountCharacter(c.unicode()) < 0) return std::nullopt;
+    if (font.amounts == Amounts::Unknown) {
+        const qsizetype n = std::size(kAmountCharacters) - 1;
+        for (qsizetype a = 0; a < n; ++a)
+            font.amountAdvances[size_t(a)] =
+                font.metrics.horizontalAdvance(QString(QChar(kAmountCharacters[a])));
+        font.amounts = Amounts::Summed;
+        for (qsizetype a = 0; a < n && font.amounts == Amounts::Summed; ++a)
+            for (qsizetype b = 0; b < n; ++b) {
+                const QChar pair[] = {QChar(kAmountCharacters[a]), QChar(kAmountCharacters[b])};
+                if (font.metrics.horizontalAdvance(QString(pair, 2)) !=
+                    font.amountAdvances[size_t(a)] + font.amountAdvances[size_t(b)]) {
+                    font.amounts = Amounts::Shaped;
+                    break;
+                }
+            }
+        if (font.amounts == Amounts::Shaped) return std::nullopt;
+    }
+    double sum = 0;
+    for (const QChar c : line)
+        sum += font.amountAdvances[size_t(amountCharacter(c.unicode()))];
+    return sum;
+}
+
 double Printer::textWidthMm(const QString& line) const {
     if (line.isEmpty()) return 0;
     const QFontMetricsF& fm = fontMetrics();
     // Right-aligned amounts are measured before they are printed, and
     // documents repeat their texts: each is shaped once per font.
     MetricsCache::Font& font = *metrics_->current;
+    if (const std::optional<double> summed = summedAmountAdvance(*metrics_, line))
+        return *summed * kMmPerInch / device_->resolution();
     double advance = 0;
     MeasuredText key{line, MeasuredText::hashOf(line)};
     if (const auto it = font.advances.constFind(key); it != font.advances.constEnd()) {

@@ -31,6 +31,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace plat {
 
@@ -243,6 +244,11 @@ private:
     void failDocument(const QString& error);
     QSizeF lineMetricsMm() const; // (line height, ascent)
     double textWidthMm(const QString& line) const;
+    struct MetricsCache;
+    // The width of an amount in the font in force as the sum of its
+    // characters' advances, where the font allows it (MetricsCache::Font);
+    // nothing for any other text.
+    static std::optional<double> summedAmountAdvance(MetricsCache& cache, const QString& line);
     // The metrics of the font in force, made again only when the font or the
     // device changes (documents measure every amount they right-align).
     const QFontMetricsF& fontMetrics() const;
@@ -267,7 +273,6 @@ private:
     QString toldError_;
     bool beginAgain_ = false;
     QString documentName_;
-    struct MetricsCache;
     mutable std::unique_ptr<MetricsCache> metrics_;
 };
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -1021,4 +1022,61 @@ TEST_F(RecordingPrinter, AWidthStaysRightHoweverManyTextsWereMeasuredSinceAndInW
     p.setFontSize(10);
     EXPECT_DOUBLE_EQ(p.TextWidth(caption), first);
     EXPECT_GT(large, 1.9 * first);
+}
+
+// Amounts are measured without being shaped where the font allows it: every
+// amount, in the fonts and sizes the documents use and in fonts that kern
+// digits where kerning is on (Liberation Serif for "Times New Roman",
+// Liberation Sans Narrow), measures exactly as the shaped text does (a
+// right-aligned amount that measured otherwise would stand off its column);
+// texts that are not amounts are shaped as before.
+TEST_F(RecordingPrinter, AmountsMeasureExactlyAsTheirShapedText) {
+    RecordingPrinterDevice& rec = UseRecordingPrinter();
+    Printer& p = CurrentPrinter();
+    p.setScaleMode(vbMillimeters);
+    QStringList amounts = {QStringLiteral("0,00"),       QStringLiteral("1.234.567,89"),
+                           QStringLiteral("-12,50"),     QStringLiteral("7,333"),
+                           QStringLiteral("1.234,500"),  QStringLiteral("100"),
+                           QStringLiteral("-"),          QStringLiteral(",.,"),
+                           QStringLiteral("0123456789"), QStringLiteral("11,11"),
+                           QStringLiteral("1"),          QStringLiteral("-0,01"),
+                           QStringLiteral("12,50%"),     QStringLiteral("1 234,00"),
+                           QStringLiteral("Totale 1,00")};
+    quint32 seed = 20261216;
+    const QString characters = QStringLiteral("0123456789.,-");
+    for (int i = 0; i < 200; ++i) {
+        QString text;
+        for (int n = 1 + int((seed = seed * 1664525u + 1013904223u) >> 28); n > 0; --n)
+            text += characters[int((seed = seed * 1664525u + 1013904223u) >> 16) % 13];
+        amounts << text;
+    }
+    struct Font {
+        const char* name;
+        double size;
+        bool bold;
+        bool italic;
+    };
+    const Font fonts[] = {
+        {"Arial", 10, false, false},       {"Arial", 8.5, true, false},
+        {"Courier New", 10, false, false}, {"Times New Roman", 12, false, true},
+        {"DejaVu Sans", 9, false, false},  {"DejaVu Serif", 14, true, false},
+        {"Noto Sans", 11, false, false},   {"Liberation Sans Narrow", 7, false, false}};
+    for (const Font& f : fonts) {
+        SCOPED_TRACE(f.name);
+        p.setFontName(QString::fromLatin1(f.name));
+        p.setFontSize(f.size);
+        p.setFontBold(f.bold);
+        p.setFontItalic(f.italic);
+        const QFontMetricsF shaped(
+            PrinterFont(QString::fromLatin1(f.name), f.size, f.bold, f.italic),
+            rec.metricsDevice());
+        for (const QString& amount : amounts) {
+            SCOPED_TRACE(amount.toStdString());
+            // Twice: the first amount of a font decides how the font's
+            // amounts are measured.
+            for (int again = 0; again < 2; ++again)
+                ASSERT_EQ(p.TextWidth(amount),
+                          shaped.horizontalAdvance(amount) * 25.4 / rec.resolution());
+        }
+    }
 }
