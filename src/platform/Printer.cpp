@@ -342,8 +342,10 @@ std::optional<double> Printer::summedAmountAdvance(MetricsCache& cache, const QS
 double Printer::textWidthMm(const QString& line) const {
     if (line.isEmpty()) return 0;
     const QFontMetricsF& fm = fontMetrics();
-    // Right-aligned amounts are measured before they are printed, and
-    // documents repeat their texts: each is shaped once per font.
+    // Right-aligned amounts are measured before they are printed, as sums
+    // of their characters where the font allows it (summedAmountAdvance);
+    // other texts repeat from document to document: each is shaped once
+    // per font.
     MetricsCache::Font& font = *metrics_->current;
     if (const std::optional<double> summed = summedAmountAdvance(*metrics_, line))
         return *summed * kMmPerInch / device_->resolution();

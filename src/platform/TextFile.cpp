@@ -548,9 +548,9 @@ QString writeTarget(const QString& path) {
 // held whole as bytes beside its decoded text.
 constexpr qsizetype kReadChunk = 256 * 1024;
 
-// The lines of an existing file, read a chunk at a time.
-// Reads the file's lines in blocks, each line given to `each` as
-// decodeLineBlocks gives it; `sized(size)` learns the file's size first.
+// Reads an existing file's lines a chunk at a time, each line given to
+// `each` as decodeLineBlocks gives it; `sized(size)` learns the file's size
+// first.
 template <class Sized, class Each>
 bool readFileLinesWith(const QString& path, QString* error, bool* unreadable, Sized&& sized,
                        Each&& each) {

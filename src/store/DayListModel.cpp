@@ -1,6 +1,7 @@
 #include "store/DayListModel.h"
 
 #include "core/Globals.h"
+#include "platform/TextFile.h"
 #include "store/DayList.h"
 
 #include <QApplication>
@@ -211,34 +212,12 @@ void DayListModel::setColours(const QColor& text, const QColor& background) {
 namespace {
 
 // A character a fixed-pitch font shows as a glyph of its own, one advance
-// wide, on a left-to-right line: printable Latin and the punctuation of the
-// day's files' code page. A soft hyphen is not among them (a layout hides
-// it), nor a control (a tab moves to a tab stop).
+// wide, on a left-to-right line: a printable character of the day files'
+// code page. A soft hyphen is not among them (a layout hides it), nor a
+// control (a tab moves to a tab stop).
 bool plainCharacter(char16_t c) {
-    if (c >= 0x20 && c < 0x7F) return true;
-    if (c >= 0xA0 && c <= 0x17F) return c != 0xAD;
-    switch (c) {
-    case 0x2013:
-    case 0x2014:
-    case 0x2018:
-    case 0x2019:
-    case 0x201A:
-    case 0x201C:
-    case 0x201D:
-    case 0x201E:
-    case 0x2020:
-    case 0x2021:
-    case 0x2022:
-    case 0x2026:
-    case 0x2030:
-    case 0x2039:
-    case 0x203A:
-    case 0x20AC:
-    case 0x2122:
-        return true;
-    default:
-        return false;
-    }
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0xAD) return false;
+    return plat::Cp1252Byte(c) >= 0;
 }
 
 } // namespace

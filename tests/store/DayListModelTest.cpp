@@ -297,12 +297,12 @@ TEST_F(DayListModelTest, LinesAreDrawnAsTheStyleDrawsThem) {
             // lines the font draws a glyph at a time (the code page's own
             // punctuation) and lines it does not: a tab, a soft hyphen, a
             // combining accent, letters of a script the font has not.
-            model.appendMany({QStringLiteral("Prezzo \u20AC 12,50 \u2014 \u201CORATA\u201D \u2026 "
-                                             "\u2018\u0152\u2122\u0161\u2019"),
-                              QStringLiteral("0001\tORATA\t12,50"),
-                              QStringLiteral("SPI\u00ADGOLA tagliata"),
-                              QStringLiteral("Cafe\u0301 del porto"),
-                              QStringLiteral("\u6F22\u5B57 ORATA \u0627\u0644")});
+            model.appendMany(
+                {QStringLiteral("Prezzo \u20AC 12,50 \u2014 \u201CORATA\u201D \u2026 "
+                                "\u2018\u0152\u2122\u0161\u2019 \u0192\u02C6\u02DC\u0178"),
+                 QStringLiteral("0001\tORATA\t12,50"), QStringLiteral("SPI\u00ADGOLA tagliata"),
+                 QStringLiteral("Cafe\u0301 del porto"),
+                 QStringLiteral("\u6F22\u5B57 ORATA \u0627\u0644")});
             model.appendDayBookRows(20);
             model.appendMany({QString(), QStringLiteral("È già pronta la cassa di ORATA à 12,50"),
                               QStringLiteral("x").repeated(400)});
