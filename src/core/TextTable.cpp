@@ -181,7 +181,38 @@ QStringList& TextRow::cells() {
 }
 
 void TextRow::setField(int i, const QString& text) {
-    if (!setLineField(i, text)) cells()[i] = text;
+    if (!setLineField(i, text) && !setSharedTextsAsLine(i, text)) cells()[i] = text;
+}
+
+namespace {
+
+// A fresh block for a line of `size` bytes followed by where its `fields`
+// fields end, in one allocation, as a block read from a file holds them.
+QByteArray newLineBlock(qsizetype size, int fields, quint16** ends) {
+    const qsizetype endsAt = (size + 7) & ~qsizetype(7);
+    QByteArray block(endsAt + qsizetype(fields) * qsizetype(sizeof(quint16)), Qt::Uninitialized);
+    *ends = reinterpret_cast<quint16*>(block.data() + endsAt);
+    return block;
+}
+
+// The code page's byte of a character a line can hold as a field's text; -1
+// for a TAB, CR or LF, or a character outside the code page.
+int lineByte(char16_t c) {
+    if (c >= 0x20 && c < 0x7F) return c;
+    const int b = plat::Cp1252Byte(c);
+    return b == '\t' || b == '\r' || b == '\n' ? -1 : b;
+}
+
+} // namespace
+
+void TextRow::takeLine(QByteArray& block, qsizetype size, const quint16* ends) {
+    // The row's line is the block's first `size` bytes: a view that keeps
+    // the whole block alive, as the rows of a block read from a file do.
+    char* const line = block.data();
+    auto* const d = block.data_ptr().d_ptr();
+    d->ref_.ref();
+    line_ = QByteArray(QByteArray::DataPointer(d, line, size));
+    ends_ = ends;
 }
 
 bool TextRow::setLineField(int i, QStringView text) {
@@ -196,25 +227,55 @@ bool TextRow::setLineField(int i, QStringView text) {
     const qsizetype delta = text.size() - (to - from);
     const qsizetype newSize = size + delta;
     if (newSize > kMaxLine) return false;
-    // The line and where its fields end, in one allocation, as a block read
-    // from a file holds them.
-    const qsizetype endsAt = (newSize + 7) & ~qsizetype(7);
-    QByteArray block(endsAt + qsizetype(fields_) * qsizetype(sizeof(quint16)), Qt::Uninitialized);
+    quint16* ends = nullptr;
+    QByteArray block = newLineBlock(newSize, fields_, &ends);
     char* const base = block.data();
     for (qsizetype k = 0; k < text.size(); ++k) {
-        const int b = plat::Cp1252Byte(text[k].unicode());
-        if (b < 0 || b == '\t' || b == '\r' || b == '\n') return false;
+        const int b = lineByte(text[k].unicode());
+        if (b < 0) return false;
         base[from + k] = char(b);
     }
     std::memcpy(base, line_.constData(), size_t(from));
     std::memcpy(base + from + text.size(), line_.constData() + to, size_t(size - to));
-    auto* const ends = reinterpret_cast<quint16*>(base + endsAt);
     for (int f = 0; f < fields_; ++f)
         ends[f] = quint16(f < i ? ends_[f] : ends_[f] + delta);
-    auto* const d = block.data_ptr().d_ptr();
-    d->ref_.ref();
-    line_ = QByteArray(QByteArray::DataPointer(d, base, newSize));
-    ends_ = ends;
+    takeLine(block, newSize, ends);
+    return true;
+}
+
+bool TextRow::setSharedTextsAsLine(int i, QStringView text) {
+    // Texts the row alone holds change in place; texts another row shares
+    // (a copy of the table) would all be copied for the one that changes.
+    if (!own_ || cells_.isDetached() || i < 0 || i >= cells_.size()) return false;
+    const int fields = int(cells_.size());
+    auto field = [&](int f) { return f == i ? text : QStringView(cells_.at(f)); };
+    // Every field must read back the same from the line: no blank at either
+    // end (a read field has none), no TAB, CR or LF, the code page's
+    // characters only.
+    qsizetype size = fields - 1;
+    for (int f = 0; f < fields; ++f) {
+        const QStringView t = field(f);
+        if (!t.isEmpty() && (t.front() == u' ' || t.back() == u' ')) return false;
+        size += t.size();
+    }
+    if (size > kMaxLine) return false;
+    quint16* ends = nullptr;
+    QByteArray block = newLineBlock(size, fields, &ends);
+    char* p = block.data();
+    for (int f = 0; f < fields; ++f) {
+        if (f) *p++ = '\t';
+        for (const QChar c : field(f)) {
+            const int b = lineByte(c.unicode());
+            if (b < 0) return false;
+            *p++ = char(b);
+        }
+        ends[f] = quint16(p - block.constData());
+    }
+    takeLine(block, size, ends);
+    cells_ = QStringList();
+    own_ = false;
+    fields_ = fields;
+    trimmed_ = fields;
     return true;
 }
 

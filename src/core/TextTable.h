@@ -149,8 +149,10 @@ public:
     // keeps doing so, on a line of its own with the field replaced, when the
     // text reads back the same from a line (characters of the code page, no
     // TAB, CR or LF, no blank at either end) and the line holds the field:
-    // a row read from a file stays in its compact form. Otherwise the row
-    // takes its own texts, as row[i] = text does.
+    // a row read from a file stays in its compact form. A row whose texts
+    // another row shares (a copy of its table) takes that form too, when
+    // all its fields so read back the same. Otherwise the row takes its own
+    // texts, as row[i] = text does.
     void setField(int i, const QString& text);
 
     // The fields as a list of texts.
@@ -208,6 +210,12 @@ private:
 
     FieldView lineField(int i) const;
     bool setLineField(int i, QStringView text);
+    // setField on a row whose texts another row shares: the row reads a
+    // line of its own instead, when every field reads back the same from
+    // one (the read form is a fraction of the texts' size, and no text is
+    // copied). False, the row unchanged, otherwise.
+    bool setSharedTextsAsLine(int i, QStringView text);
+    void takeLine(QByteArray& block, qsizetype size, const quint16* ends);
 
     QByteArray line_;               // the line, in the block it was read into
     QStringList cells_;             // own_: the row's texts

@@ -597,16 +597,26 @@ BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
     const CustomerCodeIndex customers(Data().Customers);
     // Every document is assembled first; the pages of all of them then reach
     // the disk together, replacing the earlier ones only once they are there.
-    QList<CollectedDocument> collected;
+    // The documents, and beside each the rows collected for it and its
+    // reference, until it is composed.
+    QList<BatchDocument> docs;
+    std::vector<TextTable> rows;
+    QStringList references;
+    const int most = EntryCount(creditNotes) + EntryCount(invoices);
+    docs.reserve(most);
+    rows.reserve(size_t(most));
     int leftOut = 0; // entries told and left out before the batch
     // The entries are checked, and their customers asked about, in list
     // order; the documents are then composed one by one.
     auto prepareAll = [&](const TextTable& entries, DocumentKind kind) {
         for (int row = 1; row <= EntryCount(entries); ++row) {
-            if (auto c = collectEntry(dayBook, entries, row, kind, &index, steps, outcomes))
-                collected.append(std::move(*c));
-            else if (outcomes.failed(kind, entries(EntryField::Code, row)))
+            if (auto c = collectEntry(dayBook, entries, row, kind, &index, steps, outcomes)) {
+                docs.append(std::move(c->doc));
+                rows.push_back(std::move(c->rows));
+                references.append(c->reference);
+            } else if (outcomes.failed(kind, entries(EntryField::Code, row))) {
                 ++leftOut;
+            }
         }
     };
     if (EntryCount(creditNotes) > 0) {
@@ -619,16 +629,12 @@ BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
     }
     prepareAll(invoices, DocumentKind::Invoice);
     const DocumentCompositionValues values = CurrentCompositionValues(steps.city);
-    QList<BatchDocument> docs;
-    docs.reserve(collected.size());
     // Each document's rows copied from the day book go as soon as it is
     // composed.
-    for (CollectedDocument& c : collected) {
-        composeDocument(&c.doc, c.rows, c.reference, values);
-        c.rows = TextTable();
-        docs.append(std::move(c.doc));
+    for (qsizetype i = 0; i < docs.size(); ++i) {
+        composeDocument(&docs[i], rows[size_t(i)], references.at(i), values);
+        rows[size_t(i)] = TextTable();
     }
-    collected.clear();
 
     ShowProgressCaption(QStringLiteral("Scrittura dei documenti..."));
     BatchOptions options = steps.batchOptions(folder);

@@ -177,6 +177,68 @@ TEST(TextRow, ASetFieldReadsAsTheSameFieldWrittenInAList) {
     }
 }
 
+// setField on a row of texts that a copy of its table shares: the row reads
+// as the same texts with the field written, the copy as before; the row
+// reads a line of its own exactly when every field reads back the same from
+// one, and a row whose texts are its own alone changes them in place.
+TEST(TextRow, ASetFieldOnSharedTextsReadsAsTheTextsWithTheFieldWritten) {
+    const QString longText(TextRow::kMaxLine, QLatin1Char('x'));
+    const struct {
+        QStringList texts;
+        int field;
+        QString text;
+        bool fits;
+    } cases[] = {
+        {{"0001", "Rossi", "", "12,50", ""}, 4, "NA003", true},
+        {{"0001", "Rossi", "", "12,50", ""}, 0, "", true},
+        {{"€ 5", "perché", "Ÿ"}, 1, "più", true},
+        {{QString(), QString(), QString()}, 2, "x", true},
+        {{"0001", " x ", "b"}, 2, "y", false},         // another field has blanks
+        {{"0001", "x ", "b"}, 2, "y", false},
+        {{"0001", "a\tb", "b"}, 2, "y", false},        // a TAB in another field
+        {{"0001", "a\r\nb", "b"}, 2, "y", false},
+        {{"0001", QString(QChar(0x0142)), "b"}, 2, "y", false}, // outside the code page
+        {{"0001", "b"}, 1, " y", false},                 // the text itself
+        {{"0001", "b"}, 1, "y\t", false},
+        {{"0001", "b"}, 1, QString(QChar(0x4E2D)), false},
+        {{"0001", longText.left(TextRow::kMaxLine - 6)}, 0, "00012", true}, // the longest line
+        {{"0001", longText.left(TextRow::kMaxLine - 6)}, 0, "000123", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 / field %2 / \"%3\"")
+                         .arg(c.texts.join(QLatin1Char('|')).left(40))
+                         .arg(c.field)
+                         .arg(c.text)
+                         .toStdString());
+        QStringList expected = c.texts;
+        expected[c.field] = c.text;
+        const TextRow wanted(expected);
+
+        TextRow row(c.texts);
+        const TextRow copy = row;
+        row.setField(c.field, c.text);
+        EXPECT_EQ(row.readsLine(), c.fits);
+        EXPECT_TRUE(row == wanted);
+        EXPECT_EQ(row.toList(), expected);
+        EXPECT_EQ(savedLine(row), savedLine(wanted));
+        for (int f = 0; f < int(expected.size()); ++f)
+            EXPECT_EQ(row.at(f), expected.at(f)) << f;
+        EXPECT_EQ(row.id(), copy.id());
+        EXPECT_EQ(copy.toList(), c.texts);
+        // Written again, the second text is the one read.
+        row.setField(c.field, QStringLiteral("019"));
+        expected[c.field] = QStringLiteral("019");
+        EXPECT_EQ(row.toList(), expected);
+        EXPECT_EQ(copy.toList(), c.texts);
+
+        // Texts no other row shares change in place.
+        TextRow alone(QStringList(c.texts.cbegin(), c.texts.cend()));
+        alone.setField(c.field, c.text);
+        EXPECT_FALSE(alone.readsLine());
+        EXPECT_TRUE(alone == wanted);
+    }
+}
+
 TEST(TextRow, TrimmingReadFieldsGivesWhatTrimmingTextsGives) {
     // The reader drops the blanks of every field a TAB follows; trimFields
     // then drops those of the first `count` fields.
