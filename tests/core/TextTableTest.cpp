@@ -193,12 +193,12 @@ TEST(TextRow, ASetFieldOnSharedTextsReadsAsTheTextsWithTheFieldWritten) {
         {{"0001", "Rossi", "", "12,50", ""}, 0, "", true},
         {{"€ 5", "perché", "Ÿ"}, 1, "più", true},
         {{QString(), QString(), QString()}, 2, "x", true},
-        {{"0001", " x ", "b"}, 2, "y", false},         // another field has blanks
+        {{"0001", " x ", "b"}, 2, "y", false}, // another field has blanks
         {{"0001", "x ", "b"}, 2, "y", false},
-        {{"0001", "a\tb", "b"}, 2, "y", false},        // a TAB in another field
+        {{"0001", "a\tb", "b"}, 2, "y", false}, // a TAB in another field
         {{"0001", "a\r\nb", "b"}, 2, "y", false},
         {{"0001", QString(QChar(0x0142)), "b"}, 2, "y", false}, // outside the code page
-        {{"0001", "b"}, 1, " y", false},                 // the text itself
+        {{"0001", "b"}, 1, " y", false},                        // the text itself
         {{"0001", "b"}, 1, "y\t", false},
         {{"0001", "b"}, 1, QString(QChar(0x4E2D)), false},
         {{"0001", longText.left(TextRow::kMaxLine - 6)}, 0, "00012", true}, // the longest line
