@@ -836,6 +836,7 @@ struct ReplacedFiles {
     std::mutex mutex;
     std::condition_variable allClosed;
     int closing = 0; // descriptors handed to closing threads, not yet closed
+    int handed = 0;  // descriptors ever handed to closing threads
     int holds = 0;
     std::vector<int> held;
 };
@@ -860,6 +861,7 @@ void closeOnThread(std::vector<int> fds) {
     {
         std::lock_guard lock(r.mutex);
         ++r.closing;
+        r.handed += int(fds.size());
     }
     auto work = [fds = std::move(fds)] {
         closeDescriptors(fds);
@@ -894,7 +896,10 @@ public:
     ReplacedFile(const ReplacedFile&) = delete;
     ReplacedFile& operator=(const ReplacedFile&) = delete;
 
-    // After the rename, off the save's path.
+    // After the rename, off the save's path where that pays: freeing a
+    // small file's few blocks costs less than starting a thread (which
+    // waits for the process's memory map while other threads fault pages
+    // in), so a small file is let go at once.
     void closeLater() {
         if (fd_ < 0) return;
         const int fd = std::exchange(fd_, -1);
@@ -906,10 +911,26 @@ public:
                 return;
             }
         }
-        closeOnThread({fd});
+        if (isSmall(fd))
+            closeDescriptors({fd});
+        else
+            closeOnThread({fd});
     }
 
 private:
+    // At most this many bytes of disk: closed where it is let go.
+    static constexpr qint64 kSmallFileBytes = 64 * 1024;
+
+    static bool isSmall(int fd) {
+#ifdef Q_OS_UNIX
+        struct stat st;
+        return ::fstat(fd, &st) == 0 && qint64(st.st_blocks) * 512 <= kSmallFileBytes;
+#else
+        Q_UNUSED(fd);
+        return true;
+#endif
+    }
+
     int fd_ = -1;
 };
 
@@ -1079,6 +1100,12 @@ void WaitForReplacedFilesClosed() {
     ReplacedFiles& r = replacedFiles();
     std::unique_lock lock(r.mutex);
     r.allClosed.wait(lock, [&r] { return r.closing == 0; });
+}
+
+int ReplacedFilesHandedToThreads() {
+    ReplacedFiles& r = replacedFiles();
+    std::lock_guard lock(r.mutex);
+    return r.handed;
 }
 
 HoldReplacedFiles::HoldReplacedFiles() {

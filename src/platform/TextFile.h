@@ -336,6 +336,9 @@ public:
     HoldFolderSyncs& operator=(const HoldFolderSyncs&) = delete;
 };
 
+// Test seam: how many replaced files have been handed to a closing thread
+// since the program started.
+int ReplacedFilesHandedToThreads();
 // While it lives (tests), the files rewrites replace stay open; they are
 // handed to the closing thread when it ends.
 class HoldReplacedFiles {

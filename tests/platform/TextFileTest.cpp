@@ -458,6 +458,32 @@ TEST(TextFiles, TheReplacedFileIsHeldPastTheRenameAndClosedInEveryPath) {
     }
 }
 
+// A small file a rewrite replaces is let go as the rewrite ends, a large
+// one once the closing thread is done with it: after either, no descriptor
+// is left.
+TEST(TextFiles, ASmallReplacedFileIsClosedAsTheRewriteEnds) {
+    if (!QFileInfo(QStringLiteral("/proc/self/fd")).isDir())
+        GTEST_SKIP() << "no list of open files here";
+    for (const qsizetype oldSize : {qsizetype(16), qsizetype(40000), qsizetype(3000000)}) {
+        SCOPED_TRACE(oldSize);
+        TempAppFolder dir;
+        dir.write("ultimi.txt", QByteArray(oldSize, 'v'));
+        const QString p = dir.file("ultimi.txt");
+        const QString folder = QFileInfo(QFileInfo(p).canonicalFilePath()).path();
+        const QStringList before = openFilesIn(folder);
+        const int handed = ReplacedFilesHandedToThreads();
+        ASSERT_TRUE(WriteBytes(p, "56\r\n18\r\n"));
+        const bool small = oldSize < 64 * 1024;
+        if (small) {
+            EXPECT_EQ(openFilesIn(folder), before);
+        }
+        EXPECT_EQ(ReplacedFilesHandedToThreads(), handed + (small ? 0 : 1));
+        WaitForReplacedFilesClosed();
+        EXPECT_EQ(openFilesIn(folder), before);
+        EXPECT_EQ(dir.read("ultimi.txt"), QByteArray("56\r\n18\r\n"));
+    }
+}
+
 TEST(TextFiles, AFaultForOneFileLeavesTheOthersAlone) {
     TempAppFolder dir;
     WriteFault fault(WriteStage::Flush, "Clienti.TXT");
