@@ -50,8 +50,24 @@ const QByteArray& emptyPartPrint() {
     return empty;
 }
 
+// The SHA-1 of the text's UTF-8 form, without white space at either end.
+// A day's documents hash tens of thousands of short texts, nearly all plain
+// ASCII (whose UTF-8 form is their characters as bytes): one hash and one
+// buffer serve each thread.
 QByteArray textHash(const QString& text) {
-    return QCryptographicHash::hash(text.trimmed().toUtf8(), QCryptographicHash::Sha1);
+    thread_local QCryptographicHash h(QCryptographicHash::Sha1);
+    thread_local QByteArray ascii;
+    const QStringView t = QStringView(text).trimmed();
+    h.reset();
+    if (std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        ascii.resize(t.size());
+        std::transform(t.begin(), t.end(), ascii.begin(),
+                       [](QChar c) { return char(c.unicode()); });
+        h.addData(ascii);
+    } else {
+        h.addData(t.toUtf8());
+    }
+    return h.result();
 }
 
 QString partsField(const DocumentParts& parts) {
@@ -262,17 +278,14 @@ QByteArray RowsFingerprint(const TextTable& rows) {
 }
 
 QByteArray DocumentFingerprint(const QStringList& heading, const QStringList& rows) {
-    auto hashOf = [](const QString& text) {
-        return QCryptographicHash::hash(text.trimmed().toUtf8(), QCryptographicHash::Sha1);
-    };
     std::vector<QByteArray> rowHashes;
     rowHashes.reserve(size_t(rows.size()));
     for (const QString& row : rows)
-        rowHashes.push_back(hashOf(row));
+        rowHashes.push_back(textHash(row));
     std::sort(rowHashes.begin(), rowHashes.end());
     QCryptographicHash h(QCryptographicHash::Sha1);
     for (const QString& text : heading) {
-        h.addData(hashOf(text));
+        h.addData(textHash(text));
     }
     // Heading and rows apart: a text moved from one to the other is another
     // document.
