@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -13,6 +18,63 @@ int PieceCount(qint64 size, qint64 minPiece) {
     return int(std::clamp<qint64>(size / minPiece, 1, std::min<qint64>(processors, 4)));
 }
 
+namespace {
+
+// The program's own threads and the jobs waiting for one of them.
+struct Workers {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> jobs;
+    int idle = 0; // threads waiting for a job
+};
+
+// Never destroyed: its threads wait on it until the process ends.
+Workers& workers() {
+    static Workers* w = new Workers;
+    return *w;
+}
+
+void workerLoop() {
+    Workers& w = workers();
+    std::unique_lock lock(w.mutex);
+    for (;;) {
+        ++w.idle;
+        w.wake.wait(lock, [&w] { return !w.jobs.empty(); });
+        --w.idle;
+        std::function<void()> job = std::move(w.jobs.front());
+        w.jobs.pop_front();
+        lock.unlock();
+        job();
+        job = nullptr; // what it holds goes before the thread waits again
+        lock.lock();
+    }
+}
+
+} // namespace
+
+void RunOnThread(std::function<void()> job) {
+    Workers& w = workers();
+    {
+        std::lock_guard lock(w.mutex);
+        // More threads idle than jobs waiting: one of them takes this one.
+        if (w.idle > int(w.jobs.size())) {
+            w.jobs.push_back(std::move(job));
+            w.wake.notify_one();
+            return;
+        }
+    }
+    auto first = std::make_shared<std::function<void()>>(std::move(job));
+    try {
+        std::thread([first]() mutable {
+            (*first)();
+            first.reset();
+            workerLoop();
+        }).detach();
+    } catch (const std::system_error&) {
+        (*first)(); // no thread to be had: done here
+    }
+}
+
 void RunTasks(int count, const std::function<void(int)>& work) {
     if (count <= 0) return;
     const int threads = std::min(count, std::max(1, int(std::thread::hardware_concurrency())));
@@ -21,13 +83,19 @@ void RunTasks(int count, const std::function<void(int)>& work) {
         for (int i = next++; i < count; i = next++)
             work(i);
     };
-    std::vector<std::thread> pool;
-    pool.reserve(size_t(threads - 1));
+    std::mutex mutex;
+    std::condition_variable finished;
+    int running = threads - 1;
     for (int t = 1; t < threads; ++t)
-        pool.emplace_back(run);
+        RunOnThread([&] {
+            run();
+            // Told under the lock: once it is let go, this call may return.
+            std::lock_guard lock(mutex);
+            if (--running == 0) finished.notify_all();
+        });
     run();
-    for (std::thread& t : pool)
-        t.join();
+    std::unique_lock lock(mutex);
+    finished.wait(lock, [&] { return running == 0; });
 }
 
 } // namespace plat

@@ -14,11 +14,19 @@ namespace plat {
 // processors there are nor more than four.
 int PieceCount(qint64 size, qint64 minPiece);
 
+// Runs `job` on a thread of the program's own and returns at once: a thread
+// an earlier job left idle takes it, or a new one when none is idle (or on
+// the calling thread, before returning, when no thread can be had). The
+// threads stay for later jobs: starting a thread maps its stack, which
+// waits while other threads fault pages in (a day being read), and a job
+// handed to a waiting thread does not.
+void RunOnThread(std::function<void()> job);
+
 // Runs work(0) .. work(count - 1), each once, on as many threads as the
 // machine has cores (at most `count`; the calling thread is one of them), and
 // returns when all are done. Each call must touch only what belongs to its own
 // index; results gathered by index keep the order of the indexes whatever the
-// order the calls ran in.
+// order the calls ran in. The other threads are RunOnThread's.
 void RunTasks(int count, const std::function<void(int)>& work);
 
 } // namespace plat

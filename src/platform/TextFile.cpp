@@ -863,17 +863,12 @@ void closeOnThread(std::vector<int> fds) {
         ++r.closing;
         r.handed += int(fds.size());
     }
-    auto work = [fds = std::move(fds)] {
+    RunOnThread([fds = std::move(fds)] {
         closeDescriptors(fds);
         ReplacedFiles& r = replacedFiles();
         std::lock_guard lock(r.mutex);
         if (--r.closing == 0) r.allClosed.notify_all();
-    };
-    try {
-        std::thread(work).detach();
-    } catch (const std::system_error&) {
-        work(); // no thread to be had: closed here, as without this
-    }
+    });
 }
 
 // The file a rewrite replaces, held from before the rename so that the rename
@@ -971,7 +966,7 @@ void runOnThread(std::function<void()> job) {
         std::lock_guard lock(l.mutex);
         ++l.running;
     }
-    auto work = [job = std::move(job)] {
+    plat::RunOnThread([job = std::move(job)] {
         tOwnRunning = 1;
         job();
         tOwnRunning = 0;
@@ -979,12 +974,7 @@ void runOnThread(std::function<void()> job) {
         std::lock_guard lock(l.mutex);
         --l.owed;
         if (--l.running == 0) l.allDone.notify_all();
-    };
-    try {
-        std::thread(work).detach();
-    } catch (const std::system_error&) {
-        work(); // no thread to be had: done here, as before
-    }
+    });
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -422,8 +423,12 @@ void StartReadingDayFile(const QString& path) {
     DayReadAhead ahead;
     ahead.path = path;
     ahead.stamp = stamp;
-    ahead.result = std::async(std::launch::async, readDayFile, path, QByteArray(),
-                              std::vector<TextRow>(), ForeignChar(), DecimalChar());
+    auto read = std::make_shared<std::packaged_task<DayFileRead()>>(
+        [path, foreign = ForeignChar(), decimal = DecimalChar()] {
+            return readDayFile(path, QByteArray(), std::vector<TextRow>(), foreign, decimal);
+        });
+    ahead.result = read->get_future();
+    plat::RunOnThread([read] { (*read)(); });
     readAhead() = std::move(ahead);
 }
 
