@@ -1,5 +1,6 @@
 #include "platform/AtomicBatch.h"
 
+#include "platform/Parallel.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "platform/WriteSteps.h"
@@ -19,8 +20,6 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include <cerrno>
@@ -107,7 +106,7 @@ bool& linksRefused() {
 constexpr qsizetype kSyncsAtOnce = 8;
 
 // Runs syncs, sync(0) .. sync(count - 1), all at once: the calling thread
-// makes sync(0) (a caller puts its largest file there), a thread of its own
+// makes sync(0) (a caller puts its largest file there), a background thread
 // each of the others (past kSyncsAtOnce, the helpers take the rest in turn).
 // Nothing orders one file's or folder's sync before another's. The disk takes
 // syncs that arrive together in about the time of one: the file system
@@ -119,25 +118,15 @@ QHash<int, QString> syncInTurn(qsizetype count, const std::function<bool(int, QS
     std::vector<char> failed(static_cast<size_t>(count), 0);
     const auto one = [&](qsizetype i) { failed[size_t(i)] = !sync(int(i), &why[size_t(i)]); };
     const qsizetype helpers = std::min(count, kSyncsAtOnce) - 1;
-    // Helper h makes syncs h + 1, h + 1 + helpers, ...
-    const auto share = [&](qsizetype h) {
-        for (qsizetype i = h + 1; i < count; i += helpers)
-            one(i);
-    };
-    std::vector<std::thread> started;
-    qsizetype h = 0;
-    for (; h < helpers; ++h) {
-        try {
-            started.emplace_back(share, h);
-        } catch (const std::system_error&) {
-            break; // no more threads to be had: the rest are made here
+    // Helper t (from 1) makes syncs t, t + helpers, ...
+    RunTogether(int(helpers + 1), [&](int t) {
+        if (t == 0) {
+            one(0);
+            return;
         }
-    }
-    if (count > 0) one(0);
-    for (; h < helpers; ++h)
-        share(h);
-    for (std::thread& t : started)
-        t.join();
+        for (qsizetype i = t; i < count; i += helpers)
+            one(i);
+    });
     QHash<int, QString> out;
     for (qsizetype i = 0; i < count; ++i)
         if (failed[size_t(i)]) out.insert(int(i), why[size_t(i)]);

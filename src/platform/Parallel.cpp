@@ -75,27 +75,31 @@ void RunOnThread(std::function<void()> job) {
     }
 }
 
-void RunTasks(int count, const std::function<void(int)>& work) {
+void RunTogether(int count, const std::function<void(int)>& work) {
     if (count <= 0) return;
-    const int threads = std::min(count, std::max(1, int(std::thread::hardware_concurrency())));
-    std::atomic<int> next{0};
-    auto run = [&] {
-        for (int i = next++; i < count; i = next++)
-            work(i);
-    };
     std::mutex mutex;
     std::condition_variable finished;
-    int running = threads - 1;
-    for (int t = 1; t < threads; ++t)
-        RunOnThread([&] {
-            run();
+    int running = count - 1;
+    for (int i = 1; i < count; ++i)
+        RunOnThread([&, i] {
+            work(i);
             // Told under the lock: once it is let go, this call may return.
             std::lock_guard lock(mutex);
             if (--running == 0) finished.notify_all();
         });
-    run();
+    work(0);
     std::unique_lock lock(mutex);
     finished.wait(lock, [&] { return running == 0; });
+}
+
+void RunTasks(int count, const std::function<void(int)>& work) {
+    if (count <= 0) return;
+    const int threads = std::min(count, std::max(1, int(std::thread::hardware_concurrency())));
+    std::atomic<int> next{0};
+    RunTogether(threads, [&](int) {
+        for (int i = next++; i < count; i = next++)
+            work(i);
+    });
 }
 
 } // namespace plat

@@ -22,11 +22,15 @@ int PieceCount(qint64 size, qint64 minPiece);
 // handed to a waiting thread does not.
 void RunOnThread(std::function<void()> job);
 
+// Runs work(0) .. work(count - 1) all at once, work(0) on the calling thread
+// and each other one on a RunOnThread thread, and returns when all are done.
+void RunTogether(int count, const std::function<void(int)>& work);
+
 // Runs work(0) .. work(count - 1), each once, on as many threads as the
 // machine has cores (at most `count`; the calling thread is one of them), and
 // returns when all are done. Each call must touch only what belongs to its own
 // index; results gathered by index keep the order of the indexes whatever the
-// order the calls ran in. The other threads are RunOnThread's.
+// order the calls ran in. The other threads are RunTogether's.
 void RunTasks(int count, const std::function<void(int)>& work);
 
 } // namespace plat

@@ -1,7 +1,7 @@
 // The program's own threads: jobs handed to them run, side by side when they
 // must, a thread left idle takes the next job instead of a new one, and
-// RunTasks, built on them, runs every piece once and returns when all are
-// done, also from inside a job.
+// RunTogether and RunTasks, built on them, run every call once and return
+// when all are done, also from inside a job.
 
 #include "platform/Parallel.h"
 
@@ -12,8 +12,8 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
-#include <utility>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,6 +21,10 @@
 using namespace plat;
 
 namespace {
+
+// How long a job waits for the others to start before it gives up (and the
+// test fails): they never all start when they are run one after another.
+constexpr auto kPatience = std::chrono::seconds(20);
 
 // Waits until `done` jobs have told it, or two minutes (a lost job).
 class Tally {
@@ -52,17 +56,44 @@ TEST(ProgramThreads, JobsThatWaitForEachOtherAllRunAtOnce) {
         std::condition_variable allStarted;
         int started = 0;
         Tally ended;
+        std::atomic<int> gaveUp{0};
         for (int j = 0; j < jobs; ++j)
             RunOnThread([&] {
                 std::unique_lock lock(mutex);
                 if (++started == jobs) allStarted.notify_all();
-                allStarted.wait_for(lock, std::chrono::minutes(2), [&] { return started == jobs; });
+                if (!allStarted.wait_for(lock, kPatience, [&] { return started == jobs; }))
+                    ++gaveUp;
                 lock.unlock();
                 ended.add();
             });
         ASSERT_TRUE(ended.waitFor(jobs));
-        std::lock_guard lock(mutex);
-        EXPECT_EQ(started, jobs);
+        EXPECT_EQ(gaveUp.load(), 0);
+    }
+}
+
+TEST(ProgramThreads, RunTogetherRunsEveryCallAtOnceTheFirstOnTheCallingThread) {
+    // Each call waits until every one has started: RunTogether returns only
+    // if they all ran at once.
+    for (int count : {0, 1, 2, 8, 13}) {
+        SCOPED_TRACE(count);
+        std::mutex mutex;
+        std::condition_variable allStarted;
+        int started = 0;
+        std::vector<std::thread::id> on(size_t(std::max(count, 1)));
+        int gaveUp = 0;
+        RunTogether(count, [&](int i) {
+            on[size_t(i)] = std::this_thread::get_id();
+            std::unique_lock lock(mutex);
+            if (++started == count) allStarted.notify_all();
+            if (!allStarted.wait_for(lock, kPatience, [&] { return started == count; })) ++gaveUp;
+        });
+        EXPECT_EQ(started, count);
+        EXPECT_EQ(gaveUp, 0);
+        if (count > 0) {
+            EXPECT_EQ(on[0], std::this_thread::get_id());
+        }
+        for (int i = 1; i < count; ++i)
+            EXPECT_NE(on[size_t(i)], std::this_thread::get_id()) << i;
     }
 }
 
