@@ -28,8 +28,6 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 

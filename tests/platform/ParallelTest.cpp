@@ -5,8 +5,6 @@
 
 #include "platform/Parallel.h"
 
-#include <QtGlobal>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
