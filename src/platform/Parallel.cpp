@@ -24,7 +24,8 @@ struct Workers {
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<std::function<void()>> jobs;
-    int idle = 0; // threads waiting for a job
+    int idle = 0;    // threads waiting for a job
+    int threads = 0; // started, idle or not
 };
 
 // Never destroyed: its threads wait on it until the process ends.
@@ -33,11 +34,14 @@ Workers& workers() {
     return *w;
 }
 
-void workerLoop() {
+// A thread's life: it waits for a job, runs it, and waits again. A thread
+// started to wait is counted idle from its start (`countedIdle`), so that a
+// job handed over before it first waits is still its.
+void workerLoop(bool countedIdle) {
     Workers& w = workers();
     std::unique_lock lock(w.mutex);
+    if (!countedIdle) ++w.idle;
     for (;;) {
-        ++w.idle;
         w.wake.wait(lock, [&w] { return !w.jobs.empty(); });
         --w.idle;
         std::function<void()> job = std::move(w.jobs.front());
@@ -46,6 +50,36 @@ void workerLoop() {
         job();
         job = nullptr; // what it holds goes before the thread waits again
         lock.lock();
+        ++w.idle;
+    }
+}
+
+// Starts a thread of the program's own running `body`, which ends in
+// workerLoop (counted idle from the start when `idle`); false when no thread
+// can be had.
+bool startThread(std::function<void()> body, bool idle) {
+    Workers& w = workers();
+    {
+        std::lock_guard lock(w.mutex);
+        ++w.threads;
+        if (idle) ++w.idle;
+    }
+    try {
+        std::thread(std::move(body)).detach();
+        return true;
+    } catch (const std::system_error&) {
+        std::unique_lock lock(w.mutex);
+        --w.threads;
+        if (idle) --w.idle;
+        // A job handed over meanwhile for this thread to take runs here.
+        while (int(w.jobs.size()) > w.idle) {
+            std::function<void()> job = std::move(w.jobs.front());
+            w.jobs.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+        return false;
     }
 }
 
@@ -63,15 +97,31 @@ void RunOnThread(std::function<void()> job) {
         }
     }
     auto first = std::make_shared<std::function<void()>>(std::move(job));
-    try {
-        std::thread([first]() mutable {
-            (*first)();
-            first.reset();
-            workerLoop();
-        }).detach();
-    } catch (const std::system_error&) {
+    if (!startThread(
+            [first]() mutable {
+                (*first)();
+                first.reset();
+                workerLoop(false);
+            },
+            false))
         (*first)(); // no thread to be had: done here
+}
+
+void PrepareThreads(int count) {
+    Workers& w = workers();
+    for (;;) {
+        {
+            std::lock_guard lock(w.mutex);
+            if (w.threads >= count) return;
+        }
+        if (!startThread([] { workerLoop(true); }, true)) return;
     }
+}
+
+int ProgramThreadCount() {
+    Workers& w = workers();
+    std::lock_guard lock(w.mutex);
+    return w.threads;
 }
 
 void RunTogether(int count, const std::function<void(int)>& work) {

@@ -22,6 +22,15 @@ int PieceCount(qint64 size, qint64 minPiece);
 // handed to a waiting thread does not.
 void RunOnThread(std::function<void()> job);
 
+// Starts threads of the program's own, idle until RunOnThread hands them a
+// job, until there are `count` of them (started earlier ones count, busy or
+// not): made before they are needed, while nothing else waits on the
+// process's memory map, they cost nothing when the work comes.
+void PrepareThreads(int count);
+
+// How many threads of the program's own there are (for the tests).
+int ProgramThreadCount();
+
 // Runs work(0) .. work(count - 1) all at once, work(0) on the calling thread
 // and each other one on a RunOnThread thread, and returns when all are done.
 void RunTogether(int count, const std::function<void(int)>& work);

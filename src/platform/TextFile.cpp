@@ -658,10 +658,19 @@ void allowLargePages(void* data, size_t size) {
 #endif
 }
 
+// Memory given at once in steps of at most this many bytes: each step holds
+// the process's memory map, and others that wait for it (a thread mapping
+// memory, and behind it every page fault) wait for one step only.
+constexpr size_t kPopulateStep = 512 * 1024;
+
 // The whole pages inside [data, data + size) given by the system at once.
 void populateMemory(void* data, size_t size) {
 #if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
-    adviseWholePages(data, size, MADV_POPULATE_WRITE, kPageSize);
+    const auto from = (reinterpret_cast<quintptr>(data) + kPageSize - 1) & ~(kPageSize - 1);
+    const auto to = (reinterpret_cast<quintptr>(data) + size) & ~(kPageSize - 1);
+    for (quintptr at = from; at < to; at += kPopulateStep)
+        ::madvise(reinterpret_cast<void*>(at), std::min<quintptr>(kPopulateStep, to - at),
+                  MADV_POPULATE_WRITE);
 #else
     Q_UNUSED(data);
     Q_UNUSED(size);

@@ -15,6 +15,7 @@
 #include "editor/Albero.h"
 #include "editor/Edita.h"
 #include "platform/Dialogs.h"
+#include "platform/Parallel.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
@@ -70,6 +71,10 @@ int px(int twips) {
 // agent reads the form: past the form's own start, shorter than anyone
 // takes to press Enter.
 constexpr int kEditorAheadMs = 250;
+
+// The program's threads started with the form: the day's reader, its
+// pieces, and the lists written behind as the day opens.
+constexpr int kThreadsAhead = 12;
 
 const QColor kWhite(255, 255, 255);
 const QColor kGrey(128, 128, 128);
@@ -509,6 +514,11 @@ void B_Inizio::Form_Load() {
     plat::SetBusyPointer(false);
     Command2->setFocus();
 
+    // The threads the day is read on when it opens, started while the agent
+    // reads the form; and the day the form proposes read on them meanwhile
+    // (Enter on another day lets it go).
+    plat::PrepareThreads(kThreadsAhead);
+    ReadChosenDayAhead(chosenDay());
     // The editor's window, which the day opens in, made while the agent
     // reads the form (nothing sees it until the day is open).
     QTimer::singleShot(kEditorAheadMs, this, [] { MakeFormAhead<Edita>(); });
@@ -634,18 +644,25 @@ void B_Inizio::Command2_Click() {
     UnloadStartForm();
 }
 
-bool B_Inizio::openChosenDay() {
+OpenDayRequest B_Inizio::chosenDay() const {
     OpenDayRequest request;
     request.dayText = Text1->text();
     request.monthIndex = Combo1->currentIndex();
     request.yearText = Text3->text();
-    QLineEdit* const numberBoxes[] = {Text2, Text4, Text5, Text6};
-    QLabel* const numberCaptions[] = {Label6, Label3, Label8, Label9};
+    const QLineEdit* const numberBoxes[] = {Text2, Text4, Text5, Text6};
     for (size_t i = 0; i < 4; ++i)
         request.lastNumberTexts[i] = numberBoxes[i]->text();
     request.today = Vals().Today;
     request.workingCopy = Vals().UseWorkingCopy == kTrue;
-    // The day's rows are read while the form goes and the day is checked.
+    return request;
+}
+
+bool B_Inizio::openChosenDay() {
+    const OpenDayRequest request = chosenDay();
+    QLineEdit* const numberBoxes[] = {Text2, Text4, Text5, Text6};
+    QLabel* const numberCaptions[] = {Label6, Label3, Label8, Label9};
+    // The day's rows are read while the form goes and the day is checked
+    // (unless the day the form proposed is being read already).
     ReadChosenDayAhead(request);
 
     // The form out of the way while the day opens (gone before it is made

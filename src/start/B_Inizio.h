@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+struct OpenDayRequest;
 
 // What the start form reaches of the parts built after it: the
 // excluded-customers loader of the registries (without it the list is read
@@ -117,6 +118,8 @@ private:
     void setBackColor(const QColor& c);
     // Ends a refused opening: the form shown again, enabled, arrow pointer.
     void refuse();
+    // The day and the last numbers the boxes hold.
+    OpenDayRequest chosenDay() const;
     // Opens the chosen day and shows why not when it does not open.
     bool openChosenDay();
     void prepareDayList();

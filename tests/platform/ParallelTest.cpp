@@ -1,7 +1,8 @@
 // The program's own threads: jobs handed to them run, side by side when they
 // must, a thread left idle takes the next job instead of a new one, and
 // RunTogether and RunTasks, built on them, run every call once and return
-// when all are done, also from inside a job.
+// when all are done, also from inside a job; threads prepared ahead take the
+// jobs that come.
 
 #include "platform/Parallel.h"
 
@@ -139,4 +140,32 @@ TEST(ProgramThreads, RunTasksRunsEveryPieceOnceAndReturnsWhenAllAreDone) {
         });
     ASSERT_TRUE(ended.waitFor(6));
     EXPECT_EQ(wrong.load(), 0);
+}
+
+TEST(ProgramThreads, PreparedThreadsTakeTheJobsThatCome) {
+    // Threads prepared before the work comes: as many as asked, none started
+    // again for fewer, and jobs that all run at once take them instead of
+    // threads of their own.
+    const int before = ProgramThreadCount();
+    PrepareThreads(before + 5);
+    EXPECT_EQ(ProgramThreadCount(), before + 5);
+    PrepareThreads(before + 2);
+    EXPECT_EQ(ProgramThreadCount(), before + 5);
+
+    std::mutex mutex;
+    std::condition_variable allStarted;
+    int started = 0;
+    Tally ended;
+    std::atomic<int> gaveUp{0};
+    for (int j = 0; j < 5; ++j)
+        RunOnThread([&] {
+            std::unique_lock lock(mutex);
+            if (++started == 5) allStarted.notify_all();
+            if (!allStarted.wait_for(lock, kPatience, [&] { return started == 5; })) ++gaveUp;
+            lock.unlock();
+            ended.add();
+        });
+    ASSERT_TRUE(ended.waitFor(5));
+    EXPECT_EQ(gaveUp.load(), 0);
+    EXPECT_EQ(ProgramThreadCount(), before + 5);
 }

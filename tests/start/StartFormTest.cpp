@@ -319,6 +319,70 @@ TEST_F(StartFormTest, TheEditorMadeWhileTheFormWaitsIsTheOneTheDayOpensIn) {
     EXPECT_EQ(Vals().EditorOpen, kTrue);
 }
 
+// The day the form proposes (today) is read while the agent reads the form:
+// Enter on it opens its file as it is at Enter, and Enter on another day
+// opens that day.
+TEST_F(StartFormTest, TheProposedDayReadWhileTheFormWaitsOpensAsItsFileIsAtEnter) {
+    const QString today = app.file(QStringLiteral("2026/20261213.txt"));
+    const QString yesterday = app.file(QStringLiteral("2026/20261212.txt"));
+    struct Case {
+        const char* what;
+        std::function<void()> beforeEnter;
+        QString day;
+        QStringList customers; // of the rows opened
+    };
+    const std::vector<Case> cases = {
+        {"unchanged",
+         [] {},
+         QStringLiteral("13"),
+         {QStringLiteral("Gino"), QStringLiteral("Faro")}},
+        {"written again",
+         [&] {
+             ASSERT_TRUE(WriteFileLines(today, {DayLine(1, QStringLiteral("Vela")),
+                                                DayLine(2, QStringLiteral("Porto")),
+                                                DayLine(3, QStringLiteral("Molo"))}));
+         },
+         QStringLiteral("13"),
+         {QStringLiteral("Vela"), QStringLiteral("Porto"), QStringLiteral("Molo")}},
+        {"written again in place, same size",
+         [&] {
+             QFile f(today);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             const QByteArray bytes = f.readAll().replace("Gino", "Lino");
+             ASSERT_TRUE(f.seek(0));
+             ASSERT_EQ(f.write(bytes), bytes.size());
+         },
+         QStringLiteral("13"),
+         {QStringLiteral("Lino"), QStringLiteral("Faro")}},
+        {"another day chosen", [] {}, QStringLiteral("12"), {QStringLiteral("Neri")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        resetProgramState();
+        ASSERT_TRUE(WriteFileLines(
+            today, {DayLine(1, QStringLiteral("Gino")), DayLine(2, QStringLiteral("Faro"))}));
+        ASSERT_TRUE(WriteFileLines(yesterday, {DayLine(1, QStringLiteral("Neri"))}));
+        SetUp();
+        B_Inizio& f = TheStartForm();
+        ASSERT_EQ(f.Text1->text(), QStringLiteral("13"));
+        // The agent reads the form: the day's few lines are read meanwhile.
+        QThread::msleep(100);
+        c.beforeEnter();
+        f.Text1->setText(c.day);
+        f.previewKeyDown(plat::vbKeyReturn, 0);
+        flushDeletes();
+        EXPECT_TRUE(plat::DialogScript::messages().isEmpty())
+            << plat::DialogScript::messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Day().DayKey, QStringLiteral("202612") + c.day);
+        QStringList opened;
+        for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
+            opened << Data().DayBookTable(DayField::CustomerName, r);
+        EXPECT_EQ(opened, c.customers);
+        EXPECT_EQ(TheDayList().ListaVoci->count(), c.customers.size());
+    }
+}
+
 TEST_F(StartFormTest, ListColoursComeFromTheSettings) {
     Settings().ListBackColour1 = 10;
     Settings().ListBackColour2 = 20;
