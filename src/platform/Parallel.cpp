@@ -72,7 +72,7 @@ bool startThread(std::function<void()> body, bool idle) {
         --w.threads;
         if (idle) --w.idle;
         // A job handed over meanwhile for this thread to take runs here.
-        while (int(w.jobs.size()) > w.idle) {
+        while (idle && int(w.jobs.size()) > w.idle) {
             std::function<void()> job = std::move(w.jobs.front());
             w.jobs.pop_front();
             lock.unlock();

@@ -987,6 +987,8 @@ bool StartFormLoaded() {
 
 void UnloadStartForm() {
     if (!FormLoaded<B_Inizio>()) return;
+    // A day read ahead for the form and not opened goes with it.
+    ForgetDayReadAhead();
     B_Inizio* form = FormSlot<B_Inizio>::instance.data();
     FormSlot<B_Inizio>::instance = nullptr;
     QWidget* frame = ChildFrame(form);
