@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace plat {
 
@@ -19,13 +19,22 @@ int PieceCount(qint64 size, qint64 minPiece) {
 
 namespace {
 
-// The program's own threads and the jobs waiting for one of them.
+// A thread of the program's own: the job handed to it while it waits.
+struct Worker {
+    std::condition_variable wake;
+    std::function<void()> job;
+};
+
+// The program's own threads. A job goes to the thread that began to wait
+// last: the same few threads take the jobs that come one at a time, and with
+// them the memory the system's allocator keeps for each thread (a day's rows
+// read on a thread are given back to that thread's pool, which keeps its
+// last megabytes: twelve threads taking turns would keep twelve times as
+// much).
 struct Workers {
     std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<std::function<void()>> jobs;
-    int idle = 0;    // threads waiting for a job
-    int threads = 0; // started, idle or not
+    std::vector<Worker*> idle; // waiting, the last to wait last
+    int threads = 0;           // started, idle or not
 };
 
 // Never destroyed: its threads wait on it until the process ends.
@@ -34,51 +43,56 @@ Workers& workers() {
     return *w;
 }
 
-// A thread's life: it waits for a job, runs it, and waits again. A thread
-// started to wait is counted idle from its start (`countedIdle`), so that a
-// job handed over before it first waits is still its.
-void workerLoop(bool countedIdle) {
+// A thread's life: it waits (already among the idle ones) for a job, runs
+// it, and waits again.
+[[noreturn]] void workerLoop(Worker* self) {
     Workers& w = workers();
     std::unique_lock lock(w.mutex);
-    if (!countedIdle) ++w.idle;
     for (;;) {
-        w.wake.wait(lock, [&w] { return !w.jobs.empty(); });
-        --w.idle;
-        std::function<void()> job = std::move(w.jobs.front());
-        w.jobs.pop_front();
+        self->wake.wait(lock, [self] { return bool(self->job); });
+        std::function<void()> job = std::move(self->job);
+        self->job = nullptr;
         lock.unlock();
         job();
         job = nullptr; // what it holds goes before the thread waits again
         lock.lock();
-        ++w.idle;
+        w.idle.push_back(self);
     }
 }
 
-// Starts a thread of the program's own running `body`, which ends in
-// workerLoop (counted idle from the start when `idle`); false when no thread
-// can be had.
-bool startThread(std::function<void()> body, bool idle) {
+// Starts a thread of the program's own, which runs `first` (when given) and
+// then waits for jobs; one without a first job is idle from its start, so
+// that a job handed over before it first waits is still its. False when no
+// thread can be had.
+bool startThread(std::function<void()> first) {
     Workers& w = workers();
+    auto* self = new Worker; // lives as long as its thread: until the process ends
+    const bool idle = !first;
     {
         std::lock_guard lock(w.mutex);
         ++w.threads;
-        if (idle) ++w.idle;
+        if (idle) w.idle.push_back(self);
     }
     try {
-        std::thread(std::move(body)).detach();
+        std::thread([self, first = std::move(first)]() mutable {
+            if (first) {
+                first();
+                first = nullptr;
+                std::lock_guard lock(workers().mutex);
+                workers().idle.push_back(self);
+            }
+            workerLoop(self);
+        }).detach();
         return true;
     } catch (const std::system_error&) {
         std::unique_lock lock(w.mutex);
         --w.threads;
-        if (idle) --w.idle;
-        // A job handed over meanwhile for this thread to take runs here.
-        while (idle && int(w.jobs.size()) > w.idle) {
-            std::function<void()> job = std::move(w.jobs.front());
-            w.jobs.pop_front();
-            lock.unlock();
-            job();
-            lock.lock();
-        }
+        std::erase(w.idle, self);
+        // A job handed over meanwhile for this thread runs here.
+        std::function<void()> job = std::move(self->job);
+        lock.unlock();
+        delete self;
+        if (job) job();
         return false;
     }
 }
@@ -89,22 +103,17 @@ void RunOnThread(std::function<void()> job) {
     Workers& w = workers();
     {
         std::lock_guard lock(w.mutex);
-        // More threads idle than jobs waiting: one of them takes this one.
-        if (w.idle > int(w.jobs.size())) {
-            w.jobs.push_back(std::move(job));
-            w.wake.notify_one();
+        if (!w.idle.empty()) {
+            Worker* to = w.idle.back();
+            w.idle.pop_back();
+            to->job = std::move(job);
+            to->wake.notify_one();
             return;
         }
     }
+    // Kept here too: run here when no thread can be started.
     auto first = std::make_shared<std::function<void()>>(std::move(job));
-    if (!startThread(
-            [first]() mutable {
-                (*first)();
-                first.reset();
-                workerLoop(false);
-            },
-            false))
-        (*first)(); // no thread to be had: done here
+    if (!startThread([first] { (*first)(); })) (*first)(); // no thread to be had: done here
 }
 
 void PrepareThreads(int count) {
@@ -114,7 +123,7 @@ void PrepareThreads(int count) {
             std::lock_guard lock(w.mutex);
             if (w.threads >= count) return;
         }
-        if (!startThread([] { workerLoop(true); }, true)) return;
+        if (!startThread(nullptr)) return;
     }
 }
 

@@ -1,5 +1,6 @@
 // The program's own threads: jobs handed to them run, side by side when they
-// must, a thread left idle takes the next job instead of a new one, and
+// must, a thread left idle takes the next job instead of a new one (the one
+// that began to wait last), and
 // RunTogether and RunTasks, built on them, run every call once and return
 // when all are done, also from inside a job; threads prepared ahead take the
 // jobs that come.
@@ -11,6 +12,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -114,6 +116,24 @@ TEST(ProgramThreads, AThreadLeftIdleTakesTheNextJob) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_GE(most, 2);
+}
+
+TEST(ProgramThreads, TheThreadThatBeganToWaitLastTakesTheNextJob) {
+    // Jobs one at a time among several idle threads, each handed over once
+    // the one before has ended and its thread waits again: one thread takes
+    // them all (threads taking turns would each keep the allocator's memory
+    // of what their jobs read).
+    PrepareThreads(ProgramThreadCount() + 4);
+    std::set<std::thread::id> ranOn;
+    for (int j = 0; j < 12; ++j) {
+        std::promise<std::thread::id> on;
+        auto ran = on.get_future();
+        RunOnThread([&on] { on.set_value(std::this_thread::get_id()); });
+        ASSERT_EQ(ran.wait_for(std::chrono::minutes(2)), std::future_status::ready);
+        ranOn.insert(ran.get());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(ranOn.size(), 1u);
 }
 
 TEST(ProgramThreads, RunTasksRunsEveryPieceOnceAndReturnsWhenAllAreDone) {
