@@ -632,18 +632,25 @@ constexpr quintptr kLargePageSize = 2 * 1024 * 1024;
 constexpr qsizetype kMinBytesPerReadPiece = 2 * 1024 * 1024;
 
 // Gives the system's `advice` for the whole pages inside [data, data + size)
-// when they are at least `least` bytes.
-[[maybe_unused]] void adviseWholePages(void* data, size_t size, int advice, quintptr least) {
+// when they are at least `least` bytes, in calls of at most `step` bytes (a
+// whole number of pages).
+[[maybe_unused]] void adviseWholePages(void* data, size_t size, int advice, quintptr least,
+                                       quintptr step = ~quintptr(0)) {
 #ifdef Q_OS_LINUX
     const auto from = (reinterpret_cast<quintptr>(data) + kPageSize - 1) & ~(kPageSize - 1);
     const auto to = (reinterpret_cast<quintptr>(data) + size) & ~(kPageSize - 1);
-    if (to > from && to - from >= least)
-        ::madvise(reinterpret_cast<void*>(from), to - from, advice);
+    if (to <= from || to - from < least) return;
+    for (quintptr at = from; at < to;) {
+        const quintptr len = std::min(step, to - at);
+        ::madvise(reinterpret_cast<void*>(at), len, advice);
+        at += len;
+    }
 #else
     Q_UNUSED(data);
     Q_UNUSED(size);
     Q_UNUSED(advice);
     Q_UNUSED(least);
+    Q_UNUSED(step);
 #endif
 }
 
@@ -661,16 +668,12 @@ void allowLargePages(void* data, size_t size) {
 // Memory given at once in steps of at most this many bytes: each step holds
 // the process's memory map, and others that wait for it (a thread mapping
 // memory, and behind it every page fault) wait for one step only.
-constexpr size_t kPopulateStep = 512 * 1024;
+constexpr quintptr kPopulateStep = 512 * 1024;
 
 // The whole pages inside [data, data + size) given by the system at once.
 void populateMemory(void* data, size_t size) {
 #if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
-    const auto from = (reinterpret_cast<quintptr>(data) + kPageSize - 1) & ~(kPageSize - 1);
-    const auto to = (reinterpret_cast<quintptr>(data) + size) & ~(kPageSize - 1);
-    for (quintptr at = from; at < to; at += kPopulateStep)
-        ::madvise(reinterpret_cast<void*>(at), std::min<quintptr>(kPopulateStep, to - at),
-                  MADV_POPULATE_WRITE);
+    adviseWholePages(data, size, MADV_POPULATE_WRITE, kPageSize, kPopulateStep);
 #else
     Q_UNUSED(data);
     Q_UNUSED(size);

@@ -1,9 +1,8 @@
 // The program's own threads: jobs handed to them run, side by side when they
-// must, a thread left idle takes the next job instead of a new one (the one
-// that began to wait last), and
-// RunTogether and RunTasks, built on them, run every call once and return
-// when all are done, also from inside a job; threads prepared ahead take the
-// jobs that come.
+// must; a thread left idle (the one that began to wait last) takes the next
+// job instead of a new one; threads prepared ahead take the jobs that come;
+// and RunTogether and RunTasks, built on them, run every call once and return
+// when all are done, also from inside a job.
 
 #include "platform/Parallel.h"
 
