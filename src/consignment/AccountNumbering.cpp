@@ -12,6 +12,7 @@
 #include "store/DayBook.h"
 #include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
+#include "store/YearLedger.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -191,11 +192,16 @@ bool SaveListNumbering(const TextTable& list) {
         WriteAccountFields(book, list(AccountColumn::Supplier, r), values);
     }
     Data().DayBookChanged = true;
+    // Numbers saved on the rows and never printed move no counter: the
+    // entry point counts an account once it is on paper.
     CounterRaises raises;
-    // A counter that cannot be read is left to the user; the day's numbers
-    // are saved all the same.
-    if (const std::optional<qint16> last = LastAccountNumberToStore(list); last)
-        SettleCounter(NumberCounter::Consignment, *last, raises);
+    QList<LedgerDocument> documents;
+    for (int r = 1; r <= list.rowCount(); ++r)
+        if (!IsUnnumbered(list(AccountColumn::Number, r)))
+            documents.append({IssuedKind::ConsignmentAccount,
+                              AccountNumberValue(list(AccountColumn::Number, r)),
+                              list(AccountColumn::Supplier, r), Day().DayKey});
+    SettleCountersWith(Day().DayKey, documents, raises);
     if (saveWithCounter(raises)) return true;
     before.restore(book);
     return false;
@@ -244,10 +250,9 @@ bool ConfirmAccountNumbersAtOrBelowLast(const QList<qint32>& numbers, const QStr
            plat::vbOK;
 }
 
-bool RecordTypedAccountNumber(const QString& number) {
+bool RecordPrintedAccounts(const QList<LedgerDocument>& printed) {
     CounterRaises raises;
-    if (!IsUnnumbered(number) && AccountNumberFits(number))
-        SettleCounter(NumberCounter::Consignment, AccountNumberValue(number), raises);
+    SettleCountersWith(Day().DayKey, printed, raises);
     Data().DayBookChanged = true;
     return saveWithCounter(raises);
 }

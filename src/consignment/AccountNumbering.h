@@ -14,6 +14,7 @@
 
 #include "consignment/SaleAccount.h"
 #include "core/TextTable.h"
+#include "store/YearLedger.h"
 #include "store/NumberOwners.h"
 
 #include <QList>
@@ -85,11 +86,12 @@ bool ConfirmAccountNumbersAtOrBelowLast(const QList<qint32>& numbers,
                                         const QStringList& accounts = {});
 
 // When accounts go to paper: records the day file with the counter
-// brought up to `number`, the highest printed (through SettleCounter; never
-// while the counter cannot be read), as one group, so that the account
-// reaches paper only with its number on disk. False when the save failed
-// (reported; the counter is put back, the day stays changed).
-bool RecordTypedAccountNumber(const QString& number);
+// settled with the accounts `printed` (SettleCountersWith: a day of an
+// earlier year moves nothing; never while the counter cannot be read), as
+// one group, so that the account reaches paper only with its number on
+// disk. False when the save failed (reported; the counter is put back, the
+// day stays changed).
+bool RecordPrintedAccounts(const QList<LedgerDocument>& printed);
 
 // After the data-change step wrote one account's fields into the day book:
 // records the day file. A number typed there is no account until it is

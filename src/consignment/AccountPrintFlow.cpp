@@ -295,13 +295,9 @@ bool recordAccounts(const std::vector<const ComposedAccount*>& accounts,
     QList<IssuedDocument> documents;
     documents.reserve(qsizetype(accounts.size()));
     qint32 highest = 0;
-    QString highestText;
     for (const ComposedAccount* c : accounts) {
         documents.append(c->document());
-        if (documents.last().number > highest) {
-            highest = documents.last().number;
-            highestText = column(c->accountRow, AccountColumn::Number);
-        }
+        highest = std::max(highest, documents.last().number);
     }
     if (!ClearDocumentsForPaper(documents, false)) return false;
     // Every question is answered: the command's own change is made now, to
@@ -344,13 +340,17 @@ bool recordAccounts(const std::vector<const ComposedAccount*>& accounts,
         }
     }
     const bool counterRises = !CounterUnreadable(NumberCounter::Consignment) &&
+                              OpenDayOfCountersYear() &&
                               highest > LastNumberOf(NumberCounter::Consignment);
     if (!IssuedDocumentsToWrite() && !counterRises && !dayChanges && !bookBefore) return true;
     for (SummaryWrite& w : *writes) {
         w.withRecord = true;
         QueueSummaryWithDaySave(w);
     }
-    if (!RecordTypedAccountNumber(highestText)) {
+    QList<LedgerDocument> printed;
+    for (const IssuedDocument& d : std::as_const(documents))
+        printed.append({d.kind, d.number, d.party, Day().DayKey});
+    if (!RecordPrintedAccounts(printed)) {
         ForgetUnsavedIssuedDocuments();
         if (bookBefore) Data().DayBookTable = std::move(*bookBefore);
         if (options.takeBack) options.takeBack();

@@ -155,9 +155,8 @@ bool ConfirmTypedNumbers(NumberCounter counter, qint32 first, qint32 last,
     // What the documents have on paper is given all the same: no gap below
     // it.
     return ConfirmNumbersAtOrBelowLast(counter, first, last, forDocuments, {}, ownParties) &&
-           ConfirmNumbersLeaveNoGap(
-               counter, first, last,
-               std::max(DocumentsLastNumber(counter), HighestDayNumber(counter)), forDocuments);
+           ConfirmNumbersLeaveNoGap(counter, first, last, DocumentsLastNumber(counter),
+                                    forDocuments, {}, HighestDayNumber(counter));
 }
 
 std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
@@ -186,12 +185,6 @@ std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
                                                      documents, {}, request.parties);
     if (!confirmed) return std::nullopt;
     return first;
-}
-
-bool RecordIssuedNumber(NumberCounter counter, qint32 issued) {
-    if (!CheckCounterReadable(counter)) return false;
-    CounterRaises raises;
-    return !SettleCounter(counter, issued, raises) || SaveLastNumbers();
 }
 
 bool SetLastNumber(NumberCounter counter, qint32 value) {
@@ -413,6 +406,16 @@ DayNumberSource& daySource() {
     return source;
 }
 
+std::function<bool()>& countersYearSource() {
+    static std::function<bool()> source;
+    return source;
+}
+
+// Whether the stored counters are the open day's year's (the latest year's).
+bool openDayOfCountersYear() {
+    return !countersYearSource() || countersYearSource()();
+}
+
 } // namespace
 
 void SetPrintedNumberSource(PrintedNumberSource source) {
@@ -431,41 +434,56 @@ qint32 HighestDayNumber(NumberCounter counter) {
     return daySource() ? daySource()(counter) : 0;
 }
 
+void SetCountersYearSource(std::function<bool()> source) {
+    countersYearSource() = std::move(source);
+}
+
 qint32 DocumentsLastNumber(NumberCounter counter, qint32 highestCarried,
                            const QStringList& ownParties) {
-    return std::max(
-        {LastNumberOf(counter), highestCarried, HighestPrintedNumber(counter, ownParties)});
+    const qint32 held = openDayOfCountersYear() ? LastNumberOf(counter) : 0;
+    return std::max({held, highestCarried, HighestPrintedNumber(counter, ownParties)});
 }
 
 qint32 SettledLastNumber(NumberCounter counter, qint32 highestCarried,
                          const QStringList& ownParties) {
-    return std::max(LastNumberOnDisk(fileIndex(counter)),
-                    DocumentsLastNumber(counter, highestCarried, ownParties));
+    const qint32 onDisk = openDayOfCountersYear() ? LastNumberOnDisk(fileIndex(counter)) : 0;
+    return std::max(onDisk, DocumentsLastNumber(counter, highestCarried, ownParties));
 }
 
-bool SettleCounter(NumberCounter counter, qint32 highestCarried, CounterRaises& raises) {
+bool SettleCounter(NumberCounter counter, qint32 yearLast, CounterRaises& raises) {
     if (CounterUnreadable(counter)) return false;
-    return raises.Raise(counter, DocumentsLastNumber(counter, highestCarried));
+    return raises.Raise(counter, yearLast);
 }
 
 bool ConfirmNumbersLeaveNoGap(NumberCounter counter, qint32 first, qint32 last, qint32 lastIssued,
-                              const QStringList& forDocuments) {
-    if (qint64(first) <= qint64(lastIssued) + 1) return true;
+                              const QStringList& forDocuments, const QString& noun,
+                              qint32 carriedInDay) {
+    // A number the day's rows carry below `first` is given (typed, if not
+    // yet on paper): the numbers left empty start above it.
+    const qint32 given = carriedInDay < first ? std::max(lastIssued, carriedInDay) : lastIssued;
+    if (qint64(first) <= qint64(given) + 1) return true;
     const bool one = first >= last;
-    const qint32 gapFirst = lastIssued + 1;
+    const qint32 gapFirst = given + 1;
     const qint32 gapLast = first - 1;
+    const QString kind = noun.isEmpty() ? CounterNoun(counter) : noun;
     const QString numbers =
-        one ? QStringLiteral("Il numero di ") + CounterNoun(counter) + QLatin1Char(' ') +
-                  QString::number(first) + QStringLiteral(" lascia")
-            : QStringLiteral("I numeri di ") + CounterNoun(counter) + QLatin1Char(' ') +
+        one ? QStringLiteral("Il numero di ") + kind + QLatin1Char(' ') + QString::number(first) +
+                  QStringLiteral(" lascia")
+            : QStringLiteral("I numeri di ") + kind + QLatin1Char(' ') +
                   NumberRangeText(first, last) + QStringLiteral(" lasciano");
     const QString gap = gapFirst == gapLast
                             ? QStringLiteral(" vuoto il numero ") + QString::number(gapFirst)
                             : QStringLiteral(" vuoti i numeri ") + QString::number(gapFirst) +
                                   QChar(0x2013) + QString::number(gapLast);
-    const QString text = QStringLiteral("Attenzione: ") + numbers + gap +
-                         QStringLiteral(" (l'ultimo numero emesso è ") +
-                         QString::number(lastIssued) + QStringLiteral("): non saranno più dati.") +
+    const QString base =
+        given == lastIssued
+            ? QStringLiteral(" (l'ultimo numero emesso è ") + QString::number(lastIssued) +
+                  QLatin1Char(')')
+            : QStringLiteral(" (l'ultimo numero emesso è ") + QString::number(lastIssued) +
+                  QStringLiteral("; il più alto già scritto nel giorno è ") +
+                  QString::number(given) + QLatin1Char(')');
+    const QString text = QStringLiteral("Attenzione: ") + numbers + gap + base +
+                         QStringLiteral(": non saranno più dati.") +
                          NumbersGoToText(forDocuments) + nl() +
                          QStringLiteral("OK per numerare ugualmente, Annulla per non cambiare "
                                         "nulla...");

@@ -3,8 +3,9 @@
 //
 // A number that the law or a supplier relies on must never be given twice,
 // so every window that numbers documents goes through here:
-// - a stored last number only moves forward on its own
-//   (RecordIssuedNumber); setting it lower (SetLastNumber) or numbering
+// - a stored last number only moves forward on its own, with the documents
+//   of its year (SettleCounter, through the data store's one entry point,
+//   store/YearLedger.h); setting it lower (SetLastNumber) or numbering
 //   documents at or below it (AskFirstNumber, ConfirmNumbersAtOrBelowLast)
 //   asks first, naming the numbers concerned;
 // - Cancel, an empty answer or an answer that is not a usable number change
@@ -114,13 +115,6 @@ struct NumberRequest {
 // changed here.
 std::optional<qint32> AskFirstNumber(const NumberRequest& request);
 
-// Records that documents up to number `issued` exist: a higher number
-// raises the stored one and writes the last-numbers file; a lower or equal
-// one leaves everything as it is. False only when the file could not be
-// written (reported; the raised number stays in memory and goes with the
-// next save).
-bool RecordIssuedNumber(NumberCounter counter, qint32 issued);
-
 // Stores `value` as the last number (the user typing it). A lower value
 // asks first (OK/Cancel), naming the stored and the new number; Cancel
 // changes nothing. True when the value is stored (and the file written).
@@ -191,7 +185,7 @@ bool CounterReadableNow(NumberCounter counter);
 QString CounterUnreadableText(NumberCounter counter);
 // True when the counter can be numbered from (CounterReadableNow); otherwise
 // false after a message naming the file, the line and its text.
-// AskFirstNumber, ConfirmNumbersAtOrBelowLast and RecordIssuedNumber check
+// AskFirstNumber, ConfirmNumbersAtOrBelowLast and SettleCounter check
 // it first.
 bool CheckCounterReadable(NumberCounter counter);
 
@@ -280,14 +274,18 @@ bool RaiseLastNumberInMemory(NumberCounter counter, qint32 issued);
 // ---- the one place every counter is derived
 //
 // A counter is not moved by the doors that give or type numbers: the last
-// number of each kind is worked out here from the documents, and every door
+// number of each kind is worked out from the documents of the open day's
+// year (each year is its own ledger, store/YearLedger.h), and every door
 // that numbers, asks, saves or starts a day takes it from here:
-// - the register of issued documents: what is on paper in the year (the
-//   data store installs it, SetPrintedNumberSource);
-// - the numbers the open day's rows carry, given, typed or brought in with
-//   a day from another machine (`highestCarried`, which the caller knows);
-// - what the last-numbers file holds on the disk and the number held:
-//   once written there a number may be on paper, so never lower.
+// - the year's documents: what its register holds as printed and what its
+//   other day files carry, whichever machine numbered them (the data store
+//   installs them, SetPrintedNumberSource);
+// - the numbers the open day's rows carry (`highestCarried`, which the
+//   caller knows);
+// - in the latest year only, the number held and what the last-numbers file
+//   holds on the disk: that file is the latest year's, and once written
+//   there a number may be on paper, so never lower. A day of an earlier year
+//   goes on from its own documents.
 // A number typed and never printed that no saved row carries any more is
 // no document and counts nowhere.
 
@@ -298,9 +296,9 @@ bool RaiseLastNumberInMemory(NumberCounter counter, qint32 issued);
 // is not taken for giving a number twice. The counter itself (what a save
 // writes, SettleCounter) counts every printed number.
 
-// The highest number of the counter the register holds as printed in the
-// open day's year, but the open day's documents of `ownParties`; 0 when none
-// (or no source installed).
+// The highest number of the counter the open day's year's documents carry
+// (its register's printed numbers and its other day files), but the open
+// day's documents of `ownParties`; 0 when none (or no source installed).
 using PrintedNumberSource =
     std::function<qint32(NumberCounter counter, const QStringList& ownParties)>;
 void SetPrintedNumberSource(PrintedNumberSource source);
@@ -313,26 +311,33 @@ using DayNumberSource = std::function<qint32(NumberCounter counter)>;
 void SetDayNumberSource(DayNumberSource source);
 qint32 HighestDayNumber(NumberCounter counter);
 
+// Whether the open day is of the latest year, whose numbers the last-numbers
+// file holds (the data store installs it; without it, always).
+void SetCountersYearSource(std::function<bool()> source);
+
 // The last number the numbering goes on from while documents carry numbers
-// of the counter up to `highestCarried`: the highest of that, of the
-// register's printed numbers of the year (but those of `ownParties`' own
-// documents, OwnDocuments) and of the number held (which holds the numbers
-// given and, once read or written, the disk's).
+// of the counter up to `highestCarried`: the highest of that, of the year's
+// documents (HighestPrintedNumber, but those of `ownParties`' own documents,
+// OwnDocuments) and, in the latest year, of the number held (which holds the
+// numbers given and, once read or written, the disk's).
 qint32 DocumentsLastNumber(NumberCounter counter, qint32 highestCarried = 0,
                            const QStringList& ownParties = {});
 
 // The last number as the documents leave it at a save, while the day's rows
 // carry numbers of the counter up to `highestCarried`: DocumentsLastNumber,
-// and never below what the last-numbers file holds on the disk (once
-// written there a number may be on paper).
+// and in the latest year never below what the last-numbers file holds on
+// the disk (once written there a number may be on paper).
 qint32 SettledLastNumber(NumberCounter counter, qint32 highestCarried,
                          const QStringList& ownParties = {});
 
-// Brings the counter held in memory up to DocumentsLastNumber (never down:
-// it holds the disk's number once read or written), remembered in `raises`
-// so that a failed save takes it back; nothing for a counter whose line
-// could not be read (kept as the file has it). True when it rose.
-bool SettleCounter(NumberCounter counter, qint32 highestCarried, CounterRaises& raises);
+// Brings the counter held in memory up to `yearLast`, the latest year's last
+// number as its documents leave it (never down: it holds the disk's number
+// once read or written), remembered in `raises` so that a failed save takes
+// it back; nothing for a counter whose line could not be read (kept as the
+// file has it). True when it rose. Only the data store's entry point that
+// takes documents (SettleCountersWith, store/YearLedger.h) calls it: it owns
+// the year rule and the account rule.
+bool SettleCounter(NumberCounter counter, qint32 yearLast, CounterRaises& raises);
 
 // Before numbers first..last are typed or given while the documents reach
 // `last` (SettledLastNumber): a first number past last + 1 would leave the
@@ -340,8 +345,13 @@ bool SettleCounter(NumberCounter counter, qint32 highestCarried, CounterRaises& 
 // naming them ("... lascia vuoti i numeri 15–998 ..."). True when there is
 // no gap or the user chose OK.
 // `forDocuments` names the documents that are to take the numbers.
+// `noun` names their kind where the counter's own noun does not.
+// `carriedInDay`, the highest number the open day's rows carry (typed there
+// and not yet on paper, perhaps), counts as given below `first` but is not
+// called issued.
 bool ConfirmNumbersLeaveNoGap(NumberCounter counter, qint32 first, qint32 last, qint32 lastIssued,
-                              const QStringList& forDocuments = {});
+                              const QStringList& forDocuments = {}, const QString& noun = {},
+                              qint32 carriedInDay = 0);
 
 // Before `value` is typed for a document: ConfirmNumbersAtOrBelowLast's
 // question, asked against the last number as the other documents leave it

@@ -1471,7 +1471,7 @@ void Edita::Command5_Click() {
         return;
     }
 
-    if (s.ManualConsignmentNumbers == kTrue && !ConfirmAccountNumberOfLine(b)) {
+    if (!ConfirmAccountNumberOfLine(b)) {
         // Cancel: nothing is added and no number given.
         SetFormBusy(true);
         FocusBox(box::AccountNumber);
@@ -1664,7 +1664,7 @@ bool Edita::Command2_Click() {
         tellShownRowGone(QStringLiteral("la modifica non è stata scritta."));
         return false;
     }
-    if (s.ManualConsignmentNumbers == kTrue && !ConfirmAccountNumberOfLine(b)) {
+    if (!ConfirmAccountNumberOfLine(b)) {
         // Cancel: the row, the day and the counter stay as they were.
         ShowEntryStatus(QStringLiteral("NORMALE"));
         SetFormBusy(true);

@@ -18,6 +18,7 @@
 #include "store/DayBookSort.h"
 #include "store/DocumentKinds.h"
 #include "store/IssuedDocuments.h"
+#include "store/YearLedger.h"
 #include "store/NumberOwners.h"
 #include "store/RecordFields.h"
 
@@ -533,22 +534,16 @@ bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs
     QList<QPair<int, QString>> marks;
     CounterRaises raises;
     const bool changed = Data().DayBookChanged;
-    // Each counter settles once, at the highest number the call gives of
-    // it: settling weighs the register and the disk, which no document of
-    // the call changes.
-    std::map<NumberCounter, qint32> highest;
     for (const IssuingDocument& doc : docs) {
         for (int r : doc.dayRows)
             if (r >= 1 && r <= dayBook.rowCount())
                 marks.append({r, dayBook.at(DayField::InvoiceNumber, r)});
         MarkDocumentRows(dayBook, doc.dayRows, doc.number);
-        if (const std::optional<qint32> value = DocumentNumberValue(doc.number)) {
-            const auto [it, added] = highest.try_emplace(CounterOf(doc.kind), *value);
-            if (!added) it->second = std::max(it->second, *value);
-        }
     }
-    for (const auto& [counter, value] : highest)
-        SettleCounter(counter, value, raises);
+    QList<LedgerDocument> issued;
+    for (const IssuedDocument& d : registered)
+        issued.append({d.kind, d.number, d.party, Day().DayKey});
+    SettleCountersWith(Day().DayKey, issued, raises);
     Data().DayBookChanged = true;
     if (!save || SaveDayBookWithLastNumbers()) return true;
     ForgetUnsavedIssuedDocuments();
@@ -595,40 +590,6 @@ void NoteIssuedDocument(DocumentKind kind, const QString& code, const QString& n
     // Only ever compared with file times, as an instant: the clock's UTC
     // needs no look at the time zone for each document of a run.
     run.lastByDay[Day().DayKey] = QDateTime::currentDateTimeUtc();
-}
-
-QStringList SettleLastNumbersWithDay() {
-    // Only documents issued: a number typed on the day's rows is no
-    // document's yet, and goes with the day at its save as the rows then
-    // carry it (a number typed and taken off again leaves no gap).
-    const DayHighest highest = highestIssuedOfDay();
-    QStringList done;
-    CounterRaises raises;
-    for (DocumentKind kind : {DocumentKind::Invoice, DocumentKind::CreditNote}) {
-        const qint32 h = highestOfKind(highest, kind);
-        const qint32 stored = LastNumberOf(CounterOf(kind));
-        if (!SettleCounter(CounterOf(kind), h, raises)) continue;
-        const qint32 now = LastNumberOf(CounterOf(kind));
-        done << QStringLiteral("L'ultimo numero di ") + CounterNoun(CounterOf(kind)) +
-                    QStringLiteral(" passa da ") + QString::number(stored) + QStringLiteral(" a ") +
-                    QString::number(now) +
-                    (now == h ? QStringLiteral(", il numero più alto già dato in questo giorno.")
-                              : QStringLiteral(", il numero più alto già stampato quest'anno."));
-    }
-    return done;
-}
-
-void SettleIssuedNumbersOnOpen() {
-    const QStringList done = SettleLastNumbersWithDay();
-    if (done.isEmpty()) return;
-    const bool saved = SaveLastNumbers();
-    plat::MsgBox(done.join(CRLF) +
-                     (saved ? QString()
-                            : CRLF +
-                                  QStringLiteral("Il file degli ultimi numeri non è stato "
-                                                 "salvato: ") +
-                                  Paths().LastNumbersFilePath),
-                 plat::vbInformation);
 }
 
 namespace {

@@ -193,18 +193,6 @@ void NoteIssuedDocument(DocumentKind kind, const QString& code, const QString& n
 // chose OK.
 bool ConfirmIssuedDocumentsChange(const TextTable& after, DocumentKind kind);
 
-// What an invoice window settles when it opens: the stored last invoice and
-// credit-note numbers raised to the highest number of the day's issued
-// documents (a page file of the day's invoice folder, a line of the operator
-// record, the register), so that no number found there is proposed again.
-// A number only typed on the day's rows raises nothing here: the day's save
-// writes the counter the rows then carry.
-// Never lowers a number. Gives one line per number raised; nothing when all
-// agree.
-QStringList SettleLastNumbersWithDay();
-// The same for the window opening: what was raised is saved at once and said
-// in one message.
-void SettleIssuedNumbersOnOpen();
 
 // Empties the numbers of both lists and field 21 of every day-book row, and
 // saves the day file. Asks first, Cancel the default: when issued documents

@@ -398,7 +398,6 @@ bool ZFatture::Form_Load() {
     showFirstEntry();
 
     WarnAboutMarketExport(InvoiceEntries, CreditNoteEntries);
-    SettleIssuedNumbersOnOpen();
 
     Modifica_Vet_Tabella_Tutto(EntryField::Reference);
     Modifica_Vet_Tabella_Tutto(EntryField::Number);

@@ -483,7 +483,6 @@ bool ZFattureQUBEX::Form_Load() {
         ShowCreditNoteMode();
 
     WarnAboutMarketExport(InvoiceEntries, CreditNoteEntries);
-    SettleIssuedNumbersOnOpen();
     SortDocumentLists(EntryField::Reference);
     SortDocumentLists(EntryField::Number);
     return true;

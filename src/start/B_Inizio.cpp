@@ -481,17 +481,7 @@ void B_Inizio::Form_Load() {
     // for it; a file put right since it was read is read again first.
     for (const DocumentKindFacts& kind : DocumentKindTable())
         (void)CounterReadableNow(kind.counter);
-    // The accounts' box shows the last day's scan, which first brings the
-    // other counters up to older layouts' numbers.
-    const QString lastAccount = ScanLastDayFile();
-    QLineEdit* const numberBoxes[] = {Text2, Text4, Text5, Text6};
-    for (const DocumentKindFacts& kind : DocumentKindTable()) {
-        const QString number = kind.counter == NumberCounter::Consignment
-                                   ? lastAccount
-                                   : QString::number(LastNumberOf(kind.counter));
-        numberBoxes[size_t(kind.startBox)]->setText(
-            UnreadableCounterShown(kind.counter).value_or(number));
-    }
+    showLastNumbers();
 
     setWindowTitle(st.StartFormCaption);
 
@@ -684,24 +674,32 @@ bool B_Inizio::openChosenDay() {
     case OpenDayOutcome::LastNumberNotANumber:
     case OpenDayOutcome::LastNumberTooLarge:
     case OpenDayOutcome::LastNumberBelowPrinted:
-    case OpenDayOutcome::LastNumberLoweringCancelled: {
+    case OpenDayOutcome::LastNumberLoweringCancelled:
+    case OpenDayOutcome::LastNumberGapCancelled: {
         QLineEdit* box = numberBoxes[size_t(result.badLastNumber)];
         const QString what =
             result.outcome == OpenDayOutcome::LastNumberTooLarge ||
                     result.outcome == OpenDayOutcome::LastNumberBelowPrinted
                 ? QStringLiteral("\" è ") + result.messages.value(0) + QStringLiteral(".")
                 : QStringLiteral("\" non è un numero.");
-        // A cancelled lowering has had its question: nothing more to say.
-        if (result.outcome != OpenDayOutcome::LastNumberLoweringCancelled)
+        // A cancelled question has been asked: nothing more to say.
+        const bool asked = result.outcome == OpenDayOutcome::LastNumberLoweringCancelled ||
+                           result.outcome == OpenDayOutcome::LastNumberGapCancelled;
+        if (!asked)
             plat::MsgBox(numberCaptions[size_t(result.badLastNumber)]->text() +
                              QStringLiteral(": \"") + box->text() + what + Vals().NewLine +
                              QStringLiteral("Scrivere l'ultimo numero usato (0 se nessuno)."),
                          plat::vbOKOnly | plat::vbExclamation);
-        if (result.outcome == OpenDayOutcome::LastNumberLoweringCancelled) {
+        if (asked) {
             const std::array<QString, 4> shown =
                 LastNumberTextsAfterCancel(request.lastNumberTexts);
             for (size_t i = 0; i < 4; ++i)
                 numberBoxes[i]->setText(shown[i]);
+            // A raise whose numbers left empty were refused shows the number
+            // kept.
+            if (result.outcome == OpenDayOutcome::LastNumberGapCancelled)
+                if (const DocumentKindFacts* facts = FactsAtStartBox(result.badLastNumber))
+                    box->setText(QString::number(LastNumberOf(facts->counter)));
         }
         refuse();
         box->setFocus();
@@ -949,10 +947,26 @@ void B_Inizio::Command9_Click() {
 
 void B_Inizio::Command5_Click() {}
 
+void B_Inizio::showLastNumbers() {
+    // The accounts' box shows the year's scan, which first brings the other
+    // counters up to the year's documents.
+    const QString lastAccount = ScanLastDayFile();
+    QLineEdit* const numberBoxes[] = {Text2, Text4, Text5, Text6};
+    for (const DocumentKindFacts& kind : DocumentKindTable()) {
+        const QString number = kind.counter == NumberCounter::Consignment
+                                   ? lastAccount
+                                   : QString::number(LastNumberOf(kind.counter));
+        numberBoxes[size_t(kind.startBox)]->setText(
+            UnreadableCounterShown(kind.counter).value_or(number));
+    }
+}
+
 void B_Inizio::Command18_Click() {
     Modes().TransferMode = QStringLiteral("COPIA_DA");
     TransferDay(TransferDirection::Import, TransferWording::Button, Text1->text(),
                 Combo1->currentIndex(), Text3->text());
+    // A day brought in counts at once: the boxes show what it moved.
+    showLastNumbers();
 }
 
 void B_Inizio::Command7_Click() {
@@ -967,6 +981,7 @@ void B_Inizio::Command7_MouseDown(Qt::MouseButton button) {
     Command7->setText(left ? QStringLiteral("copia in..") : QStringLiteral("copia da.."));
     TransferDay(left ? TransferDirection::Export : TransferDirection::Import,
                 TransferWording::Mouse, Text1->text(), Combo1->currentIndex(), Text3->text());
+    if (!left) showLastNumbers();
 }
 
 // ---------------------------------------------------------------------------

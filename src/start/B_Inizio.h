@@ -100,6 +100,8 @@ public:
     // imports; "Copia in.." exports when activated from the keyboard, and on
     // a mouse press exports (left button) or imports (any other button).
     void Command18_Click();
+    // The last-number boxes as the year's documents and the counters leave them.
+    void showLastNumbers();
     void Command7_Click();
     void Command7_MouseDown(Qt::MouseButton button);
 

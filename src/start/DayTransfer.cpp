@@ -2,6 +2,8 @@
 
 #include "core/Files.h"
 #include "core/Globals.h"
+#include "core/LastNumbers.h"
+#include "core/Numbering.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
@@ -10,6 +12,9 @@
 #include "start/Choosers.h"
 #include "start/StartLogic.h"
 #include "start/xdisk.h"
+#include "store/YearLedger.h"
+
+#include <array>
 
 #include <QRegularExpression>
 
@@ -129,7 +134,41 @@ void TransferDay(TransferDirection direction, TransferWording wording, const QSt
         reportFailedCopy(drivePath, localPath, error);
         return;
     }
-    plat::MsgBox(QStringLiteral("il file") + nl + drivePath + nl + texts.copied + nl + localPath,
+    const QStringList moved = SettleCountersWithBroughtInDay(localPath);
+    plat::MsgBox(QStringLiteral("il file") + nl + drivePath + nl + texts.copied + nl + localPath +
+                     (moved.isEmpty() ? QString() : nl + moved.join(nl)),
                  plat::vbOKOnly | plat::vbInformation);
     plat::OpenFolder(JoinPath(Paths().AppFolder, yearText));
+}
+
+QStringList SettleCountersWithBroughtInDay(const QString& dayFilePath) {
+    // The day was numbered on another machine: its documents are the year's
+    // documents from now, and the latest year's counters go on above them.
+    NoteDayBroughtIn(dayFilePath);
+    const QString dayKey = FileNameOfPath(dayFilePath).left(8);
+    QList<LedgerDocument> documents;
+    for (const LedgerEntry& e : LedgerEntriesOfDay(FolderOfPath(dayFilePath), dayKey))
+        documents.append({e.kind, e.number, e.party, e.dayKey});
+    std::array<qint32, 4> before{};
+    for (const DocumentKindFacts& f : DocumentKindTable())
+        before[size_t(f.counterLine)] = LastNumberOf(f.counter);
+    CounterRaises raises;
+    if (!SettleCountersWith(dayKey, documents, raises)) return {};
+    QStringList moved;
+    for (const DocumentKindFacts& f : DocumentKindTable()) {
+        const qint32 now = LastNumberOf(f.counter);
+        if (now != before[size_t(f.counterLine)])
+            moved << QStringLiteral("L'ultimo numero di ") + CounterNoun(f.counter) +
+                         QStringLiteral(" passa da ") +
+                         QString::number(before[size_t(f.counterLine)]) + QStringLiteral(" a ") +
+                         QString::number(now) + QStringLiteral(", il numero più alto del giorno "
+                                                               "copiato e dell'anno.");
+    }
+    if (!SaveLastNumbers()) {
+        raises.Undo();
+        moved << QStringLiteral("Il file degli ultimi numeri non è stato salvato: ") +
+                     Paths().LastNumbersFilePath +
+                     QStringLiteral(" (i numeri del giorno copiato contano lo stesso).");
+    }
+    return moved;
 }

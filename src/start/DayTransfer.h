@@ -4,6 +4,7 @@
 // directions, with the drive picked in the drive chooser xdisk.
 
 #include <QString>
+#include <QStringList>
 
 enum class TransferDirection { Export, Import };
 // The start form words its boxes in two ways: the buttons' wording and the
@@ -41,3 +42,10 @@ bool CopyDayFile(const QString& from, const QString& to, QString* error);
 // whose local file is missing, open a folder in the file manager.
 void TransferDay(TransferDirection direction, TransferWording wording, const QString& dayText,
                  int monthIndex, const QString& yearText);
+
+// A day file just brought in from elsewhere: its documents count for the
+// year from now (the year's index takes them as numbered on another
+// machine), and the latest year's counters are brought up to them and
+// written. One line for each counter that moved ("L'ultimo numero di DDT
+// passa da 100 a 120, ..."), for the agent; nothing when none moved.
+QStringList SettleCountersWithBroughtInDay(const QString& dayFilePath);

@@ -17,6 +17,7 @@
 #include "store/Descriptions.h"
 #include "store/DocumentKinds.h"
 #include "store/IssuedDocuments.h"
+#include "store/YearLedger.h"
 #include "store/NumberOwners.h"
 #include "store/Origins.h"
 #include "store/RegistryFiles.h"
@@ -145,6 +146,23 @@ void checkDate(const OpenDayRequest& r, const QString& todayKey, ChosenDate& d) 
     }
 }
 
+// The last number the latest year's documents and the counter leave: what a
+// box raised past it leaves never issued.
+qint32 lastGiven(NumberCounter counter) {
+    return std::max(LastNumberOf(counter),
+                    YearLastNumber(JoinPath(Paths().AppFolder, CountersYear()),
+                                   IssuedKindOf(counter)));
+}
+
+// A box raised past the year's documents leaves the numbers between never
+// issued: asked as at every door that chooses a first number.
+bool confirmRaiseLeavesNoGap(const LastNumberChange& c) {
+    if (CounterUnreadable(c.counter) || c.value <= LastNumberOf(c.counter)) return true;
+    const qint32 given = lastGiven(c.counter);
+    return c.value <= given ||
+           ConfirmNumbersLeaveNoGap(c.counter, c.value + 1, c.value + 1, given);
+}
+
 QString dayFileIn(const QString& yearFolder, const QString& dayKey) {
     return JoinPath(yearFolder, dayKey + QStringLiteral(".txt"));
 }
@@ -213,6 +231,11 @@ OpenDayResult OpenDay(const OpenDayRequest& r) {
         result.badLastNumber = lastNumberBoxes.value(cancelled, -1);
         return stop(OpenDayOutcome::LastNumberLoweringCancelled);
     }
+    for (qsizetype k = 0; k < lastNumbers.size(); ++k)
+        if (!confirmRaiseLeavesNoGap(lastNumbers[k])) {
+            result.badLastNumber = lastNumberBoxes.value(k, -1);
+            return stop(OpenDayOutcome::LastNumberGapCancelled);
+        }
 
     // The year's folder first: a day whose folder cannot be made could never
     // be saved, and is not opened (the folder maker has said why).

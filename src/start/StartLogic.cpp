@@ -11,6 +11,7 @@
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/IssuedDocuments.h"
+#include "store/YearLedger.h"
 #include "store/RecordFields.h"
 
 #include <QDate>
@@ -128,12 +129,6 @@ bool ReadLastNumberBox(const QString& text, qint32* value) {
 
 namespace {
 
-// The highest document number of the texts seen so far; a text that names
-// no number (a blank, "-") leaves it as it is.
-void raiseMaximum(std::optional<qint32>& maximum, QStringView candidate) {
-    const std::optional<qint32> v = DocumentNumberValue(candidate);
-    if (v && (!maximum || *v > *maximum)) maximum = v;
-}
 
 // The day files of the year folder, oldest first: "yyyymmdd.txt" (the
 // extension in any case) naming a real date of that year. Every other file
@@ -158,23 +153,10 @@ std::optional<std::pair<qint32, QString>> HighestNumberOfYearDays(const QString&
                                                                   NumberCounter counter) {
     const QString folder = JoinPath(Paths().AppFolder, year);
     if (!IsYearText(year) || !plat::FolderExists(folder)) return std::nullopt;
-    // Account numbers on rows may be typed and never printed: they count
-    // through the register only.
-    if (counter == NumberCounter::Consignment) return std::nullopt;
     const IssuedKind kind = IssuedKindOf(counter);
-    const int field = DayFieldOf(kind);
-    std::optional<std::pair<qint32, QString>> highest;
-    for (const QString& name : dayFilesOfYear(folder, year)) {
-        QStringList lines;
-        if (!plat::ReadLines(JoinPath(folder, name), &lines)) continue;
-        for (const QString& line : std::as_const(lines)) {
-            const QString text = line.section(QLatin1Char('\t'), field - 1, field - 1).trimmed();
-            if (!DayTextOfKind(kind, text)) continue;
-            const qint32 n = DocumentNumberValue(text).value_or(0);
-            if (n > 0 && (!highest || n > highest->first)) highest = std::pair{n, name.left(8)};
-        }
-    }
-    return highest;
+    const std::optional<LedgerEntry> top = LedgerTopDocument(folder, kind);
+    if (!top) return std::nullopt;
+    return std::pair{top->number, top->dayKey};
 }
 
 QString ScanLastDayFile() {
@@ -198,47 +180,21 @@ QString ScanLastDayFile() {
     }
     if (path.isEmpty()) return QStringLiteral("0");
 
-    const std::map<qint32, IssuedRecord> printed =
-        IssuedRecordsOfYear(folder, IssuedKind::ConsignmentAccount);
-    const int tabs = CountFirstLineTabs(path);
-    std::optional<qint32> maxConsignment, maxInvoice, maxCreditNote, maxTransportDoc;
-    // Line by line: a day's file is scanned without holding its lines.
-    plat::ForEachLine(path, [&](QStringView line) {
-        if (tabs == 20) {
-            const QStringView last = PopLastField(line);
-            if (last.trimmed().startsWith(QLatin1String("NA"), Qt::CaseInsensitive))
-                raiseMaximum(maxCreditNote, last);
-            else
-                raiseMaximum(maxInvoice, last);
-            raiseMaximum(maxTransportDoc, PopLastField(line));
-        } else if (tabs == 19) {
-            raiseMaximum(maxTransportDoc, PopLastField(line));
-        }
-        // Field 11: after the tenth TAB, up to the next one.
-        qsizetype at = -1;
-        int count = 0;
-        while (count < 10 && (at = line.indexOf(QLatin1Char('\t'), at + 1)) >= 0)
-            ++count;
-        if (count < 10) return;
-        const qsizetype end = line.indexOf(QLatin1Char('\t'), at + 1);
-        const QStringView account = line.mid(at + 1, end < 0 ? -1 : end - at - 1);
-        // 9999 marks an account not numbered yet: it is no number given. A
-        // number typed on the rows and never printed is no account either
-        // (the numbering's own numbers are in the counter already); only a
-        // year whose register holds no account yet (days from before it)
-        // cannot tell them apart, and counts the rows.
-        const qint32 number = DocumentNumberValue(account).value_or(0);
-        if (number <= HighestNumberOf(NumberCounter::Consignment) &&
-            (printed.empty() || printed.count(number)))
-            raiseMaximum(maxConsignment, account);
-    });
-
-    // The numbers of the older layouts go on from the highest found, through
-    // the one place that derives a counter, which never lowers one (the
-    // raises stay in memory: they go to the disk with the day).
+    // Every day file of the year counts, in whatever layout and whichever
+    // machine numbered it (the year's index keeps what each carries): the
+    // other counters are brought up to the year's documents through the one
+    // entry point, in memory (they go to the disk with the day). An account
+    // number typed on the rows and never printed claims its number but is no
+    // account: the box proposes the last account the year's documents count.
+    RefreshYearLedger(folder);
+    const QString lastDay = FileNameOfPath(path).left(8);
+    QList<LedgerDocument> documents;
+    for (IssuedKind kind : kIssuedKinds)
+        if (kind != IssuedKind::ConsignmentAccount)
+            if (const std::optional<LedgerEntry> top = LedgerTopDocument(folder, kind))
+                documents.append({top->kind, top->number, top->party, lastDay});
     CounterRaises raises;
-    SettleCounter(NumberCounter::Invoice, maxInvoice.value_or(0), raises);
-    SettleCounter(NumberCounter::CreditNote, maxCreditNote.value_or(0), raises);
-    SettleCounter(NumberCounter::TransportDoc, maxTransportDoc.value_or(0), raises);
-    return QString::number(std::max(stored, maxConsignment.value_or(0)));
+    SettleCountersWith(lastDay, documents, raises);
+    return QString::number(
+        std::max(stored, YearLastNumber(folder, IssuedKind::ConsignmentAccount)));
 }

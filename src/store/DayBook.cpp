@@ -17,6 +17,7 @@
 #include "store/NumberOwners.h"
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
+#include "store/YearLedger.h"
 
 #include <QFileInfo>
 
@@ -94,10 +95,6 @@ void adoptWrittenRows(const QString& path, QByteArrayView fileBytes, TextTable& 
         t.rows()[r].adoptId(w.ids[r]);
 }
 
-size_t kindIndex(IssuedKind kind) {
-    return size_t(std::find(std::begin(kIssuedKinds), std::end(kIssuedKinds), kind) -
-                  std::begin(kIssuedKinds));
-}
 
 // Rows a thread works on at the least: fewer are not worth a thread.
 constexpr qsizetype kMinRowsPerPiece = 2048;
@@ -115,18 +112,6 @@ struct RowPieces {
     qsizetype count;
     int pieces;
 };
-
-// The highest number of each kind rows [first, end) carry, in kIssuedKinds'
-// order.
-std::array<qint32, 4> highestCarried(const std::vector<TextRow>& rows, qsizetype first,
-                                     qsizetype end) {
-    std::array<qint32, 4> highest{};
-    for (qsizetype r = first; r < end; ++r)
-        for (IssuedKind kind : kIssuedKinds)
-            highest[kindIndex(kind)] =
-                std::max(highest[kindIndex(kind)], RowNumberOf(kind, rows[size_t(r)]));
-    return highest;
-}
 
 void loadPlaceholder() {
     TextTable& t = Data().DayBookTable;
@@ -168,8 +153,8 @@ char* encodeDayLine(const TextRow& row, char* dst) {
 // the way.
 struct DayFileBytes {
     QByteArray bytes;
-    // The highest number of each kind the rows carry (kIssuedKinds' order).
-    std::array<qint32, 4> carried{};
+    // The documents the rows carry (DocumentsOfRows), each once.
+    QList<LedgerDocument> documents;
     // Where each piece encoded side by side ends, and the hash of its bytes.
     std::vector<qsizetype> pieceEnds;
     std::vector<size_t> pieceHashes;
@@ -188,7 +173,8 @@ DayFileBytes dayBookBytes(const TextTable& t) {
     const size_t count = size_t(pieces.pieces);
     DayFileBytes out;
     std::vector<qsizetype> offset(count + 1, 0);
-    std::vector<std::array<qint32, 4>> carried(count);
+    QList<QList<LedgerDocument>> documents(qsizetype(count), {});
+    const QString dayKey = Day().DayKey;
     pieces.run([&](int piece, qsizetype first, qsizetype end) {
         qsizetype size = 0;
         for (qsizetype r = first; r < end; ++r) {
@@ -197,13 +183,11 @@ DayFileBytes dayBookBytes(const TextTable& t) {
             size += line ? line->size() + 2 : dayLineSize(row);
         }
         offset[size_t(piece) + 1] = size;
-        carried[size_t(piece)] = highestCarried(rows, first, end);
+        documents[piece] = DocumentsOfRows(rows, first, end, dayKey);
     });
-    for (size_t piece = 0; piece < count; ++piece) {
+    for (size_t piece = 0; piece < count; ++piece)
         offset[piece + 1] += offset[piece];
-        for (size_t k = 0; k < out.carried.size(); ++k)
-            out.carried[k] = std::max(out.carried[k], carried[piece][k]);
-    }
+    out.documents = MergeDocuments(documents);
     out.bytes = QByteArray(offset.back(), Qt::Uninitialized);
     out.pieceHashes.resize(count);
     char* const base = out.bytes.data();
@@ -253,17 +237,20 @@ bool writeDayBookOnce(bool withLastNumbers) {
     const QByteArray& bytes = day.bytes;
     QString error;
     bool written = false;
-    // The counters follow the documents (SettleCountersForSave): whatever
-    // the saved rows carry, given here or brought in with the day from
-    // another machine, and the documents cleared for paper since the
-    // register was written; a number
-    // typed and taken off again before this save is carried by nothing and
-    // leaves no gap. A counter is never lowered here.
-    std::array<qint32, 4> documentsNow = day.carried;
-    for (const IssuedDocument& d : UnsavedIssuedDocuments())
-        documentsNow[kindIndex(d.kind)] = std::max(documentsNow[kindIndex(d.kind)], d.number);
+    // The counters follow the documents (SettleCountersWith): whatever the
+    // saved rows carry, given here or brought in with the day from another
+    // machine, and the documents cleared for paper since the register was
+    // written; a number typed and taken off again before this save is
+    // carried by nothing and leaves no gap, and an account typed and never
+    // printed moves nothing. A counter is never lowered here, and a day of
+    // an earlier year moves none.
     CounterRaises carried;
-    if (!Paths().LastNumbersFilePath.isEmpty()) SettleCountersForSave(documentsNow, carried);
+    if (!Paths().LastNumbersFilePath.isEmpty() && OpenDayOfCountersYear()) {
+        QList<LedgerDocument> documents = std::move(day.documents);
+        for (const IssuedDocument& d : UnsavedIssuedDocuments())
+            documents.append({d.kind, d.number, d.party, Day().DayKey});
+        SettleCountersWith(Day().DayKey, documents, carried);
+    }
     const bool counters = (withLastNumbers || LastNumbersPending()) && !LastNumbersFileUnreadable();
     const std::optional<QStringList> issued = IssuedDocumentsLinesToWrite();
     const QList<std::pair<QString, QStringList>> companions = std::move(state().withNextSave);
@@ -290,6 +277,7 @@ bool writeDayBookOnce(bool withLastNumbers) {
     if (written) {
         Data().DayBookChanged = false;
         rememberWrittenRows(path, day, Data().DayBookTable);
+        NoteDaySaved(path, Data().DayBookTable);
     }
     if (state().afterWrite) state().afterWrite(written);
     if (!written)

@@ -5,6 +5,8 @@
 #include "platform/Dialogs.h"
 #include "store/DocumentKinds.h"
 #include "store/RecordFields.h"
+#include "store/YearLedger.h"
+#include "core/Files.h"
 
 #include <QHash>
 #include <QSet>
@@ -118,14 +120,16 @@ qint32 RowNumberOf(IssuedKind kind, const TextRow& row) {
         if (!DayTextOfKind(kind, QStringView())) return 0;
         return kind == IssuedKind::ConsignmentAccount && *n >= 9999 ? 0 : *n;
     }
-    return v.withText([kind](QStringView field) -> qint32 {
-        const QStringView text = field.trimmed();
-        if (!DayTextOfKind(kind, text)) return 0;
-        const qint32 n = DocumentNumberValue(text).value_or(0);
-        // 9,999 marks an account not numbered yet.
-        if (kind == IssuedKind::ConsignmentAccount && n >= 9999) return 0;
-        return n;
-    });
+    return v.withText([kind](QStringView field) { return DayTextNumber(kind, field); });
+}
+
+qint32 DayTextNumber(IssuedKind kind, QStringView field) {
+    const QStringView text = field.trimmed();
+    if (text.isEmpty() || !DayTextOfKind(kind, text)) return 0;
+    const qint32 n = DocumentNumberValue(text).value_or(0);
+    // 9,999 marks an account not numbered yet.
+    if (kind == IssuedKind::ConsignmentAccount && n >= 9999) return 0;
+    return n;
 }
 
 QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<NumberClaim>& plan,
@@ -210,6 +214,21 @@ QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<
                    QStringLiteral(" per ") + PartyShownName(c.kind, rec->party, &t);
     }
 
+    // The year's other days: a number one of them carries for another party
+    // is that party's, whichever machine numbered it.
+    const QString yearFolder = FolderOfPath(Day().DayFilePath);
+    for (int i = 0; i < claims.size(); ++i) {
+        const NumberClaim& c = claims[i];
+        if (c.number <= 0 || !clash[i].isEmpty()) continue;
+        for (const LedgerEntry& e :
+             LedgerEntriesIn(yearFolder, c.kind, c.number, c.number, Day().DayKey)) {
+            if (partyKey(e.party) == partyKey(c.party)) continue;
+            clash[i] = QStringLiteral("è già di ") + PartyShownName(c.kind, e.party, &t) +
+                       QStringLiteral(", nel giorno ") + IssuedDayText(e.dayKey);
+            break;
+        }
+    }
+
     QSet<QString> told;
     for (int i = 0; i < claims.size(); ++i) {
         if (clash[i].isEmpty()) continue;
@@ -249,6 +268,11 @@ std::optional<qint32> FirstNumberFreeFor(NumberClaim claim, qint32 highest,
         if (!NumbersOfOtherParties({claim}, plan, book).isEmpty()) continue;
         const std::optional<IssuedRecord> rec = IssuedRecordOf(claim.kind, claim.number);
         if (rec && rec->dayKey != Day().DayKey) continue;
+        // Nor one another day of the year carries, whoever's.
+        if (!LedgerEntriesIn(FolderOfPath(Day().DayFilePath), claim.kind, claim.number,
+                             claim.number, Day().DayKey)
+                 .empty())
+            continue;
         return claim.number;
     }
     return std::nullopt;
@@ -306,6 +330,12 @@ QStringList NumberOwnersText(IssuedKind kind, qint32 first, qint32 last, const T
                          QStringLiteral(", stampato il ") + IssuedDayText(record.dayKey);
         if (record.noun != KindNoun(kind)) sanitary.insert(number);
     }
+    // The year's other days, for the numbers nothing of the open day names.
+    for (const LedgerEntry& e :
+         LedgerEntriesIn(FolderOfPath(Day().DayFilePath), kind, first, last, Day().DayKey))
+        if (!owners.count(e.number))
+            owners[e.number] = QStringLiteral("è già di ") + PartyShownName(kind, e.party, &t) +
+                               QStringLiteral(", nel giorno ") + IssuedDayText(e.dayKey);
     QStringList texts;
     for (const auto& [number, owner] : owners)
         texts << documentName(kind, number, sanitary.contains(number)) + QLatin1Char(' ') + owner;

@@ -34,6 +34,8 @@ QString RowPartyOf(IssuedKind kind, const TextRow& row);
 // The number a day-book row carries for `kind`: 0 when none (an account
 // not numbered yet, "9999", an invoice field holding a credit note...).
 qint32 RowNumberOf(IssuedKind kind, const TextRow& row);
+// The same of the text of the kind's field (DayFieldOf) as a day file holds it.
+qint32 DayTextNumber(IssuedKind kind, QStringView field);
 
 // Each claim whose number another party carries, as one text naming both:
 // "DDT 112 per Gino (00101): è già di Ristorante Il Faro (00102), nel giorno".

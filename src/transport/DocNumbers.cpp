@@ -5,6 +5,7 @@
 #include "platform/Vb.h"
 #include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
+#include "store/YearLedger.h"
 #include "store/TableHelpers.h"
 #include "transport/DocComposition.h"
 
@@ -311,10 +312,13 @@ void RaiseLastTransportNumber(const TextTable& documents, const TextTable& book,
         if (const std::optional<qint32> v =
                 DocumentNumberValue(row.value(DayField::TransportDocNumber - 1)))
             carried.insert(*v);
-    qint32 highest = 0;
+    QList<LedgerDocument> printed;
     for (const TextRow& r : documents.rows())
         if (const std::optional<qint32> v = DocumentNumberValue(r.value(DocListField::Number - 1));
-            v && carried.contains(*v))
-            highest = std::max(highest, *v);
-    SettleCounter(NumberCounter::TransportDoc, highest, raises);
+            v && carried.contains(*v)) {
+            QString party = r.value(DocListField::Code - 1).trimmed();
+            if (party.isEmpty()) party = r.value(DocListField::Customer - 1).trimmed();
+            printed.append({IssuedKind::TransportDoc, *v, party, Day().DayKey});
+        }
+    SettleCountersWith(Day().DayKey, printed, raises);
 }

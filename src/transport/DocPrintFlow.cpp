@@ -229,20 +229,41 @@ bool ConfirmTransportNumbersChange(const TextTable& before, const TextTable& aft
     QList<qint64> issued;
     for (qint64 v : anew)
         if (v <= last) issued.append(v);
-    if (issued.isEmpty()) return true;
-    // The question names the documents that take those numbers, in the
-    // middle of its line.
-    QStringList taking;
-    for (int r = 1; r <= after.rowCount(); ++r) {
-        const std::optional<qint32> v = DocumentNumberValue(after(DocListField::Number, r));
-        if (!v || !issued.contains(*v)) continue;
-        QString named = DocumentNamed(after, r, std::nullopt, transportDoc);
-        if (!transportDoc) named[0] = named[0].toLower();
-        taking << named;
-    }
-    return ConfirmNumbersAtOrBelowLast(NumberCounter::TransportDoc, qint32(issued.first()),
-                                       qint32(issued.last()), taking,
-                                       TransportKindNoun(transportDoc), own);
+    // The documents of the list that take the numbers, as the questions name
+    // them, in the middle of their line.
+    const auto taking = [&](qint64 first, qint64 lastTaken) {
+        QStringList named;
+        for (int r = 1; r <= after.rowCount(); ++r) {
+            const std::optional<qint32> v = DocumentNumberValue(after(DocListField::Number, r));
+            if (!v || *v < first || *v > lastTaken || !anew.contains(*v)) continue;
+            QString name = DocumentNamed(after, r, std::nullopt, transportDoc);
+            if (!transportDoc) name[0] = name[0].toLower();
+            named << name;
+        }
+        return named;
+    };
+    if (!issued.isEmpty() &&
+        !ConfirmNumbersAtOrBelowLast(NumberCounter::TransportDoc, qint32(issued.first()),
+                                     qint32(issued.last()),
+                                     taking(issued.first(), issued.last()),
+                                     TransportKindNoun(transportDoc), own))
+        return false;
+    // A first new number past the next one leaves the numbers between never
+    // issued: asked as at every door, naming them. The list's other numbers
+    // and the year's documents are what is given.
+    QList<qint64> above;
+    for (qint64 v : anew)
+        if (v > last) above.append(v);
+    if (above.isEmpty()) return true;
+    qint64 given = DocumentsLastNumber(NumberCounter::TransportDoc);
+    for (const TextRow& r : after.rows())
+        if (const std::optional<qint32> v = DocumentNumberValue(r.value(DocListField::Number - 1));
+            v && !anew.contains(*v) && *v < above.first())
+            given = std::max<qint64>(given, *v);
+    return ConfirmNumbersLeaveNoGap(NumberCounter::TransportDoc, qint32(above.first()),
+                                    qint32(above.last()), qint32(given),
+                                    taking(above.first(), above.last()),
+                                    TransportKindNoun(transportDoc));
 }
 
 DocumentPrintInput TransportPaper::printInput() const {

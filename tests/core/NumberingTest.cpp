@@ -24,6 +24,14 @@ using plat::DialogScript;
 
 namespace {
 
+// A number issued and its counter written at once, as the data store's
+// entry point and a save do it together.
+bool RecordIssuedNumber(NumberCounter counter, qint32 issued) {
+    if (!CheckCounterReadable(counter)) return false;
+    CounterRaises raises;
+    return !SettleCounter(counter, issued, raises) || SaveLastNumbers();
+}
+
 class NumberingTest : public ::testing::Test {
 protected:
     TempAppFolder dir;
@@ -801,10 +809,14 @@ TEST_F(NumberingTest, NumbersOnPaperCountForTheCounter) {
     DialogScript::answer(plat::vbCancel);
     EXPECT_FALSE(ConfirmTypedDocumentNumber(NumberCounter::Invoice, 43, 0, {}, {"00205"}));
     EXPECT_EQ(AtOrBelowQuestionsAsked(), QList<qint32>{45});
+    // The settle takes the year's last number as the data store works it
+    // out from the documents.
     CounterRaises raises;
-    EXPECT_TRUE(SettleCounter(NumberCounter::Consignment, 0, raises));
+    EXPECT_TRUE(SettleCounter(NumberCounter::Consignment,
+                              DocumentsLastNumber(NumberCounter::Consignment), raises));
     EXPECT_EQ(LastNumberOf(NumberCounter::Consignment), 41);
-    EXPECT_TRUE(SettleCounter(NumberCounter::Invoice, 12, raises));
+    EXPECT_TRUE(
+        SettleCounter(NumberCounter::Invoice, DocumentsLastNumber(NumberCounter::Invoice, 12), raises));
     EXPECT_EQ(LastNumberOf(NumberCounter::Invoice), 45);
     EXPECT_FALSE(SettleCounter(NumberCounter::CreditNote, 3, raises));
     EXPECT_EQ(LastNumberOf(NumberCounter::CreditNote), 4);

@@ -135,8 +135,7 @@ TEST_F(TypedNumberDoors, ATypedNumberTakenOffLeavesNoGap) {
             break;
         }
         case Door::Annul: {
-            // As the invoice window opens, then its "Annulla Numerazione".
-            SettleIssuedNumbersOnOpen();
+            // The invoice window's "Annulla Numerazione".
             TextTable invoices = BuildDocumentEntries(t, DocumentKind::Invoice);
             TextTable creditNotes = BuildDocumentEntries(t, DocumentKind::CreditNote);
             DialogScript::answer(plat::vbOK); // the documents losing their numbers

@@ -21,6 +21,9 @@ protected:
     // The program started on the fixture's folder, with no window.
     void start() {
         writeProgramFolder();
+        // The account box the cases type is the stored number: a box raised
+        // past the year's documents asks first (the gap question's own test).
+        app.write(QStringLiteral("_2020_ncv.txt"), lastNumbersBytes(56, 18, 1, 9));
         StartupInit();
         ASSERT_FALSE(ProgramEnded());
         plat::DialogScript::clear();
@@ -125,9 +128,11 @@ TEST_F(OpenDayTest, AGoodDayOpensAndStoresChangedNumbersTogether) {
     EXPECT_EQ(around, (std::vector<std::string>{"before", "after"}));
     EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), lastNumbersBytes(56, 18, 1, 9));
 
-    // One box changed: all four written.
+    // One box changed: all four written (OK to leaving credit note 2 empty).
+    plat::DialogScript::answer(plat::vbOK);
     const OpenDayResult changed = OpenDay(request("12", 11, "2026", {"56", "2", "9", "18"}));
     EXPECT_EQ(changed.outcome, OpenDayOutcome::Opened);
+    EXPECT_EQ(plat::DialogScript::pending(), 0);
     EXPECT_EQ(Numbers().LastCreditNoteNumber, 2);
     LoadLastNumbers();
     EXPECT_EQ(Numbers().LastConsignmentNumber, 56);
@@ -152,19 +157,33 @@ TEST_F(OpenDayTest, LastNumberBoxes) {
     struct Case {
         const char* what;
         std::array<const char*, 4> boxes; // consignment, credit note, invoice, transport
-        int answer;                       // to the lowering question; 0 when none is asked
+        int answer;                       // to the question asked; 0 when none is asked
         OpenDayOutcome outcome;
         int badBox;
         QByteArray after; // the last-numbers file afterwards
         const char* message = "";
+        // What the question says (the lowering's unless named).
+        const char* asked = "l'ultimo numero di fattura scende da 9 a 3: i numeri da 4 a 9";
     };
+    const char* gap = "Il numero di fattura 13 lascia vuoti i numeri 10\u201312 (l'ultimo numero "
+                      "emesso \u00e8 9)";
     const Case cases[] = {
-        {"raised",
+        {"raised past the documents, OK to the numbers left empty",
          {"56", "1", "12", "18"},
-         0,
+         plat::vbOK,
          OpenDayOutcome::Opened,
          -1,
-         lastNumbersBytes(56, 18, 1, 12)},
+         lastNumbersBytes(56, 18, 1, 12),
+         "",
+         gap},
+        {"raised past the documents, Cancel",
+         {"56", "1", "12", "18"},
+         plat::vbCancel,
+         OpenDayOutcome::LastNumberGapCancelled,
+         LastNumberBoxOf(NumberCounter::Invoice),
+         stored,
+         "",
+         gap},
         {"equal", {"56", "1", "9", "18"}, 0, OpenDayOutcome::Opened, -1, stored},
         {"lowered, OK",
          {"56", "1", "3", "18"},
@@ -254,8 +273,7 @@ TEST_F(OpenDayTest, LastNumberBoxes) {
         EXPECT_EQ(plat::DialogScript::pending(), 0);
         if (c.answer) {
             ASSERT_EQ(plat::DialogScript::messages().size(), 1);
-            EXPECT_TRUE(plat::DialogScript::messages()[0].contains(
-                "l'ultimo numero di fattura scende da 9 a 3: i numeri da 4 a 9"))
+            EXPECT_TRUE(plat::DialogScript::messages()[0].contains(QString::fromUtf8(c.asked)))
                 << plat::DialogScript::messages()[0].toStdString();
         } else {
             EXPECT_TRUE(plat::DialogScript::log().isEmpty());
@@ -368,9 +386,13 @@ TEST_F(OpenDayTest, AnUnreadableLastNumberIsLeftOrSetFromItsBox) {
         EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), damaged);
         EXPECT_TRUE(CounterUnreadable(NumberCounter::Invoice));
     }
-    // Another box changed: the file is written, the damaged line as it was.
+    // Another box changed (OK to leaving account 57 empty): the file is
+    // written, the damaged line as it was.
+    plat::DialogScript::answer(plat::vbOK);
     EXPECT_EQ(OpenDay(request("12", 11, "2026", {"57", "1", "4x0", "18"})).outcome,
               OpenDayOutcome::Opened);
+    EXPECT_EQ(plat::DialogScript::pending(), 0);
+    plat::DialogScript::clear();
     EXPECT_TRUE(app.read(QStringLiteral("_2020_ncv.txt")).endsWith("57\r\n18\r\n1\r\n4x0\r\n"));
     EXPECT_EQ(OpenDay(request("12", 11, "2026", {"57", "1", "4x1", "18"})).outcome,
               OpenDayOutcome::LastNumberNotANumber);
@@ -398,13 +420,14 @@ TEST_F(OpenDayTest, WorkingCopyModeOpensTheDatFile) {
 TEST_F(OpenDayTest, AYearFolderThatCannotBeMadeStopsTheOpening) {
     start();
     app.write(QStringLiteral("2026"), "un file, non una cartella");
+    plat::DialogScript::answer(plat::vbOK); // leaving account 57 empty
     plat::DialogScript::answer(plat::vbOK);
     const OpenDayResult r = OpenDay(request("12", 11, "2026", {"57", "1", "9", "18"}));
     EXPECT_EQ(r.outcome, OpenDayOutcome::YearFolderNotMade);
-    ASSERT_EQ(plat::DialogScript::messages().size(), 1);
-    EXPECT_TRUE(plat::DialogScript::messages()[0].startsWith(app.file(QStringLiteral("2026/"))))
-        << plat::DialogScript::messages()[0].toStdString();
-    EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), lastNumbersBytes(0, 18, 1, 9));
+    ASSERT_EQ(plat::DialogScript::messages().size(), 2);
+    EXPECT_TRUE(plat::DialogScript::messages()[1].startsWith(app.file(QStringLiteral("2026/"))))
+        << plat::DialogScript::messages()[1].toStdString();
+    EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), lastNumbersBytes(56, 18, 1, 9));
 }
 
 // An unreadable registry is reported by its loader and the day still opens

@@ -80,6 +80,9 @@ TEST_F(StartFormTest, LoadSetsTheFormUp) {
     QDir().mkpath(app.file(QStringLiteral("2026")));
     ASSERT_TRUE(WriteFileLines(app.file(QStringLiteral("2026/20261212.txt")),
                                {DayLine(1, QStringLiteral("Gino"), QStringLiteral("58"))}));
+    // Account 58 is on paper: the box proposes the year's last account.
+    app.write(QStringLiteral("2026/_Documenti_emessi.txt"),
+              "CV\t58\tPesca Adriatica\t" + QByteArray(40, 'a') + "\t20261212\r\n");
     B_Inizio& f = TheStartForm();
 
     EXPECT_EQ(f.Text1->text(), QStringLiteral("13"));
@@ -543,7 +546,16 @@ TEST_F(StartFormTest, ChangingOneBoxStoresAllFour) {
     EXPECT_EQ(f.Text2->text(), QStringLiteral("0")); // a year without day files
     f.Text2->setText(QStringLiteral("56"));
     f.Text6->setText(QStringLiteral("25"));
+    // Both raised past the year's documents: the numbers left empty are
+    // asked, each.
+    plat::DialogScript::answer(plat::vbOK);
+    plat::DialogScript::answer(plat::vbOK);
     f.Command2_Click();
+    ASSERT_EQ(plat::DialogScript::messages().size(), 2);
+    EXPECT_TRUE(plat::DialogScript::messages()[0].contains("vuoti i numeri 1\u201356"))
+        << plat::DialogScript::messages()[0].toStdString();
+    EXPECT_TRUE(plat::DialogScript::messages()[1].contains("vuoti i numeri 19\u201325"))
+        << plat::DialogScript::messages()[1].toStdString();
     EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), lastNumbersBytes(56, 25, 1, 9));
     EXPECT_EQ(Numbers().LastTransportDocNumber, 25);
 }
@@ -596,9 +608,12 @@ TEST_F(StartFormTest, AfterACancelledLoweringTheBoxesShowTheStoredNumbers) {
     for (const Box& b : boxes)
         EXPECT_EQ(b.box->text(), QString::fromLatin1(b.afterCancel)) << b.typed;
 
+    // The next Enter asks only about the numbers the raise leaves empty.
     plat::DialogScript::clear();
+    plat::DialogScript::answer(plat::vbOK);
     f.Command2_Click();
-    EXPECT_TRUE(plat::DialogScript::log().isEmpty());
+    ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+    EXPECT_TRUE(plat::DialogScript::messages()[0].contains("vuoti i numeri 19\u201330"));
     EXPECT_FALSE(Day().DayFilePath.isEmpty());
     EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), lastNumbersBytes(0, 30, 4, 20));
 }

@@ -9,6 +9,7 @@
 #include "start/StartLogic.h"
 #include "store/DayBook.h"
 #include "store/RecordFields.h"
+#include "store/YearLedger.h"
 
 #include <QDir>
 
@@ -162,6 +163,9 @@ TEST_F(ScanTest, EmptyLastFileIsDeletedAndTheOneBeforeScanned) {
     lines.append(DayLine(4, QStringLiteral("Cliente"), QStringLiteral("  ")));
     ASSERT_TRUE(WriteFileLines(app.file(QStringLiteral("2026/20261210.txt")), lines));
     app.write(QStringLiteral("2026/20261211.txt"), QByteArray());
+    // The accounts of 10/12 are on paper.
+    app.write(QStringLiteral("2026/_Documenti_emessi.txt"),
+              "CV\t57\tPesca Adriatica\t" + QByteArray(40, 'a') + "\t20261210\r\n");
 
     Numbers().LastConsignmentNumber = 50;
     EXPECT_EQ(ScanLastDayFile(), QStringLiteral("57"));
@@ -169,24 +173,29 @@ TEST_F(ScanTest, EmptyLastFileIsDeletedAndTheOneBeforeScanned) {
     EXPECT_TRUE(app.exists(QStringLiteral("2026/20261210.txt")));
     Numbers().LastConsignmentNumber = 60;
     EXPECT_EQ(ScanLastDayFile(), QStringLiteral("60"));
-    // 9999 and above are not account numbers.
+    // 9999 and above are not account numbers: the year's last account stands.
     ASSERT_TRUE(WriteFileLines(app.file(QStringLiteral("2026/20261212.txt")),
                                {DayLine(1, QStringLiteral("C"), QStringLiteral("9999"))}));
     Numbers().LastConsignmentNumber = 50;
-    EXPECT_EQ(ScanLastDayFile(), QStringLiteral("50"));
+    EXPECT_EQ(ScanLastDayFile(), QStringLiteral("57"));
 }
 
 // Only day files are scanned: "yyyymmdd.txt" (the extension in any case)
 // naming a real date of the year. The register of issued documents, a copy
 // of the last-numbers file and any other ".txt" of the year folder are no
 // day, whatever their name sorts after and whatever they hold; an empty one
-// of them is never deleted as an empty day would be.
+// of them is never deleted as an empty day would be. The transport
+// documents the day files carry raise their counter.
 TEST_F(ScanTest, OnlyDayFilesAreScanned) {
     const auto accounts = [](std::initializer_list<int> numbers) {
         QStringList lines;
         int row = 0;
-        for (int n : numbers)
-            lines.append(DayLine(++row, QStringLiteral("Cliente"), QString::number(n)));
+        for (int n : numbers) {
+            QStringList f = DayLine(++row, QStringLiteral("Cliente"), QString::number(n))
+                                .split(QLatin1Char('\t'));
+            f[DayField::TransportDocNumber - 1] = QString::number(n);
+            lines.append(f.join(QLatin1Char('\t')));
+        }
         return lines;
     };
     struct File {
@@ -238,7 +247,13 @@ TEST_F(ScanTest, OnlyDayFilesAreScanned) {
                 ASSERT_TRUE(WriteFileLines(path, f.lines));
         }
         Numbers().LastConsignmentNumber = 56;
-        EXPECT_EQ(ScanLastDayFile(), QString::fromLatin1(c.proposed));
+        Numbers().LastTransportDocNumber = 0;
+        ForgetYearLedgers();
+        // Account numbers typed on rows and never printed are no accounts;
+        // a year without a day proposes none.
+        const bool noDay = QByteArray(c.proposed) == "0";
+        EXPECT_EQ(ScanLastDayFile(), noDay ? QStringLiteral("0") : QStringLiteral("56"));
+        EXPECT_EQ(Numbers().LastTransportDocNumber, QString::fromLatin1(c.proposed).toInt());
         for (const File& f : c.files)
             EXPECT_EQ(app.exists(QStringLiteral("2026/") + QString::fromLatin1(f.name)),
                       !c.gone.contains(QString::fromLatin1(f.name)))
@@ -263,7 +278,7 @@ TEST_F(ScanTest, AnAccountNumberTypedAndNeverPrintedIsNotProposed) {
     const Case cases[] = {
         {"75 typed, 58 and 60 printed", cv(58) + cv(60), "60"},
         {"75 printed too", cv(58) + cv(60) + cv(75), "75"},
-        {"no register yet", QByteArray(), "75"},
+        {"no register yet", QByteArray(), "56"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -275,14 +290,17 @@ TEST_F(ScanTest, AnAccountNumberTypedAndNeverPrintedIsNotProposed) {
         if (!c.printed.isEmpty())
             app.write(QStringLiteral("2026/_Documenti_emessi.txt"), c.printed);
         Numbers().LastConsignmentNumber = 56;
+        ForgetYearLedgers();
         EXPECT_EQ(ScanLastDayFile(), QString::fromLatin1(c.proposed));
-        EXPECT_EQ(Numbers().LastConsignmentNumber, 56);
+        // The counter follows the accounts on paper, in memory.
+        EXPECT_EQ(Numbers().LastConsignmentNumber, QString::fromLatin1(c.proposed).toInt());
     }
 }
 
 // The 21-field layout: field 21 an invoice number or "NA" and a credit-note
-// number, field 20 a transport-document number. The 35-field layout: only
-// the account number.
+// number, field 20 a transport-document number; the 35-field layout holds
+// them in the same fields. Every day file of the year counts, whatever its
+// layout; account numbers typed and never printed do not.
 TEST_F(ScanTest, OlderLayoutsRaiseTheOtherNumbers) {
     auto line21 = [](const QString& account, const QString& doc, const QString& invoice) {
         QStringList f(21);
@@ -302,7 +320,7 @@ TEST_F(ScanTest, OlderLayoutsRaiseTheOtherNumbers) {
     n = LastNumbers{};
     n.LastInvoiceNumber = 44;
     n.LastCreditNoteNumber = 20;
-    EXPECT_EQ(ScanLastDayFile(), QStringLiteral("4"));
+    EXPECT_EQ(ScanLastDayFile(), QStringLiteral("0"));
     EXPECT_EQ(n.LastCreditNoteNumber, 20);
     EXPECT_EQ(n.LastInvoiceNumber, 45);
     EXPECT_EQ(n.LastTransportDocNumber, 17);
@@ -315,16 +333,18 @@ TEST_F(ScanTest, OlderLayoutsRaiseTheOtherNumbers) {
     ScanLastDayFile();
     EXPECT_EQ(n.LastTransportDocNumber, 30);
 
-    // The current layout: fields 20 and 21 are not looked at.
+    // The current layout: the same fields.
     QStringList g = DayLine(1, QStringLiteral("C"), QStringLiteral("7")).split(QLatin1Char('\t'));
     g[19] = QStringLiteral("99");
     g[20] = QStringLiteral("NA099");
     ASSERT_TRUE(
         WriteFileLines(app.file(QStringLiteral("2026/20261214.txt")), {g.join(QLatin1Char('\t'))}));
+    // A day file that comes into the year once the program has indexed it
+    // was numbered elsewhere: its accounts count.
     n.LastConsignmentNumber = 5;
     EXPECT_EQ(ScanLastDayFile(), QStringLiteral("7"));
-    EXPECT_EQ(n.LastTransportDocNumber, 30);
-    EXPECT_EQ(n.LastCreditNoteNumber, 20);
+    EXPECT_EQ(n.LastTransportDocNumber, 99);
+    EXPECT_EQ(n.LastCreditNoteNumber, 99);
     EXPECT_EQ(n.LastInvoiceNumber, 45);
 }
 

@@ -119,11 +119,13 @@ TEST_F(CountersTest, ASaveDerivesEveryCounterFromTheDocuments) {
         EXPECT_EQ(countersOnDisk(), c.after);
         EXPECT_TRUE(DialogScript::messages().isEmpty())
             << DialogScript::messages().join("|").toStdString();
-        // The next number goes on from the counter: none of the day's is
+        // The next number goes on from the counter, or on a day of an
+        // earlier year from that year's documents: none of the day's is
         // given again.
+        const bool earlierYear = c.dayKey.left(4) != thisYear;
         EXPECT_EQ(
             NextNumberAfter(NumberCounter::Invoice, 0, HighestNumberOf(NumberCounter::Invoice)),
-            c.after[3].toInt() + 1);
+            earlierYear ? 901 : c.after[3].toInt() + 1);
     }
 }
 

@@ -1,0 +1,130 @@
+#pragma once
+// Each year is its own ledger of numbered documents: every day file of the
+// year, whichever machine numbered it, and the year's register of issued
+// documents. The last number of a kind in a year is the highest number that
+// year's documents carry; the last-numbers file is a cache of the latest
+// year's, which only documents of that year move.
+//
+// Reading the year's 300 day files at every question would be far too slow,
+// so the numbers each day file carries (kind, number, party) are kept in an
+// index beside them ("<year>/_Numeri_dei_giorni.txt"), kept by the program's
+// own saves and checked against each file's stamp: a day file changed
+// outside the program is read again the next time its stamp is looked at (a
+// day opened, the start form, a day brought in). A day the program saved is
+// read again for the index when another day is opened, off the save's path.
+//
+// Accounts are the one kind whose numbers on the rows may be typed and never
+// printed: on this machine such a number claims its number for its supplier
+// (no other supplier may take it) but moves no counter; an account counts
+// once it is printed (the register) or when its day was numbered elsewhere
+// (brought in, or found in the folder without this machine having saved it).
+
+#include "core/TextTable.h"
+#include "store/DocumentKinds.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class CounterRaises;
+
+// A document as the ledger counts it: what the windows hand the one entry
+// point (SettleCountersWith), never a bare number.
+struct LedgerDocument {
+    IssuedKind kind = IssuedKind::Invoice;
+    qint32 number = 0; // 0 or less: no number, nothing to count
+    QString party;     // supplier for an account, customer code (else name)
+    QString dayKey;    // "yyyymmdd": the year it belongs to
+};
+
+// The year of a day key ("2026" of "20261214"); empty for no key.
+QString YearOfDayKey(const QString& dayKey);
+
+// The year whose numbers the last-numbers file holds: the latest year folder
+// of the program folder not after today's year (today's year when there is
+// none).
+QString CountersYear();
+// Whether the open day belongs to that year (true while no day is open).
+bool OpenDayOfCountersYear();
+
+// ---- the one entry point that moves the stored counters
+
+// Brings the stored counters up to what the documents of the latest year
+// leave them: the documents handed in, the year's other day files and its
+// register. A day of an earlier year changes nothing (their year goes on
+// from its own documents). An account handed in counts only once printed
+// (the register holds it for its supplier) or when its day was numbered
+// elsewhere. The raises stay in memory, remembered in `raises`, for the
+// caller to save with its records (or take back when that save fails).
+// True when a counter rose.
+// `dayKey` is the day the caller works on (the documents are of it): its
+// year is the one settled.
+bool SettleCountersWith(const QString& dayKey, const QList<LedgerDocument>& documents,
+                        CounterRaises& raises);
+
+// The documents the rows of a day carry, one for each kind, number and party
+// (a number carried for two parties gives two documents).
+QList<LedgerDocument> DocumentsOfRows(const TextTable& rows, const QString& dayKey);
+// The same of rows [first, end) (a piece of a day worked on side by side),
+// and the documents of several lists, each once.
+QList<LedgerDocument> DocumentsOfRows(const std::vector<TextRow>& rows, qsizetype first,
+                                      qsizetype end, const QString& dayKey);
+QList<LedgerDocument> MergeDocuments(const QList<QList<LedgerDocument>>& lists);
+
+// ---- the index of the year's day files
+
+// What one day file of the year carries: each document once, and whether it
+// counts for the last number (accounts typed here and never printed do not).
+struct LedgerEntry {
+    IssuedKind kind = IssuedKind::Invoice;
+    qint32 number = 0;
+    QString party;
+    QString dayKey;
+    bool counts = true;
+};
+
+// Looks at the stamps of the year folder's day files, reading again those
+// changed since the index saw them (and reading the index from its file the
+// first time the year is asked). `yearFolder` is a year folder of the
+// program folder; the day `exceptDayKey` (the day being opened, whose rows
+// are read into memory) is read only when another day asks about it.
+void RefreshYearLedger(const QString& yearFolder, const QString& exceptDayKey = {});
+
+// The program has just written the day file `dayFilePath` from `rows`: the
+// index takes its new stamp, and its documents when another day is opened;
+// an account counts as before (numbered elsewhere) or once printed.
+void NoteDaySaved(const QString& dayFilePath, const TextTable& rows);
+
+// The day file `dayFilePath` was brought in from elsewhere ("Copia da.."):
+// all its documents count, numbered on another machine.
+void NoteDayBroughtIn(const QString& dayFilePath);
+
+// The highest number of the kind that counts among the year's day files but
+// `exceptDayKey` (the open day, whose rows are in memory); 0 when none.
+qint32 LedgerHighest(const QString& yearFolder, IssuedKind kind, const QString& exceptDayKey = {});
+
+// The documents of the kind numbered first..last in the year's day files
+// but `exceptDayKey`, in number order.
+std::vector<LedgerEntry> LedgerEntriesIn(const QString& yearFolder, IssuedKind kind, qint32 first,
+                                         qint32 last, const QString& exceptDayKey = {});
+
+// The documents of one day file of the year as the index holds them.
+std::vector<LedgerEntry> LedgerEntriesOfDay(const QString& yearFolder, const QString& dayKey);
+
+// The last number of the kind in the year: the highest its documents carry
+// (the register's printed numbers and what counts in its day files but
+// `exceptDayKey`'s).
+qint32 YearLastNumber(const QString& yearFolder, IssuedKind kind, const QString& exceptDayKey = {});
+
+// The document of the kind with the highest number that counts in the
+// year's day files; nothing when none.
+std::optional<LedgerEntry> LedgerTopDocument(const QString& yearFolder, IssuedKind kind);
+
+// The index file of a year folder.
+QString LedgerIndexFileIn(const QString& yearFolder);
+
+// Forgets every year's index held in memory (tests: a folder made anew).
+void ForgetYearLedgers();
