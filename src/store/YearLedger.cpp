@@ -40,14 +40,12 @@ struct DayIndex {
     // The file was written by the program since its documents were read:
     // they are read from it the next time they are asked.
     bool readPending = false;
-    bool pendingForeign = false; // and then counts as numbered elsewhere
     std::array<qint32, 4> highest{}; // of the documents that count, by kind
 };
 
 struct YearIndex {
     bool loaded = false;    // the index file has been read (or found missing)
     bool refreshed = false; // the day files' stamps have been looked at this run
-    bool indexed = false;   // the year had an index before: a new day file is another machine's
     bool dirty = false;     // the index file is behind what is held
     std::map<QString, DayIndex> days;
 };
@@ -151,8 +149,6 @@ bool countedBefore(const std::vector<LedgerEntry>& before, const LedgerEntry& e)
 void readDay(const QString& path, const QString& dayKey, DayIndex& day, bool foreign) {
     std::optional<std::vector<LedgerEntry>> docs = readDayDocuments(path, dayKey);
     if (!docs) return; // unreadable: kept as it was, looked at again next time
-    foreign = foreign || day.pendingForeign;
-    day.pendingForeign = false;
     for (LedgerEntry& e : *docs)
         if (e.kind == IssuedKind::ConsignmentAccount) e.counts = foreign || countedBefore(day.docs, e);
     day.docs = std::move(*docs);
@@ -171,7 +167,6 @@ void loadIndexFile(const QString& yearFolder, YearIndex& year) {
     year.loaded = true;
     QStringList lines;
     if (!plat::ReadLines(LedgerIndexFileIn(yearFolder), &lines)) return;
-    year.indexed = true;
     DayIndex* day = nullptr;
     QString dayKey;
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -220,7 +215,6 @@ QStringList indexLines(const YearIndex& year) {
 void writeIndex(const QString& yearFolder, YearIndex& year) {
     if (!year.dirty) return;
     year.dirty = false;
-    year.indexed = true;
     // The index is a cache of what the day files say: a write that fails
     // leaves the day files to be read again, and nothing is lost.
     (void)plat::WriteLines(LedgerIndexFileIn(yearFolder), indexLines(year));
@@ -249,9 +243,10 @@ void refresh(const QString& yearFolder, YearIndex& year, const QString& exceptDa
         if (!stamp) continue;
         const auto it = year.days.find(key);
         if (it != year.days.end() && it->second.stamp == stamp) continue;
-        // A day file the index has never seen, when the year had an index,
-        // came from elsewhere; one it knew keeps what counted.
-        const bool known = it != year.days.end();
+        // A day file changed or found outside the program is read again;
+        // its accounts count as they did (a day brought in is told apart
+        // when it is brought in: a save cut short by a crash leaves a day
+        // file the index has not seen either, with accounts only typed).
         DayIndex& day = year.days[key];
         day.stamp = stamp;
         year.dirty = true;
@@ -259,10 +254,9 @@ void refresh(const QString& yearFolder, YearIndex& year, const QString& exceptDa
         // in memory, and it may be the largest file of the year.
         if (key == exceptDayKey) {
             day.readPending = true;
-            day.pendingForeign = day.pendingForeign || (!known && year.indexed);
             continue;
         }
-        readDay(path, key, day, !known && year.indexed);
+        readDay(path, key, day, false);
     }
     for (auto it = year.days.begin(); it != year.days.end();) {
         if (present.contains(it->first)) {

@@ -17,7 +17,9 @@
 // printed: on this machine such a number claims its number for its supplier
 // (no other supplier may take it) but moves no counter; an account counts
 // once it is printed (the register) or when its day was numbered elsewhere
-// (brought in, or found in the folder without this machine having saved it).
+// and brought in ("Copia da..", NoteDayBroughtIn). A day file found in the
+// folder without being brought in (a save cut short by a crash leaves one)
+// counts its other numbers, and its accounts only once printed.
 
 #include "core/TextTable.h"
 #include "store/DocumentKinds.h"

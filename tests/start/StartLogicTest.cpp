@@ -339,10 +339,8 @@ TEST_F(ScanTest, OlderLayoutsRaiseTheOtherNumbers) {
     g[20] = QStringLiteral("NA099");
     ASSERT_TRUE(
         WriteFileLines(app.file(QStringLiteral("2026/20261214.txt")), {g.join(QLatin1Char('\t'))}));
-    // A day file that comes into the year once the program has indexed it
-    // was numbered elsewhere: its accounts count.
     n.LastConsignmentNumber = 5;
-    EXPECT_EQ(ScanLastDayFile(), QStringLiteral("7"));
+    EXPECT_EQ(ScanLastDayFile(), QStringLiteral("5"));
     EXPECT_EQ(n.LastTransportDocNumber, 99);
     EXPECT_EQ(n.LastCreditNoteNumber, 99);
     EXPECT_EQ(n.LastInvoiceNumber, 45);

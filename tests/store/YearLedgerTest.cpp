@@ -179,9 +179,9 @@ TEST_F(YearLedgerTest, ADayBroughtInCountsAtOnce) {
     EXPECT_EQ(FirstNumberFreeFor({IssuedKind::Invoice, 71, "00140", {}}, 99999), 72);
 }
 
-// A day file that the program has never seen, found in the folder once the
-// year is indexed, was numbered elsewhere; a day of this machine's keeps its
-// accounts typed and never printed out of the counter, whatever its saves.
+// A day of this machine's keeps its accounts typed and never printed out of
+// the counter, whatever its saves; a day brought in from another machine
+// counts its accounts.
 TEST_F(YearLedgerTest, AccountsCountOncePrintedOrNumberedElsewhere) {
     Vals().Today = QDate(2026, 12, 17);
     dir.write("2026/20261216.txt", dayFileBytes({sale("ALFA", "00101", "", "", "75")}));
@@ -195,10 +195,13 @@ TEST_F(YearLedgerTest, AccountsCountOncePrintedOrNumberedElsewhere) {
     Data().DayBookChanged = true;
     ASSERT_TRUE(SaveDayBook());
     EXPECT_EQ(countersOnDisk().value(0), "57");
-    // Another machine's day comes into the folder: its accounts count from
-    // the next look at the folder.
+    // A day file found in the folder, not brought in (a save cut short
+    // leaves one): its accounts are typed ones until printed.
     dir.write("2026/20261218.txt", dayFileBytes({sale("COOP", "00101", "", "", "95")}));
     ASSERT_NO_FATAL_FAILURE(openDay("20261217", {"57", "0", "0", "0"}));
+    EXPECT_EQ(next(NumberCounter::Consignment), 58);
+    // Brought in from another machine: they count.
+    NoteDayBroughtIn(dir.file("2026/20261218.txt"));
     EXPECT_EQ(next(NumberCounter::Consignment), 96);
     Data().DayBookChanged = true;
     ASSERT_TRUE(SaveDayBook());
