@@ -128,10 +128,16 @@ bool MigrateDataFile(const QString& oldName, const QString& newPath) {
 void EndProgram() {
     StartupPrivate& p = priv();
     p.ended = true;
+    // Every data file is written whole and atomically; what a save left to
+    // threads of their own is done first: the files written behind, and the
+    // groups of files still settling (their folders synced, then their list
+    // removed), which the next start would otherwise finish. Then nothing is
+    // left half-written nor for the next start to finish (but a group whose
+    // folder could not be synced: its list stays for the start, as after a
+    // power cut), and the program can stop here.
+    plat::WaitForFoldersSettled();
     plat::SetBusyPointer(false);
     if (plat::DialogScript::active()) return;
-    // Every data file is written whole and atomically, so nothing is left
-    // half-written: the program can stop here.
     p.lock.reset();
     for (QWidget* w : QApplication::topLevelWidgets())
         w->hide();

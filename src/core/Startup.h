@@ -63,9 +63,11 @@ bool ClockIsRight(const QDate& today);
 // The 35 day-book field titles, position k holding the title of field k + 1.
 QStringList DayBookFieldTitleList();
 
-// Ends the program at once: no window's closing step runs, nothing is
-// saved, the single-copy lock is given back. While message boxes are
-// scripted (tests) it only records the end: callers return right after it.
+// Ends the program: no window's closing step runs, nothing is saved, the
+// single-copy lock is given back. The writes a save left to threads of their
+// own are waited for first (WaitForFoldersSettled). While message boxes are
+// scripted (tests) it then only records the end: callers return right after
+// it.
 void EndProgram();
 // True once EndProgram has been called (put back by resetProgramState()).
 bool ProgramEnded();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -18,6 +19,19 @@ int PieceCount(qint64 size, qint64 minPiece) {
 }
 
 namespace {
+
+// Runs a job handed to RunOnThread. What it throws stops here: nobody waits
+// for such a job to tell it to (RunTogether's calls keep their own), and the
+// thread it runs on stays for the jobs after it.
+void runJob(const std::function<void()>& job) {
+    try {
+        job();
+    } catch (const std::exception& e) {
+        qWarning("A job on a thread of the program's own threw: %s", e.what());
+    } catch (...) {
+        qWarning("A job on a thread of the program's own threw");
+    }
+}
 
 // A thread of the program's own: the job handed to it while it waits.
 struct Worker {
@@ -53,7 +67,7 @@ Workers& workers() {
         std::function<void()> job = std::move(self->job);
         self->job = nullptr;
         lock.unlock();
-        job();
+        runJob(job);
         job = nullptr; // what it holds goes before the thread waits again
         lock.lock();
         w.idle.push_back(self);
@@ -76,7 +90,7 @@ bool startThread(std::function<void()> first) {
     try {
         std::thread([self, first = std::move(first)]() mutable {
             if (first) {
-                first();
+                runJob(first);
                 first = nullptr;
                 std::lock_guard lock(workers().mutex);
                 workers().idle.push_back(self);
@@ -92,7 +106,7 @@ bool startThread(std::function<void()> first) {
         std::function<void()> job = std::move(self->job);
         lock.unlock();
         delete self;
-        if (job) job();
+        if (job) runJob(job);
         return false;
     }
 }
@@ -113,7 +127,7 @@ void RunOnThread(std::function<void()> job) {
     }
     // Kept here too: run here when no thread can be started.
     auto first = std::make_shared<std::function<void()>>(std::move(job));
-    if (!startThread([first] { (*first)(); })) (*first)(); // no thread to be had: done here
+    if (!startThread([first] { (*first)(); })) runJob(*first); // no thread to be had: done here
 }
 
 void PrepareThreads(int count) {
@@ -133,31 +147,85 @@ int ProgramThreadCount() {
     return w.threads;
 }
 
+namespace {
+
+// The first exception thrown by any of the calls of a RunTogether or
+// RunTasks, kept until every call is done and then thrown on the caller.
+class FirstError {
+public:
+    // Runs call() and keeps what it throws, unless an earlier one is kept.
+    template <class Call> void run(Call&& call) {
+        try {
+            call();
+        } catch (...) {
+            keep(std::current_exception());
+        }
+    }
+    void keep(std::exception_ptr error) {
+        std::lock_guard lock(mutex_);
+        if (!error_) error_ = std::move(error);
+    }
+    void rethrow() {
+        if (error_) std::rethrow_exception(error_);
+    }
+
+private:
+    std::mutex mutex_;
+    std::exception_ptr error_;
+};
+
+} // namespace
+
 void RunTogether(int count, const std::function<void(int)>& work) {
     if (count <= 0) return;
-    std::mutex mutex;
-    std::condition_variable finished;
-    int running = count - 1;
-    for (int i = 1; i < count; ++i)
-        RunOnThread([&, i] {
-            work(i);
-            // Told under the lock: once it is let go, this call may return.
-            std::lock_guard lock(mutex);
-            if (--running == 0) finished.notify_all();
-        });
-    work(0);
-    std::unique_lock lock(mutex);
-    finished.wait(lock, [&] { return running == 0; });
+    // On this stack, shared with the calls on other threads: this call
+    // returns, normally or by an exception, only once each of them has told
+    // it is done and let the lock go, and nothing of them touches it after.
+    struct Shared {
+        Shared(const std::function<void(int)>& work, int running) : work(work), running(running) {}
+        const std::function<void(int)>& work;
+        FirstError error;
+        std::mutex mutex;
+        std::condition_variable finished;
+        int running; // calls handed to other threads, not yet done
+    } s(work, count - 1);
+    int handed = 1;
+    try {
+        // A pointer and an index: the job fits in the std::function itself.
+        for (; handed < count; ++handed)
+            RunOnThread([&s, i = handed] {
+                s.error.run([&] { s.work(i); });
+                // Told under the lock: once it is let go, this call may return.
+                std::lock_guard lock(s.mutex);
+                if (--s.running == 0) s.finished.notify_all();
+            });
+    } catch (...) {
+        // A job could not be handed over (no memory): the calls from it on
+        // do not run, and the error is thrown once the others are done.
+        s.error.keep(std::current_exception());
+        std::lock_guard lock(s.mutex);
+        s.running -= count - handed;
+    }
+    s.error.run([&] { work(0); });
+    {
+        std::unique_lock lock(s.mutex);
+        s.finished.wait(lock, [&] { return s.running == 0; });
+    }
+    s.error.rethrow();
 }
 
 void RunTasks(int count, const std::function<void(int)>& work) {
     if (count <= 0) return;
     const int threads = std::min(count, std::max(1, int(std::thread::hardware_concurrency())));
     std::atomic<int> next{0};
+    // A call that throws stops no other: every index runs once whatever
+    // another one threw.
+    FirstError error;
     RunTogether(threads, [&](int) {
         for (int i = next++; i < count; i = next++)
-            work(i);
+            error.run([&] { work(i); });
     });
+    error.rethrow();
 }
 
 } // namespace plat

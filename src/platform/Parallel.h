@@ -19,7 +19,8 @@ int PieceCount(qint64 size, qint64 minPiece);
 // the calling thread, before returning, when no thread can be had). The
 // threads stay for later jobs: starting a thread maps its stack, which
 // waits while other threads fault pages in (a day being read), and a job
-// handed to a waiting thread does not.
+// handed to a waiting thread does not. What a job throws ends with the job
+// (written to the debug output): its thread stays for the jobs after it.
 void RunOnThread(std::function<void()> job);
 
 // Starts threads of the program's own, idle until RunOnThread hands them a
@@ -33,13 +34,17 @@ int ProgramThreadCount();
 
 // Runs work(0) .. work(count - 1) all at once, work(0) on the calling thread
 // and each other one on a RunOnThread thread, and returns when all are done.
+// When calls throw, it still waits for every one, then throws the first
+// exception thrown (the very one, as std::rethrow_exception does).
 void RunTogether(int count, const std::function<void(int)>& work);
 
 // Runs work(0) .. work(count - 1), each once, on as many threads as the
 // machine has cores (at most `count`; the calling thread is one of them), and
 // returns when all are done. Each call must touch only what belongs to its own
 // index; results gathered by index keep the order of the indexes whatever the
-// order the calls ran in. The other threads are RunTogether's.
+// order the calls ran in. The other threads are RunTogether's. A call that
+// throws stops none of the others: once every one has run, the first
+// exception thrown is thrown here, as RunTogether does.
 void RunTasks(int count, const std::function<void(int)>& work);
 
 } // namespace plat

@@ -977,13 +977,19 @@ void runOnThread(std::function<void()> job) {
         ++l.running;
     }
     plat::RunOnThread([job = std::move(job)] {
-        tOwnRunning = 1;
+        // Told done however the work ends, a throw too (RunOnThread stops
+        // it there): a wait for it must not wait for ever.
+        struct Done {
+            Done() { tOwnRunning = 1; }
+            ~Done() {
+                tOwnRunning = 0;
+                LaterFolderSyncs& l = laterFolderSyncs();
+                std::lock_guard lock(l.mutex);
+                --l.owed;
+                if (--l.running == 0) l.allDone.notify_all();
+            }
+        } done;
         job();
-        tOwnRunning = 0;
-        LaterFolderSyncs& l = laterFolderSyncs();
-        std::lock_guard lock(l.mutex);
-        --l.owed;
-        if (--l.running == 0) l.allDone.notify_all();
     });
 }
 
@@ -1050,13 +1056,17 @@ void WriteFilesBehind(const QStringList& paths, std::function<void()> write) {
         ++l.writes;
     }
     writer::RunBeforeNextChange([write = std::move(write)] {
-        tInWriteBehind = true;
+        struct Done { // however the write ends, as for the work above
+            Done() { tInWriteBehind = true; }
+            ~Done() {
+                tInWriteBehind = false;
+                LaterFolderSyncs& l = laterFolderSyncs();
+                std::lock_guard lock(l.mutex);
+                l.writing.clear();
+                --l.writes;
+            }
+        } done;
         write();
-        tInWriteBehind = false;
-        LaterFolderSyncs& l = laterFolderSyncs();
-        std::lock_guard lock(l.mutex);
-        l.writing.clear();
-        --l.writes;
     });
 }
 

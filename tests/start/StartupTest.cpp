@@ -364,6 +364,37 @@ TEST_F(StartupTest, ASettingsWriteBackThatFailsIsTold) {
     }
 }
 
+// What saves left to threads of their own is done before the program ends
+// (held here, as a slow disk would keep them): the list of a group whose
+// folders were not yet synced goes, and a file written behind is written.
+TEST(EndProgramTest, WaitsForTheWritesLeftToThreads) {
+    TempAppFolder app;
+    Paths().AppFolder = app.path();
+    const auto lists = [&app] {
+        return QDir(app.path())
+            .entryList(QDir::Files | QDir::Hidden)
+            .filter(QStringLiteral(".~vmgruppo"));
+    };
+    const QString behind = app.file(QStringLiteral("c.txt"));
+    plat::HoldFolderSyncs hold;
+    plat::AtomicBatch batch;
+    const int group = batch.newGroup();
+    batch.addLines(app.file(QStringLiteral("a.txt")), {QStringLiteral("a")}, group);
+    batch.addLines(app.file(QStringLiteral("b.txt")), {QStringLiteral("b")}, group);
+    ASSERT_TRUE(batch.commit());
+    plat::WriteFilesBehind(
+        {behind}, [behind] { EXPECT_TRUE(plat::WriteLines(behind, {QStringLiteral("c")})); });
+    ASSERT_EQ(lists().size(), 1);
+    ASSERT_FALSE(QFileInfo::exists(behind));
+
+    EndProgram();
+    EXPECT_TRUE(ProgramEnded());
+    EXPECT_TRUE(lists().isEmpty());
+    EXPECT_EQ(app.read(QStringLiteral("c.txt")), QByteArray("c\r\n"));
+    EXPECT_EQ(app.read(QStringLiteral("a.txt")), QByteArray("a\r\n"));
+    EXPECT_EQ(plat::FolderSyncsOwed(), 0);
+}
+
 TEST(MigrateDataFileTest, BareNamesBecomeProgramFolderPaths) {
     TempAppFolder app;
     Paths().AppFolder = app.path();
