@@ -1321,6 +1321,9 @@ void Edita::Check7_Click() {
 // Window keys
 
 bool Edita::Form_KeyDown(int keyCode, int shift) {
+    // A key typed while the credit-note window opens is that window's (or,
+    // once it has gone, the price box's), not a command of the editor's.
+    if (creditNoteOpen_) return false;
     switch (keyCode) {
     case plat::vbKeyPageUp:
     case plat::vbKeyPageDown:

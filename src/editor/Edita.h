@@ -19,12 +19,15 @@
 #include "editor/EditorLookups.h"
 #include "editor/EntryRules.h"
 
+#include <QKeyEvent>
 #include <QList>
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -339,6 +342,10 @@ private:
     void showPresetList(const std::function<void()>& list);
     void typeIntoLastBox(const QString& text, bool replace);
     void creditNoteMinus();
+    // A key that reaches the editor while the credit-note window is open:
+    // it goes where the keyboard goes now (the focus box of the window shown
+    // modally), or waits for the price box when no window is shown.
+    void passOnKeyTypedMeanwhile(const QKeyEvent& key);
     // Opens a window through its entry of the editor's table; an entry still
     // empty says the command's window is not available (false).
     bool openDocumentWindow(const Hook<void()>& window, const QPushButton* command);
@@ -368,6 +375,9 @@ private:
     bool clearAllFlag_ = false, showingRow_ = false, closing_ = false;
     bool fillFlag_ = false, codeFromNameFlag_ = false, allMarked_ = false;
     bool creditNoteOpen_ = false;
+    // Keys typed while the credit-note window was open and not shown; the
+    // price box takes them, in order, once the window has closed.
+    std::vector<std::unique_ptr<QKeyEvent>> keysForPriceBox_;
     int standardHeight_ = 0; // pixels, set by the opening
     RowId shownRow_ = 0;     // the row the boxes name
     QStringList shownCells_; // its cells when the boxes took them

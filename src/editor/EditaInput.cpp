@@ -110,6 +110,13 @@ void Edita::installInputHandling() {
 }
 
 bool Edita::boxEvent(int k, QEvent* event) {
+    // Keys typed faster than the credit-note window opens were queued for the
+    // price box; the disabled box would drop them.
+    if (creditNoteOpen_ &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        passOnKeyTypedMeanwhile(*static_cast<QKeyEvent*>(event));
+        return true;
+    }
     switch (event->type()) {
     case QEvent::FocusIn:
         // The window active again (after a message, another window, a
@@ -448,6 +455,27 @@ void Edita::creditNoteMinus() {
     }
     if (price->isEnabled() && price->isVisibleTo(this)) price->setFocus(Qt::OtherFocusReason);
     creditNoteOpen_ = false;
+    // What was typed after the window had gone goes on in the price box, as
+    // it would have been typed there.
+    std::vector<std::unique_ptr<QKeyEvent>> keys = std::move(keysForPriceBox_);
+    keysForPriceBox_.clear();
+    for (const std::unique_ptr<QKeyEvent>& key : keys)
+        QApplication::sendEvent(price, key.get());
+}
+
+void Edita::passOnKeyTypedMeanwhile(const QKeyEvent& key) {
+    // Once a key waits for the price box, the ones after it wait too, so that
+    // they arrive in the order typed.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!keysForPriceBox_.empty() || !modal || modal == this || !modal->isVisible()) {
+        keysForPriceBox_.emplace_back(key.clone());
+        return;
+    }
+    // The window's focus box when the key arrives: an Enter that moves the
+    // focus on sends the next key to the next box, as the keyboard would.
+    QWidget* target = modal->focusWidget() ? modal->focusWidget() : modal;
+    std::unique_ptr<QKeyEvent> copy(key.clone());
+    QApplication::sendEvent(target, copy.get());
 }
 
 // ---------------------------------------------------------------------------
