@@ -702,14 +702,14 @@ TEST_F(PrintFlow, TheSaveQuestionOnlyForUnsavedNumbers) {
          true, false},
         {"a number changed",
          [](Zsani& w) {
-             w.Text1[2]->setText("30");
+             w.Text1[2]->setText("23");        // the next number: none left empty
              DialogScript::answer(plat::vbOK); // the printed number changes
              w.Command3_Click();
          },
          true, true},
         {"a number changed, Esc",
          [](Zsani& w) {
-             w.Text1[2]->setText("30");
+             w.Text1[2]->setText("23");        // the next number: none left empty
              DialogScript::answer(plat::vbOK); // the printed number changes
              w.Command3_Click();
          },

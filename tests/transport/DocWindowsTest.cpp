@@ -108,20 +108,22 @@ TEST_F(DocWindows, OpensOnTheDocumentsOfTheDay) {
 TEST_F(DocWindows, SalvaWritesPositivePriceRowsAndReadsTheDayBack) {
     Zsani w;
     w.MList2->setCurrentRow(1); // Bianchi
-    w.Text1[2]->setText("12");
+    w.Text1[2]->setText("3");   // after Rossi's 002: no number left empty
     w.Command3_Click();
-    EXPECT_EQ(w.MList2->item(1)->text(), line("Bianchi", "012 "));
-    EXPECT_EQ(w.DocumentTable(2, 2), "012 ");
+    EXPECT_TRUE(DialogScript::messages().isEmpty())
+        << DialogScript::messages().join("\n").toStdString();
+    EXPECT_EQ(w.MList2->item(1)->text(), line("Bianchi", "003 "));
+    EXPECT_EQ(w.DocumentTable(2, 2), "003 ");
     EXPECT_TRUE(w.NumbersUnsaved());
 
     DialogScript::answer(plat::vbOK);
     EXPECT_EQ(w.Command6_Click(), DocWindow::SaveResult::Saved);
     const QStringList fileLines = dayFile().split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(fileLines.size(), 5);
-    EXPECT_EQ(fileLines[2].split('\t')[DayField::TransportDocNumber - 1], "012 ");
+    EXPECT_EQ(fileLines[2].split('\t')[DayField::TransportDocNumber - 1], "003 ");
     EXPECT_EQ(fileLines[4].split('\t')[DayField::TransportDocNumber - 1], "old");
     EXPECT_EQ(fileLines[0].split('\t')[DayField::TransportDocNumber - 1], "keep");
-    EXPECT_EQ(dayNumbers(), (QStringList{"keep", "002", "012", "002", "old"}));
+    EXPECT_EQ(dayNumbers(), (QStringList{"keep", "002", "003", "002", "old"}));
     EXPECT_FALSE(w.NumbersUnsaved());
 }
 
@@ -145,9 +147,20 @@ TEST_F(DocWindows, ModificaNeverGivesOneNumberToTwoCustomers) {
 TEST_F(DocWindows, SalvaCancelledChangesNothing) {
     Zsani w;
     w.Text1[2]->setText("9");
+    DialogScript::answer(plat::vbOK); // the numbers left empty
     w.Command3_Click();
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].startsWith(
+        "Attenzione: Il numero di documento sanitario 9 lascia vuoti i numeri 2\u20138 "
+        "(l'ultimo numero emesso è 1)"))
+        << DialogScript::messages()[0].toStdString();
+    EXPECT_EQ(w.DocumentTable(2, 1), "009 ");
     DialogScript::answer(plat::vbCancel);
     EXPECT_EQ(w.Command6_Click(), DocWindow::SaveResult::Cancelled);
+    EXPECT_EQ(DialogScript::messages().size(), 2);
+    EXPECT_TRUE(DialogScript::messages()[1].startsWith(
+        "Ok per salvare la attuale numerazione dei documenti...."))
+        << DialogScript::messages()[1].toStdString();
     EXPECT_FALSE(app.exists("2026/20261211.txt"));
     EXPECT_EQ(dayNumbers(), (QStringList{"keep", "002", "001", "002", "old"}));
 }
@@ -159,7 +172,12 @@ TEST_F(DocWindows, SalvaThatCannotWriteKeepsTheWindowOpen) {
     Zsani w;
     w.show();
     w.Text1[2]->setText("7");
+    DialogScript::answer(plat::vbOK); // the numbers left empty
     w.Command3_Click();
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains("lascia vuoti i numeri 2\u20136"))
+        << DialogScript::messages()[0].toStdString();
+    DialogScript::clear();
     DialogScript::answer(plat::vbOK); // Salva
     DialogScript::answer(plat::vbOK); // the write error
     w.Command2->click();
@@ -187,7 +205,10 @@ const std::pair<plat::WriteStage, const char*> kFaultStages[] = {
 // list included) is a failed save, told naming the day file, with the
 // numbers left unsaved and both files on the disk as they were.
 TEST_F(DocWindows, SalvaWhoseWriteSyncRenameOrFolderSyncFailsIsAFailedSave) {
-    int next = 30; // each attempt a number above any given before, asking nothing
+    // Each attempt the number after the highest given before (Rossi's 002,
+    // then the one the attempt before saved or left in the day): it leaves
+    // no number empty, and nothing is asked but the save.
+    int next = 3;
     for (const auto& [stage, stageName] : kFaultStages) {
         int failingRuns = 0;
         int savedRuns = 0;
@@ -255,12 +276,19 @@ TEST_F(DocWindows, ClosingAsksOnlyForUnsavedNumbers) {
     Zsani w;
     w.show();
     w.Text1[2]->setText("4");
+    DialogScript::answer(plat::vbOK); // the numbers left empty
     w.Command3_Click();
     DialogScript::answer(plat::vbOK);
     w.previewKeyDown(plat::vbKeyEscape, 0);
-    EXPECT_EQ(DialogScript::messages(),
-              QStringList{"Ok per salvare la attuale numerazione dei documenti...." +
-                          Vals().NewLine + "Documento sanitario 004 del 11/12/2026 per Rossi"});
+    const QString nl = Vals().NewLine;
+    EXPECT_EQ(
+        DialogScript::messages(),
+        (QStringList{"Attenzione: Il numero di documento sanitario 4 lascia vuoti i numeri "
+                     "2\u20133 (l'ultimo numero emesso è 1): non saranno più dati." +
+                         nl + "Il numero va a: documento sanitario 004 del 11/12/2026 per Rossi" +
+                         nl + "OK per numerare ugualmente, Annulla per non cambiare nulla...",
+                     "Ok per salvare la attuale numerazione dei documenti...." + nl +
+                         "Documento sanitario 004 del 11/12/2026 per Rossi"}));
     EXPECT_EQ(dayNumbers(), (QStringList{"keep", "004", "001", "004", "old"}));
 }
 
@@ -336,21 +364,59 @@ TEST_F(DocWindows, PrintingMarksTheNumberAndAsksForATypedOne) {
     EXPECT_EQ(w.Text1[2]->text(), "002 (ds)");
     EXPECT_EQ(w.LastDocument.lineCount(), 3);
 
-    // A typed number is confirmed first; Cancel prints nothing and changes
+    // A typed number past the next one (003) is asked about first, naming
+    // the numbers it leaves empty; Cancel prints nothing and changes
     // nothing.
+    const QString nl = Vals().NewLine;
+    const QStringList dayBefore = dayNumbers();
+    const QByteArray fileBefore = app.read("2026/20261211.txt");
+    ASSERT_EQ(Numbers().LastTransportDocNumber, 2);
+    const auto nothingChanged = [&] {
+        EXPECT_EQ(rec->documents().size(), 1);
+        EXPECT_EQ(w.DocWindowRows(DayField::TransportDocNumber, 1), "001");
+        EXPECT_EQ(w.DocumentTable(2, 2), "001");
+        EXPECT_EQ(dayNumbers(), dayBefore);
+        EXPECT_EQ(app.read("2026/20261211.txt"), fileBefore);
+        EXPECT_EQ(Numbers().LastTransportDocNumber, 2);
+        EXPECT_FALSE(w.NumbersUnsaved());
+    };
     w.MList2->setCurrentRow(1);
     w.Text1[2]->setText("015");
+    DialogScript::clear();
     DialogScript::answer(plat::vbCancel);
     w.Command1_Click();
-    EXPECT_EQ(rec->documents().size(), 1);
-    EXPECT_EQ(w.DocWindowRows(DayField::TransportDocNumber, 1), "001");
-    EXPECT_EQ(w.DocumentTable(2, 2), "001");
+    ASSERT_EQ(DialogScript::messages(),
+              QStringList{"Attenzione: Il numero di documento sanitario 15 lascia vuoti i numeri "
+                          "3\u201314 (l'ultimo numero emesso è 2): non saranno più dati." +
+                          nl +
+                          "Il numero va a: documento sanitario 015 del 11/12/2026 per Bianchi" +
+                          nl + "OK per numerare ugualmente, Annulla per non cambiare nulla..."});
+    nothingChanged();
+
+    // OK to that question, the print is confirmed next: Cancel to it prints
+    // nothing and changes nothing either.
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK);
+    DialogScript::answer(plat::vbCancel);
+    w.Command1_Click();
+    ASSERT_EQ(DialogScript::messages().size(), 2);
+    EXPECT_TRUE(DialogScript::messages()[0].contains("lascia vuoti i numeri 3\u201314"));
+    EXPECT_EQ(DialogScript::messages()[1],
+              "OK per stampare questo Documento..." + nl +
+                  "Documento sanitario 015 del 11/12/2026 per Bianchi");
+    nothingChanged();
 
     w.Check4->setChecked(true);
     EXPECT_EQ(w.Command1->text(), "Stampa DDT F2");
     EXPECT_EQ(w.windowTitle(), "Stampa DDT");
-    DialogScript::answer(plat::vbOK);
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK); // the numbers left empty
+    DialogScript::answer(plat::vbOK); // the print
     w.Command1_Click();
+    ASSERT_EQ(DialogScript::messages().size(), 2);
+    EXPECT_TRUE(DialogScript::messages()[0].startsWith(
+        "Attenzione: Il numero di DDT 15 lascia vuoti i numeri 3\u201314"))
+        << DialogScript::messages()[0].toStdString();
     EXPECT_EQ(rec->documents().size(), 2);
     EXPECT_TRUE(rec->lastDocument().texts().contains("(IT M1Z CE) no. 015 del 11/12/2026"));
     // The typed number is the document's number: on paper, in the list and
@@ -463,8 +529,33 @@ TEST_F(DocWindows, PrintAllAsksForDocumentsWithoutNumbers) {
 
 TEST_F(DocWindows, NumberingMenus) {
     Zsani w;
+    // From a first number past the next one (no number issued yet, the
+    // list's own numbers given anew): the numbers left empty are asked
+    // about, and Cancel changes nothing.
+    const QStringList listed = lines(w.MList2);
+    const QString first = w.Text2->text();
     DialogScript::input("7");
+    DialogScript::answer(plat::vbCancel);
     w.MenuNumAuto_Click();
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_EQ(DialogScript::messages()[0],
+              "Attenzione: I numeri di documento sanitario da 7 a 8 lasciano vuoti i numeri "
+              "1\u20136 (l'ultimo numero emesso è 0): non saranno più dati." +
+                  Vals().NewLine +
+                  "I numeri vanno a: documento sanitario 007 del 11/12/2026 per Rossi, "
+                  "documento sanitario 008 del 11/12/2026 per Bianchi" +
+                  Vals().NewLine + "OK per numerare ugualmente, Annulla per non cambiare nulla...");
+    EXPECT_EQ(lines(w.MList2), listed);
+    EXPECT_EQ(w.Text2->text(), first);
+    EXPECT_FALSE(w.NumbersUnsaved());
+    EXPECT_EQ(dayNumbers(), (QStringList{"keep", "002", "001", "002", "old"}));
+    EXPECT_FALSE(app.exists("2026/20261211.txt"));
+
+    DialogScript::clear();
+    DialogScript::input("7");
+    DialogScript::answer(plat::vbOK);
+    w.MenuNumAuto_Click();
+    EXPECT_EQ(DialogScript::messages().size(), 1);
     EXPECT_EQ(lines(w.MList2), (QStringList{line("Rossi", "007"), line("Bianchi", "008")}));
     EXPECT_EQ(w.Text2->text(), "7");
 
@@ -598,13 +689,17 @@ TEST_F(DocWindows, ATypedNumberIsPrintedWhateverTheWholeDayTick) {
     w.show();
     w.Check1->setChecked(true);
     w.Text1[2]->setText("015");
+    DialogScript::answer(plat::vbOK); // the numbers left empty
     DialogScript::answer(plat::vbOK);
     w.Command1_Click();
-    ASSERT_EQ(DialogScript::messages().size(), 1);
-    EXPECT_TRUE(DialogScript::messages()[0].contains("Documento sanitario 015 del 11/12/2026 per "
-                                                     "Bianchi"))
+    ASSERT_EQ(DialogScript::messages().size(), 2);
+    EXPECT_TRUE(DialogScript::messages()[0].startsWith(
+        "Attenzione: Il numero di documento sanitario 15 lascia vuoti i numeri "))
         << DialogScript::messages()[0].toStdString();
-    EXPECT_TRUE(DialogScript::messages()[0].contains("vale per questo documento solo"));
+    EXPECT_TRUE(DialogScript::messages()[1].contains("Documento sanitario 015 del 11/12/2026 per "
+                                                     "Bianchi"))
+        << DialogScript::messages()[1].toStdString();
+    EXPECT_TRUE(DialogScript::messages()[1].contains("vale per questo documento solo"));
     ASSERT_EQ(rec->documents().size(), 1);
     EXPECT_EQ(dayNumbers().value(2), "015 (ds)");
     EXPECT_EQ(Numbers().LastTransportDocNumber, 15);
@@ -620,7 +715,12 @@ TEST_F(DocWindows, OneRowWindow) {
     EXPECT_EQ(w.Label1[2]->text(), "DS numero");
 
     w.Text1[2]->setText("21");
+    DialogScript::answer(plat::vbOK); // the numbers left empty
     w.Command3_Click();
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].startsWith(
+        "Attenzione: Il numero di documento sanitario 21 lascia vuoti i numeri 1\u201320"))
+        << DialogScript::messages()[0].toStdString();
     DialogScript::answer(plat::vbOK);
     w.Command2_Click();
     EXPECT_FALSE(w.isVisible());
@@ -1270,17 +1370,29 @@ TEST_F(DocWindows, EveryQuestionNamesItsDocumentsAsTheWindowCallsThem) {
          {"M"},
          {"Il numero di {k} \"1 234\" non è un numero da 1 a",
           "La numerazione non è stata cambiata."}},
-        {"the save",
+        {"a number that leaves numbers empty",
          "Bianchi",
          "50",
-         {"M", "S?"},
-         {"Ok per salvare la attuale numerazione dei documenti....",
-          "{K} 050 del 11/12/2026 per Bianchi (00102)"}},
-        {"a typed number printed",
+         {"M?"},
+         {"Il numero di {k} 50 lascia vuoti i numeri 41\u201349 (l'ultimo numero emesso è 40)",
+          "Il numero va a: {k} 050 del 11/12/2026 per Bianchi (00102)"}},
+        {"a typed number printed that leaves numbers empty",
          "Bianchi",
          "50",
          {"P?"},
-         {"OK per stampare questo Documento...", "{K} 050 del 11/12/2026 per Bianchi (00102)"}},
+         {"Il numero di {k} 50 lascia vuoti i numeri 41\u201349 (l'ultimo numero emesso è 40)",
+          "Il numero va a: {k} 050 del 11/12/2026 per Bianchi (00102)"}},
+        {"the save",
+         "Bianchi",
+         "41",
+         {"M", "S?"},
+         {"Ok per salvare la attuale numerazione dei documenti....",
+          "{K} 041 del 11/12/2026 per Bianchi (00102)"}},
+        {"a typed number printed",
+         "Bianchi",
+         "41",
+         {"P?"},
+         {"OK per stampare questo Documento...", "{K} 041 del 11/12/2026 per Bianchi (00102)"}},
         {"a print that fails",
          "Bianchi",
          nullptr,
