@@ -16,6 +16,7 @@
 #include "store/IssuedDocuments.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <utility>
@@ -172,13 +173,17 @@ TEST_F(AccountNumberingTest, NumbersSkipWhatAnotherAccountHolds) {
     }
 }
 
-// The list's numbers reach the day file with the counter in one save: a
-// kill at any step never leaves an account number of the day file above
-// the stored counter until the next start, and after it the day and the
-// counter are both old or both new.
-TEST_F(AccountNumberingTest, AKillAtAnyStepNeverLeavesADayNumberAboveTheCounter) {
+// The list's numbers reach the day file in one save, and accounts on paper
+// reach the register with the counter in one save: a kill at any step never
+// leaves a printed account number above the stored counter until the next
+// start. Numbers only saved on the rows move no counter: after a kill the
+// day is old or new and the counter as it was. After a print cut short, the
+// register and the counter are both old or both new.
+TEST_F(AccountNumberingTest, AKillAtAnyStepNeverLeavesAPrintedNumberAboveTheCounter) {
     struct Killed {};
     auto prepare = [&] {
+        QFile::remove(IssuedDocumentsFilePath());
+        ForgetIssuedDocumentsRegister();
         Numbers().LastConsignmentNumber = 40;
         plat::WriteLines(Paths().LastNumbersFilePath, {"t", "40", "1", "2", "3"});
         accounts({row("ALFA"), row("BETA"), row("GAMMA")});
@@ -190,14 +195,38 @@ TEST_F(AccountNumberingTest, AKillAtAnyStepNeverLeavesADayNumberAboveTheCounter)
             highest = std::max(highest, n.toInt());
         return std::make_pair(storedCounter().toInt(), highest);
     };
+    // The counter on disk and the highest account number the register on
+    // disk holds as printed.
+    auto printedOnDisk = [&] {
+        qint32 highest = 0;
+        for (const auto& [number, record] :
+             IssuedRecordsOfFile(IssuedDocumentsFilePath(), IssuedKind::ConsignmentAccount))
+            highest = std::max(highest, number);
+        return std::make_pair(storedCounter().toInt(), int(highest));
+    };
+    // The list's accounts go to paper: cleared in the register, then
+    // recorded with the day and the counter.
+    auto print = [&] {
+        QList<IssuedDocument> documents;
+        QList<LedgerDocument> printed;
+        for (int r = 1; r <= list.rowCount(); ++r) {
+            const qint32 number = list(AccountColumn::Number, r).toInt();
+            const QString supplier = list(AccountColumn::Supplier, r);
+            documents.append(
+                {IssuedKind::ConsignmentAccount, number, supplier, QByteArray(20, char('a' + r))});
+            printed.append({IssuedKind::ConsignmentAccount, number, supplier, Day().DayKey});
+        }
+        if (!ClearDocumentsForPaper(documents, false)) return false;
+        return RecordPrintedAccounts(printed);
+    };
     int steps = 0;
     prepare();
     EXPECT_EQ(onDisk(), std::make_pair(40, 0));
     plat::AtomicBatch::SetStepHook([&](const QString&) { ++steps; });
     ASSERT_TRUE(SaveListNumbering(list));
     plat::AtomicBatch::SetStepHook({});
-    ASSERT_GE(steps, 2);
-    EXPECT_EQ(onDisk(), std::make_pair(43, 43));
+    ASSERT_GE(steps, 1);
+    EXPECT_EQ(onDisk(), std::make_pair(40, 43));
     for (int killAt = 0; killAt < steps; ++killAt) {
         SCOPED_TRACE(killAt);
         prepare();
@@ -207,10 +236,38 @@ TEST_F(AccountNumberingTest, AKillAtAnyStepNeverLeavesADayNumberAboveTheCounter)
         });
         EXPECT_THROW(SaveListNumbering(list), Killed);
         plat::AtomicBatch::SetStepHook({});
-        const auto [counter, highest] = onDisk();
-        EXPECT_LE(highest, counter);
+        EXPECT_EQ(storedCounter(), "40");
         plat::RemoveSaveLeftovers(Paths().AppFolder);
         const auto after = onDisk();
+        EXPECT_TRUE(after == std::make_pair(40, 0) || after == std::make_pair(40, 43))
+            << after.first << " " << after.second;
+    }
+
+    // Printing the accounts raises the counter to the last printed.
+    int printSteps = 0;
+    prepare();
+    ASSERT_TRUE(SaveListNumbering(list));
+    EXPECT_EQ(printedOnDisk(), std::make_pair(40, 0));
+    plat::AtomicBatch::SetStepHook([&](const QString&) { ++printSteps; });
+    ASSERT_TRUE(print());
+    plat::AtomicBatch::SetStepHook({});
+    ASSERT_GE(printSteps, 2);
+    EXPECT_EQ(printedOnDisk(), std::make_pair(43, 43));
+    EXPECT_EQ(Numbers().LastConsignmentNumber, 43);
+    for (int killAt = 0; killAt < printSteps; ++killAt) {
+        SCOPED_TRACE(QStringLiteral("print, kill at %1").arg(killAt).toStdString());
+        prepare();
+        ASSERT_TRUE(SaveListNumbering(list));
+        int step = 0;
+        plat::AtomicBatch::SetStepHook([&](const QString&) {
+            if (step++ == killAt) throw Killed{};
+        });
+        EXPECT_THROW(print(), Killed);
+        plat::AtomicBatch::SetStepHook({});
+        const auto [counter, printed] = printedOnDisk();
+        EXPECT_LE(printed, counter);
+        plat::RemoveSaveLeftovers(Paths().AppFolder);
+        const auto after = printedOnDisk();
         EXPECT_TRUE(after == std::make_pair(40, 0) || after == std::make_pair(43, 43))
             << after.first << " " << after.second;
     }
@@ -237,7 +294,8 @@ TEST_F(AccountNumberingTest, AnUnreadableCounterNumbersNothing) {
 }
 
 // Numbers typed or renumbered: one that the day book cannot hold is refused
-// before anything is written; the counter goes up to the last, never down.
+// before anything is written; saved on the rows and never printed, they
+// move the counter neither up nor down.
 TEST_F(AccountNumberingTest, SavingTheListsNumbering) {
     Numbers().LastConsignmentNumber = 50;
     accounts({row("ALFA", "41"), row("BETA", "42")});
@@ -264,7 +322,9 @@ TEST_F(AccountNumberingTest, SavingTheListsNumbering) {
     EXPECT_EQ(storedCounter(), "50");
     typed(AccountColumn::Number, 2) = "60";
     EXPECT_TRUE(SaveListNumbering(typed));
-    EXPECT_EQ(storedCounter(), "60");
+    EXPECT_EQ(fileNumbers(), QStringList({"60", "44"}));
+    EXPECT_EQ(Numbers().LastConsignmentNumber, 50);
+    EXPECT_EQ(storedCounter(), "50");
     EXPECT_TRUE(DialogScript::log().isEmpty());
 }
 

@@ -97,7 +97,8 @@ protected:
 // Opening numbers, dates and sorts the window's own list; the day book (its
 // rows and their order), the day file and the counter stay as they were
 // until a command that asks ("Salva_Numerazione" here) writes the list, a
-// date typed on a row with it.
+// date typed on a row with it. Numbers saved and never printed move no
+// counter.
 TEST_F(ZvenditaTest, OpeningNumbersTheListAndChangesNothingUntilACommandAsks) {
     QStringList numbered = SaleRow("DELTA", "Orata", "1", "10");
     numbered[DayField::AccountNumber - 1] = "12";
@@ -144,8 +145,8 @@ TEST_F(ZvenditaTest, OpeningNumbersTheListAndChangesNothingUntilACommandAsks) {
     EXPECT_EQ(fileNumbers("ALFA"), QStringList({"44", "44"}));
     EXPECT_EQ(fileNumbers("BETA"), QStringList({"43"}));
     EXPECT_EQ(fileNumbers("DELTA"), QStringList({"12"}));
-    EXPECT_EQ(Numbers().LastConsignmentNumber, 44);
-    EXPECT_EQ(app.read("_2020_ncv.txt").split('\r').value(1).trimmed(), QByteArray("44"));
+    EXPECT_EQ(Numbers().LastConsignmentNumber, 40);
+    EXPECT_EQ(app.read("_2020_ncv.txt"), counter);
     for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
         EXPECT_EQ(Data().DayBookTable(DayField::AccountDate, r),
                   Data().DayBookTable(DayField::Supplier, r) == "BETA"
@@ -671,6 +672,8 @@ TEST_F(ZvenditaTest, AFailedPrintWritesNoSummaryAndNoFatto) {
 
 // Changing the number of an account already printed (its summary exists)
 // asks first, naming it; Cancel changes nothing in the list or the day file.
+// The numbers saved or renumbered are never printed here: the counter stays
+// where it was.
 TEST_F(ZvenditaTest, RenumberingPrintedAccountsAsksFirst) {
     day({SaleRow("ALFA", "Orata", "1", "10"), SaleRow("BETA", "Orata", "1", "10")});
     Zvendita& w = open();             // BETA 41, ALFA 42
@@ -688,6 +691,7 @@ TEST_F(ZvenditaTest, RenumberingPrintedAccountsAsksFirst) {
         DialogScript::answer(answer);                               // the printed accounts
         if (answer == plat::vbOK) DialogScript::answer(plat::vbOK); // fatto...
         w.MenuPP_Click();
+        EXPECT_EQ(DialogScript::pending(), 0);
     };
     renumber(plat::vbCancel);
     EXPECT_TRUE(DialogScript::messages()[2].contains("n. 42 (ALFA)"))
@@ -695,11 +699,11 @@ TEST_F(ZvenditaTest, RenumberingPrintedAccountsAsksFirst) {
     EXPECT_FALSE(DialogScript::messages()[2].contains("BETA"));
     EXPECT_EQ(fileNumbers("ALFA"), before);
     EXPECT_EQ(w.ConsignmentAccountList(AccountColumn::Number, 2), "42");
-    EXPECT_EQ(Numbers().LastConsignmentNumber, 42);
+    EXPECT_EQ(Numbers().LastConsignmentNumber, 40);
     renumber(plat::vbOK);
     EXPECT_EQ(fileNumbers("ALFA"), QStringList{"44"});
-    EXPECT_EQ(Numbers().LastConsignmentNumber, 44);
-    EXPECT_EQ(app.read("_2020_ncv.txt").split('\r').value(1).trimmed(), QByteArray("44"));
+    EXPECT_EQ(Numbers().LastConsignmentNumber, 40);
+    EXPECT_EQ(app.read("_2020_ncv.txt").split('\r').value(1).trimmed(), QByteArray("40"));
 
     // The number box of the data-change step asks the same.
     plat::WriteLines(app.file(cvNo("03150044.txt")), {"ALFA"});
@@ -714,7 +718,9 @@ TEST_F(ZvenditaTest, RenumberingPrintedAccountsAsksFirst) {
     EXPECT_EQ(w.ConsignmentAccountList(AccountColumn::Number, 2), "44");
 }
 
-TEST_F(ZvenditaTest, RenumberWritesConsecutiveNumbersAndStoresTheLast) {
+// "Rinumera" writes consecutive numbers on the day's rows; they are never
+// printed here, so the counter stays as it was.
+TEST_F(ZvenditaTest, RenumberWritesConsecutiveNumbersAndMovesNoCounter) {
     day({SaleRow("ALFA", "Orata", "1", "10"), SaleRow("BETA", "Orata", "1", "10"),
          SaleRow("GAMMA", "Orata", "1", "10")});
     Zvendita& w = open();
@@ -759,7 +765,9 @@ TEST_F(ZvenditaTest, RenumberWritesConsecutiveNumbersAndStoresTheLast) {
         if (Data().DayBookTable(DayField::Supplier, r) == "ALFA") {
             EXPECT_EQ(Data().DayBookTable(DayField::AccountNumber, r), QStringLiteral("102"));
         }
-    EXPECT_EQ(Numbers().LastConsignmentNumber, 102);
+    EXPECT_EQ(fileNumbers("ALFA"), QStringList{"102"});
+    EXPECT_EQ(Numbers().LastConsignmentNumber, 40);
+    EXPECT_EQ(storedCounter(), "40");
 }
 
 // A recording printer that runs `atEnd` as each document ends: what is on
@@ -844,9 +852,10 @@ TEST_F(ZvenditaTest, ATypedNumberIsOnDiskWithTheCounterBeforePaper) {
 // A number typed in the data-change step is no account until it is
 // printed: past the next number it asks first, naming the gap (Cancel the
 // default changes nothing); OK saves it on the rows and moves no counter, so
-// putting it right asks nothing and leaves no gap, and the next account
-// goes on from the counter. A mistyped first number of "Rinumera" asks the
-// same.
+// putting it right asks nothing about the wrong number (no "non supera") and
+// the gap it names starts from the counter. A mistyped first number of
+// "Rinumera" asks the same; renumbered with OK, the numbers move no counter
+// either, and a renumbering put right is not asked about them.
 TEST_F(ZvenditaTest, ATypedNumberPastTheNextAsksForTheGapAndMovesNoCounter) {
     day({SaleRow("ALFA", "Orata", "1", "10"), SaleRow("BETA", "Orata", "1", "10")});
     Zvendita& w = open(); // BETA 41, ALFA 42 in the list only
@@ -856,11 +865,18 @@ TEST_F(ZvenditaTest, ATypedNumberPastTheNextAsksForTheGapAndMovesNoCounter) {
     const struct {
         const char* typed;
         int gap;            // the answer to the gap question; 0: none asked
+        const char* named;  // what the gap question names
         const char* onRows; // ALFA's number in the day file afterwards
     } cases[] = {
-        {"150", plat::vbCancel, ""},
-        {"150", plat::vbOK, "150"},
-        {"43", 0, "43"},
+        {"150", plat::vbCancel, "Il numero di conto vendita 150 lascia vuoti i numeri 41\u2013149",
+         ""},
+        {"150", plat::vbOK, "Il numero di conto vendita 150 lascia vuoti i numeri 41\u2013149",
+         "150"},
+        // Put right: 150 moved no counter, the gap starts above 40.
+        {"43", plat::vbOK,
+         "Il numero di conto vendita 43 lascia vuoti i numeri 41\u201342 (l'ultimo numero "
+         "emesso \u00e8 40)",
+         "43"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + (c.gap == plat::vbCancel ? " cancelled" : ""));
@@ -874,9 +890,7 @@ TEST_F(ZvenditaTest, ATypedNumberPastTheNextAsksForTheGapAndMovesNoCounter) {
         const QStringList gaps = DialogScript::messages().filter("lascia vuoti");
         EXPECT_EQ(gaps.size(), c.gap ? 1 : 0);
         if (c.gap) {
-            EXPECT_TRUE(gaps[0].contains(QString::fromUtf8(
-                "Il numero di conto vendita 150 lascia vuoti i numeri 41\u2013149")))
-                << gaps[0].toStdString();
+            EXPECT_TRUE(gaps[0].contains(QString::fromUtf8(c.named))) << gaps[0].toStdString();
         }
         EXPECT_TRUE(DialogScript::messages().filter("non supera").isEmpty());
         EXPECT_EQ(fileNumbers("ALFA"), QStringList{c.onRows});
@@ -897,14 +911,66 @@ TEST_F(ZvenditaTest, ATypedNumberPastTheNextAsksForTheGapAndMovesNoCounter) {
               1);
     EXPECT_EQ(fileNumbers("ALFA"), QStringList{"43"});
     EXPECT_EQ(storedCounter(), "40");
+
+    // "Rinumera" from 150, OK to the gap: the numbers are on the rows, the
+    // counter stays at 40 (not 151).
+    const auto renumberFrom = [&w](const char* first) {
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK); // OK per rinumerare...
+        DialogScript::input(first);
+        DialogScript::answer(plat::vbOK); // lasciano vuoti i numeri...
+        DialogScript::answer(plat::vbOK); // ok per salvare i numeri...
+        DialogScript::answer(plat::vbOK); // fatto...
+        w.MenuPP_Click();
+        EXPECT_EQ(DialogScript::pending(), 0);
+        EXPECT_EQ(DialogScript::messages().filter("lasciano vuoti").size(), 1);
+        EXPECT_TRUE(DialogScript::messages().filter("non supera").isEmpty())
+            << DialogScript::messages().join("|").toStdString();
+        EXPECT_EQ(DialogScript::messages().last(), "fatto...");
+    };
+    const auto rowNumbers = [this] {
+        QStringList n = fileNumbers();
+        n.sort();
+        return n;
+    };
+    renumberFrom("150");
+    EXPECT_EQ(rowNumbers(), QStringList({"150", "151"}));
+    EXPECT_EQ(storedCounter(), "40");
+    EXPECT_EQ(Numbers().LastConsignmentNumber, 40);
+    // Put right from 101: nothing at or below the last number is asked (151
+    // was never issued); the gap is named from the counter.
+    renumberFrom("101");
+    EXPECT_EQ(DialogScript::messages()
+                  .filter(QString::fromUtf8("lasciano vuoti i numeri 41\u2013100 (l'ultimo numero "
+                                            "emesso \u00e8 40)"))
+                  .size(),
+              1)
+        << DialogScript::messages().join("|").toStdString();
+    EXPECT_EQ(rowNumbers(), QStringList({"101", "102"}));
+    EXPECT_EQ(storedCounter(), "40");
+    EXPECT_EQ(Numbers().LastConsignmentNumber, 40);
 }
 
+// Clearing the numbering and saving the account without a number never
+// lowers the last number. Saved on the rows, 41 moves no counter; printed,
+// it raises it to 41, which stays.
 TEST_F(ZvenditaTest, ClearedNumberingNeverResetsTheLastNumber) {
     day({SaleRow("Pescheria Rossi", "Orata", "1", "10")});
     Zvendita& w = open();
     DialogScript::answer(plat::vbOK); // ok per salvare i numeri...
     DialogScript::answer(plat::vbOK); // fatto...
     w.Menu_Salva_Click();
+    EXPECT_EQ(fileNumbers(), QStringList{"41"});
+    EXPECT_EQ(Numbers().LastConsignmentNumber, 40);
+    EXPECT_EQ(storedCounter(), "40");
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK); // fatto...
+    w.Command1_Click();
+    EXPECT_EQ(DialogScript::messages(), QStringList{"fatto..."});
+    EXPECT_EQ(rec->documents().size(), 1);
+    EXPECT_EQ(Numbers().LastConsignmentNumber, 41);
+    EXPECT_EQ(storedCounter(), "41");
+    DialogScript::clear();
     DialogScript::answer(plat::vbOK);
     w.MenuStampante1_Click();
     EXPECT_TRUE(listLines(w)[0].startsWith(" 00000 |"));
@@ -912,11 +978,18 @@ TEST_F(ZvenditaTest, ClearedNumberingNeverResetsTheLastNumber) {
     w.Check3->setChecked(true);
     DialogScript::answer(plat::vbOK); // OK per aggiornare i dati....
     DialogScript::answer(plat::vbOK); // OK per continuare con i dati immessi...
-    DialogScript::answer(plat::vbOK); // fatto...
+    DialogScript::answer(plat::vbOK); // n. 41, printed, perde il numero
     w.Text1[0]->setText("0");
     w.Text1[3]->setText("x");
     w.Command1_Click();
+    EXPECT_EQ(DialogScript::pending(), 0);
+    EXPECT_EQ(DialogScript::messages()
+                  .filter("n. 41 (Pescheria Rossi) del 15/03/2024: perde il "
+                          "numero")
+                  .size(),
+              1);
     EXPECT_EQ(Numbers().LastConsignmentNumber, 41);
+    EXPECT_EQ(storedCounter(), "41");
 }
 
 // Clearing the accounts' numbering defaults to Cancel: Enter typed on the
