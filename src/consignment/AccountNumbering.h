@@ -14,8 +14,8 @@
 
 #include "consignment/SaleAccount.h"
 #include "core/TextTable.h"
-#include "store/YearLedger.h"
 #include "store/NumberOwners.h"
+#include "store/YearLedger.h"
 
 #include <QList>
 #include <QString>
@@ -60,11 +60,11 @@ bool AccountRowUnsaved(const TextTable& book, const QStringList& accountRow,
                        const SupplierRowIndex* index = nullptr);
 
 // Writes the list's numbers, dates, expenses and commissions into the
-// supplier's rows of the day book and records the day file with the counter
-// raised to the list's last number (never lowered; left alone while it
-// cannot be read). Refused with a message, nothing changed, when a number
-// does not fit the day book; false also when the save failed (reported; the
-// day book's fields and the counter are then as they were).
+// supplier's rows of the day book and records the day file. The numbers
+// claim their accounts' numbers but move no counter until the accounts are
+// printed (SettleCountersWith). Refused with a message, nothing changed, when
+// a number does not fit the day book; false also when the save failed
+// (reported; the day book's fields are then as they were).
 bool SaveListNumbering(const TextTable& list);
 
 // A number typed for one account (the data-change step) before it replaces

@@ -466,25 +466,24 @@ bool ConfirmNumbersLeaveNoGap(NumberCounter counter, qint32 first, qint32 last, 
     const qint32 gapFirst = given + 1;
     const qint32 gapLast = first - 1;
     const QString kind = noun.isEmpty() ? CounterNoun(counter) : noun;
-    const QString numbers =
-        one ? QStringLiteral("Il numero di ") + kind + QLatin1Char(' ') + QString::number(first) +
-                  QStringLiteral(" lascia")
-            : QStringLiteral("I numeri di ") + kind + QLatin1Char(' ') +
-                  NumberRangeText(first, last) + QStringLiteral(" lasciano");
+    const QString numbers = one ? QStringLiteral("Il numero di ") + kind + QLatin1Char(' ') +
+                                      QString::number(first) + QStringLiteral(" lascia")
+                                : QStringLiteral("I numeri di ") + kind + QLatin1Char(' ') +
+                                      NumberRangeText(first, last) + QStringLiteral(" lasciano");
     const QString gap = gapFirst == gapLast
                             ? QStringLiteral(" vuoto il numero ") + QString::number(gapFirst)
                             : QStringLiteral(" vuoti i numeri ") + QString::number(gapFirst) +
                                   QChar(0x2013) + QString::number(gapLast);
-    const QString base =
-        given == lastIssued
-            ? QStringLiteral(" (l'ultimo numero emesso è ") + QString::number(lastIssued) +
-                  QLatin1Char(')')
-            : QStringLiteral(" (l'ultimo numero emesso è ") + QString::number(lastIssued) +
-                  QStringLiteral("; il più alto già scritto nel giorno è ") +
-                  QString::number(given) + QLatin1Char(')');
+    const QString base = given == lastIssued
+                             ? QStringLiteral(" (l'ultimo numero emesso è ") +
+                                   QString::number(lastIssued) + QLatin1Char(')')
+                             : QStringLiteral(" (l'ultimo numero emesso è ") +
+                                   QString::number(lastIssued) +
+                                   QStringLiteral("; il più alto già scritto nel giorno è ") +
+                                   QString::number(given) + QLatin1Char(')');
     const QString text = QStringLiteral("Attenzione: ") + numbers + gap + base +
-                         QStringLiteral(": non saranno più dati.") +
-                         NumbersGoToText(forDocuments) + nl() +
+                         QStringLiteral(": non saranno più dati.") + NumbersGoToText(forDocuments) +
+                         nl() +
                          QStringLiteral("OK per numerare ugualmente, Annulla per non cambiare "
                                         "nulla...");
     return askKeepingByDefault(text);

@@ -18,9 +18,9 @@
 #include "store/DayBookSort.h"
 #include "store/DocumentKinds.h"
 #include "store/IssuedDocuments.h"
-#include "store/YearLedger.h"
 #include "store/NumberOwners.h"
 #include "store/RecordFields.h"
+#include "store/YearLedger.h"
 
 #include <QDateTime>
 #include <QDir>

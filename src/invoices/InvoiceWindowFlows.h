@@ -193,7 +193,6 @@ void NoteIssuedDocument(DocumentKind kind, const QString& code, const QString& n
 // chose OK.
 bool ConfirmIssuedDocumentsChange(const TextTable& after, DocumentKind kind);
 
-
 // Empties the numbers of both lists and field 21 of every day-book row, and
 // saves the day file. Asks first, Cancel the default: when issued documents
 // would lose their numbers, naming them (ConfirmIssuedDocumentsChange);

@@ -948,14 +948,14 @@ void B_Inizio::Command9_Click() {
 void B_Inizio::Command5_Click() {}
 
 void B_Inizio::showLastNumbers() {
-    // The accounts' box shows the year's scan, which first brings the other
-    // counters up to the year's documents.
+    // The boxes show the year's last numbers as its documents leave them
+    // (the accounts' box after the scan of the year's day files).
     const QString lastAccount = ScanLastDayFile();
     QLineEdit* const numberBoxes[] = {Text2, Text4, Text5, Text6};
     for (const DocumentKindFacts& kind : DocumentKindTable()) {
         const QString number = kind.counter == NumberCounter::Consignment
                                    ? lastAccount
-                                   : QString::number(LastNumberOf(kind.counter));
+                                   : QString::number(LastNumberShown(kind.counter));
         numberBoxes[size_t(kind.startBox)]->setText(
             UnreadableCounterShown(kind.counter).value_or(number));
     }

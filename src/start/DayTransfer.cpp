@@ -161,8 +161,9 @@ QStringList SettleCountersWithBroughtInDay(const QString& dayFilePath) {
             moved << QStringLiteral("L'ultimo numero di ") + CounterNoun(f.counter) +
                          QStringLiteral(" passa da ") +
                          QString::number(before[size_t(f.counterLine)]) + QStringLiteral(" a ") +
-                         QString::number(now) + QStringLiteral(", il numero più alto del giorno "
-                                                               "copiato e dell'anno.");
+                         QString::number(now) +
+                         QStringLiteral(", il numero più alto del giorno "
+                                        "copiato e dell'anno.");
     }
     if (!SaveLastNumbers()) {
         raises.Undo();

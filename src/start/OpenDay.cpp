@@ -17,11 +17,11 @@
 #include "store/Descriptions.h"
 #include "store/DocumentKinds.h"
 #include "store/IssuedDocuments.h"
-#include "store/YearLedger.h"
 #include "store/NumberOwners.h"
 #include "store/Origins.h"
 #include "store/RegistryFiles.h"
 #include "store/Suppliers.h"
+#include "store/YearLedger.h"
 #include "store/Zones.h"
 
 namespace {
@@ -149,9 +149,9 @@ void checkDate(const OpenDayRequest& r, const QString& todayKey, ChosenDate& d) 
 // The last number the latest year's documents and the counter leave: what a
 // box raised past it leaves never issued.
 qint32 lastGiven(NumberCounter counter) {
-    return std::max(LastNumberOf(counter),
-                    YearLastNumber(JoinPath(Paths().AppFolder, CountersYear()),
-                                   IssuedKindOf(counter)));
+    return std::max(
+        LastNumberOf(counter),
+        YearLastNumber(JoinPath(Paths().AppFolder, CountersYear()), IssuedKindOf(counter)));
 }
 
 // A box raised past the year's documents leaves the numbers between never
@@ -159,8 +159,7 @@ qint32 lastGiven(NumberCounter counter) {
 bool confirmRaiseLeavesNoGap(const LastNumberChange& c) {
     if (CounterUnreadable(c.counter) || c.value <= LastNumberOf(c.counter)) return true;
     const qint32 given = lastGiven(c.counter);
-    return c.value <= given ||
-           ConfirmNumbersLeaveNoGap(c.counter, c.value + 1, c.value + 1, given);
+    return c.value <= given || ConfirmNumbersLeaveNoGap(c.counter, c.value + 1, c.value + 1, given);
 }
 
 QString dayFileIn(const QString& yearFolder, const QString& dayKey) {

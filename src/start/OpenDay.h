@@ -42,7 +42,7 @@ enum class OpenDayOutcome {
     LastNumberTooLarge,          // the same; the message says the highest number
     LastNumberBelowPrinted,      // the same; the message names the printed document above it
     LastNumberLoweringCancelled, // a lower number asked and cancelled: nothing stored
-    LastNumberGapCancelled, // a number raised past the documents asked and cancelled: the same
+    LastNumberGapCancelled,      // a number raised past the documents asked and cancelled: the same
     NotARealDate,                // messages: the date, "immettere una data valida..."
     DayAfterToday,               // messages: today according to this PC, no data for the future
     YearFolderNotMade,           // reported by the folder maker

@@ -11,8 +11,8 @@
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/IssuedDocuments.h"
-#include "store/YearLedger.h"
 #include "store/RecordFields.h"
+#include "store/YearLedger.h"
 
 #include <QDate>
 #include <QFile>
@@ -129,7 +129,6 @@ bool ReadLastNumberBox(const QString& text, qint32* value) {
 
 namespace {
 
-
 // The day files of the year folder, oldest first: "yyyymmdd.txt" (the
 // extension in any case) naming a real date of that year. Every other file
 // there (the register of issued documents, a copy of the last-numbers file,
@@ -149,6 +148,13 @@ QStringList dayFilesOfYear(const QString& folder, const QString& year) {
 
 } // namespace
 
+qint32 LastNumberShown(NumberCounter counter) {
+    const QString folder = JoinPath(Paths().AppFolder, Day().DayYear);
+    const qint32 stored = LastNumberOf(counter);
+    if (!IsYearText(Day().DayYear) || !plat::FolderExists(folder)) return stored;
+    return std::max(stored, YearLastNumber(folder, IssuedKindOf(counter)));
+}
+
 std::optional<std::pair<qint32, QString>> HighestNumberOfYearDays(const QString& year,
                                                                   NumberCounter counter) {
     const QString folder = JoinPath(Paths().AppFolder, year);
@@ -160,7 +166,6 @@ std::optional<std::pair<qint32, QString>> HighestNumberOfYearDays(const QString&
 }
 
 QString ScanLastDayFile() {
-    const qint32 stored = LastNumberOf(NumberCounter::Consignment);
     const QString year = Day().DayYear;
     const QString folder = JoinPath(Paths().AppFolder, year);
     if (!IsYearText(year) || !plat::FolderExists(folder)) return QStringLiteral("0");
@@ -181,20 +186,13 @@ QString ScanLastDayFile() {
     if (path.isEmpty()) return QStringLiteral("0");
 
     // Every day file of the year counts, in whatever layout and whichever
-    // machine numbered it (the year's index keeps what each carries): the
-    // other counters are brought up to the year's documents through the one
-    // entry point, in memory (they go to the disk with the day). An account
-    // number typed on the rows and never printed claims its number but is no
-    // account: the box proposes the last account the year's documents count.
+    // machine numbered it (the year's index keeps what each carries). An
+    // account number typed on the rows and never printed claims its number
+    // but is no account: the box proposes the last account the year's
+    // documents count. Nothing is raised here: the boxes show the year's
+    // last numbers (LastNumberShown) and "Continua" stores what they show,
+    // so that a number later taken off the rows before any save was never
+    // a counter's.
     RefreshYearLedger(folder);
-    const QString lastDay = FileNameOfPath(path).left(8);
-    QList<LedgerDocument> documents;
-    for (IssuedKind kind : kIssuedKinds)
-        if (kind != IssuedKind::ConsignmentAccount)
-            if (const std::optional<LedgerEntry> top = LedgerTopDocument(folder, kind))
-                documents.append({top->kind, top->number, top->party, lastDay});
-    CounterRaises raises;
-    SettleCountersWith(lastDay, documents, raises);
-    return QString::number(
-        std::max(stored, YearLastNumber(folder, IssuedKind::ConsignmentAccount)));
+    return QString::number(LastNumberShown(NumberCounter::Consignment));
 }

@@ -69,12 +69,16 @@ QString PrepareWorkingCopy(const QString& yearFolder, const QString& dayKey);
 // (an empty box included).
 bool ReadLastNumberBox(const QString& text, qint32* value);
 
-// The proposed last consignment-account number for the start form: scans the
-// last day file of the year Day().DayYear (deleting empty day files on the
-// way) and raises the stored invoice, credit-note and transport-document
-// numbers (in memory) to the highest ones found in files of the older 20- and
-// 21-field layouts. "0" when the year has no folder or no day file.
+// The proposed last consignment-account number for the start form: looks at
+// the day files of the year Day().DayYear (deleting empty last day files on
+// the way) and gives the year's last account (LastNumberShown); "0" when the
+// year has no folder or no day file. No counter is changed.
 QString ScanLastDayFile();
+
+// What a start-form box shows for the counter: the stored number, or the
+// year Day().DayYear's last number when its documents (every day file, in
+// any layout, and the register) carry a higher one; "Continua" stores it.
+qint32 LastNumberShown(NumberCounter counter);
 
 // The highest transport, invoice or credit-note number the rows of the
 // year's day files carry, with the day that carries it; nothing when none

@@ -6,6 +6,6 @@
 
 // Makes the numbering unit count the open day's year's documents and the
 // open day's rows, and tells it whether the open day is of the latest year
-// (whose numbers the last-numbers file holds). Called when a day is loaded:
-// the year's day files are looked at again then.
+// (whose numbers the last-numbers file holds). Called when a day is loaded
+// (which then looks at the year's day files again, RefreshYearLedger).
 void InstallCounterSources();

@@ -1,5 +1,6 @@
 #include "store/DayBook.h"
 
+#include "core/Files.h"
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
 #include "core/Numbering.h"
@@ -94,7 +95,6 @@ void adoptWrittenRows(const QString& path, QByteArrayView fileBytes, TextTable& 
     for (size_t r = 0; r < w.ids.size(); ++r)
         t.rows()[r].adoptId(w.ids[r]);
 }
-
 
 // Rows a thread works on at the least: fewer are not worth a thread.
 constexpr qsizetype kMinRowsPerPiece = 2048;
@@ -494,6 +494,9 @@ bool LoadDayBook() {
     Data().DayBookChanged = false;
     Modes().ListsReloaded = kTrue;
     list->setVisible(true);
+    // The year's day files are looked at once the day is in memory: what
+    // the look writes (the year's index) comes after the day is whole.
+    RefreshYearLedger(FolderOfPath(path), Day().DayKey);
     return ok;
 }
 

@@ -1,12 +1,12 @@
 #include "store/NumberOwners.h"
 
+#include "core/Files.h"
 #include "core/Globals.h"
 #include "core/Numbering.h"
 #include "platform/Dialogs.h"
 #include "store/DocumentKinds.h"
 #include "store/RecordFields.h"
 #include "store/YearLedger.h"
-#include "core/Files.h"
 
 #include <QHash>
 #include <QSet>

@@ -150,7 +150,8 @@ void readDay(const QString& path, const QString& dayKey, DayIndex& day, bool for
     std::optional<std::vector<LedgerEntry>> docs = readDayDocuments(path, dayKey);
     if (!docs) return; // unreadable: kept as it was, looked at again next time
     for (LedgerEntry& e : *docs)
-        if (e.kind == IssuedKind::ConsignmentAccount) e.counts = foreign || countedBefore(day.docs, e);
+        if (e.kind == IssuedKind::ConsignmentAccount)
+            e.counts = foreign || countedBefore(day.docs, e);
     day.docs = std::move(*docs);
     day.readPending = false;
     computeHighest(day);
@@ -192,8 +193,8 @@ void loadIndexFile(const QString& yearFolder, YearIndex& year) {
         bool ok = false;
         const qint32 number = f.value(1).toInt(&ok);
         if (!day || !kind || !ok || number <= 0 || f.size() < 4) continue;
-        day->docs.push_back({*kind, number, f.mid(3).join(QLatin1Char(' ')), dayKey,
-                             f[2] == QLatin1String("1")});
+        day->docs.push_back(
+            {*kind, number, f.mid(3).join(QLatin1Char(' ')), dayKey, f[2] == QLatin1String("1")});
     }
     for (auto& [key, d] : year.days)
         computeHighest(d);
@@ -214,10 +215,9 @@ QStringList indexLines(const YearIndex& year) {
 
 void writeIndex(const QString& yearFolder, YearIndex& year) {
     if (!year.dirty) return;
-    year.dirty = false;
     // The index is a cache of what the day files say: a write that fails
     // leaves the day files to be read again, and nothing is lost.
-    (void)plat::WriteLines(LedgerIndexFileIn(yearFolder), indexLines(year));
+    if (plat::WriteLines(LedgerIndexFileIn(yearFolder), indexLines(year))) year.dirty = false;
 }
 
 // The year's index, read from its file the first time it is asked.
@@ -335,7 +335,8 @@ QString CountersYear() {
         return l.countersYear;
     static const QRegularExpression yearName(QStringLiteral("^\\d{4}$"));
     QString latest;
-    for (const QString& name : QDir(plat::ResolvePath(app)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    for (const QString& name :
+         QDir(plat::ResolvePath(app)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         if (yearName.match(name).hasMatch() && name <= todayYear && name > latest) latest = name;
     l.countersYearFor = app + todayYear;
     l.countersYearStamp = stamp;
@@ -413,15 +414,15 @@ QList<LedgerDocument> DocumentsOfRows(const std::vector<TextRow>& rows, qsizetyp
             int field = DayField::Supplier;
             if (kind != IssuedKind::ConsignmentAccount)
                 field = row.view(DayField::CustomerCode - 1).isEmpty() ? DayField::CustomerName
-                                                                      : DayField::CustomerCode;
+                                                                       : DayField::CustomerCode;
             firstRow.try_emplace(Key{int(kind), n, row.view(field - 1)}, &row);
         }
     }
     QList<LedgerDocument> out;
     out.reserve(qsizetype(firstRow.size()));
     for (const auto& [key, row] : firstRow)
-        out.append({IssuedKind(key.kind), key.number, RowPartyOf(IssuedKind(key.kind), *row),
-                    dayKey});
+        out.append(
+            {IssuedKind(key.kind), key.number, RowPartyOf(IssuedKind(key.kind), *row), dayKey});
     return out;
 }
 
@@ -484,8 +485,9 @@ std::vector<LedgerEntry> LedgerEntriesIn(const QString& yearFolder, IssuedKind k
         for (const LedgerEntry& e : day.docs)
             if (e.kind == kind && e.number >= first && e.number <= last) found.push_back(e);
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const LedgerEntry& a, const LedgerEntry& b) { return a.number < b.number; });
+    std::stable_sort(found.begin(), found.end(), [](const LedgerEntry& a, const LedgerEntry& b) {
+        return a.number < b.number;
+    });
     return found;
 }
 
@@ -499,7 +501,8 @@ std::vector<LedgerEntry> LedgerEntriesOfDay(const QString& yearFolder, const QSt
 }
 
 qint32 YearLastNumber(const QString& yearFolder, IssuedKind kind, const QString& exceptDayKey) {
-    return std::max(LedgerHighest(yearFolder, kind, exceptDayKey), registerHighest(yearFolder, kind));
+    return std::max(LedgerHighest(yearFolder, kind, exceptDayKey),
+                    registerHighest(yearFolder, kind));
 }
 
 std::optional<LedgerEntry> LedgerTopDocument(const QString& yearFolder, IssuedKind kind) {
@@ -518,4 +521,3 @@ QString LedgerIndexFileIn(const QString& yearFolder) {
 void ForgetYearLedgers() {
     ledgers() = Ledgers{};
 }
-

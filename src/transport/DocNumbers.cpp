@@ -5,8 +5,8 @@
 #include "platform/Vb.h"
 #include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
-#include "store/YearLedger.h"
 #include "store/TableHelpers.h"
+#include "store/YearLedger.h"
 #include "transport/DocComposition.h"
 
 #include <QHash>

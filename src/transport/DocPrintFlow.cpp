@@ -244,8 +244,7 @@ bool ConfirmTransportNumbersChange(const TextTable& before, const TextTable& aft
     };
     if (!issued.isEmpty() &&
         !ConfirmNumbersAtOrBelowLast(NumberCounter::TransportDoc, qint32(issued.first()),
-                                     qint32(issued.last()),
-                                     taking(issued.first(), issued.last()),
+                                     qint32(issued.last()), taking(issued.first(), issued.last()),
                                      TransportKindNoun(transportDoc), own))
         return false;
     // A first new number past the next one leaves the numbers between never
@@ -260,10 +259,9 @@ bool ConfirmTransportNumbersChange(const TextTable& before, const TextTable& aft
         if (const std::optional<qint32> v = DocumentNumberValue(r.value(DocListField::Number - 1));
             v && !anew.contains(*v) && *v < above.first())
             given = std::max<qint64>(given, *v);
-    return ConfirmNumbersLeaveNoGap(NumberCounter::TransportDoc, qint32(above.first()),
-                                    qint32(above.last()), qint32(given),
-                                    taking(above.first(), above.last()),
-                                    TransportKindNoun(transportDoc));
+    return ConfirmNumbersLeaveNoGap(
+        NumberCounter::TransportDoc, qint32(above.first()), qint32(above.last()), qint32(given),
+        taking(above.first(), above.last()), TransportKindNoun(transportDoc));
 }
 
 DocumentPrintInput TransportPaper::printInput() const {

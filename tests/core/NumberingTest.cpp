@@ -815,8 +815,8 @@ TEST_F(NumberingTest, NumbersOnPaperCountForTheCounter) {
     EXPECT_TRUE(SettleCounter(NumberCounter::Consignment,
                               DocumentsLastNumber(NumberCounter::Consignment), raises));
     EXPECT_EQ(LastNumberOf(NumberCounter::Consignment), 41);
-    EXPECT_TRUE(
-        SettleCounter(NumberCounter::Invoice, DocumentsLastNumber(NumberCounter::Invoice, 12), raises));
+    EXPECT_TRUE(SettleCounter(NumberCounter::Invoice,
+                              DocumentsLastNumber(NumberCounter::Invoice, 12), raises));
     EXPECT_EQ(LastNumberOf(NumberCounter::Invoice), 45);
     EXPECT_FALSE(SettleCounter(NumberCounter::CreditNote, 3, raises));
     EXPECT_EQ(LastNumberOf(NumberCounter::CreditNote), 4);

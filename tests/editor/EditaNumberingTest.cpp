@@ -758,11 +758,15 @@ TEST_F(EditaNumberingTest, ANewSaleTakesNoAccountNumberItWasNotGiven) {
         const QString& supplier;
         const char* typed;  // typed into the account box; nullptr: left as it is
         const char* stored; // the new row's account; nullptr: refused, nothing added
+        // What the question asked says; nullptr: none asked.
+        const char* asked = nullptr;
     };
     const Line lines[] = {
         {"a row shown, another supplier's new sale", true, lagunare, nullptr, "9999"},
         {"a row shown, the same supplier's new sale", true, bianchi, nullptr, "9999"},
-        {"typed for a new supplier", false, lagunare, "90", "90"},
+        // Under automatic accounts too: numbers past the next are asked.
+        {"typed for a new supplier", false, lagunare, "90", "90",
+         "Il numero di conto vendita 90 lascia vuoti i numeri 81\u201389"},
         {"carried to the same supplier's next line", false, lagunare, nullptr, "90"},
         {"not carried to another supplier's line", false, rossi, nullptr, "9999"},
         {"another supplier's account typed", false, lagunare, "72", nullptr},
@@ -787,7 +791,13 @@ TEST_F(EditaNumberingTest, ANewSaleTakesNoAccountNumberItWasNotGiven) {
             e.Text1[AccountNumber]->setFocus(Qt::OtherFocusReason);
             TypeText(e.Text1[AccountNumber], QString::fromLatin1(l.typed));
         }
+        if (l.asked) DialogScript::answer(plat::vbOK);
         e.previewKeyDown(plat::vbKeyF5, 0);
+        if (l.asked) {
+            ASSERT_EQ(DialogScript::messages().size(), 1);
+            EXPECT_TRUE(DialogScript::messages()[0].contains(QString::fromUtf8(l.asked)))
+                << DialogScript::messages()[0].toStdString();
+        }
         const TextTable& t = Data().DayBookTable;
         if (!l.stored) {
             EXPECT_EQ(t.rowCount(), rows);

@@ -407,7 +407,7 @@ TEST_F(IssuedDocumentQuestions, NumbersPastTheFieldAreRefusedNeverClamped) {
     EXPECT_EQ(w.InvoiceEntries(EntryField::Number, 1), "00041");
 }
 
-TEST_F(IssuedNumbers, OpeningSettlesTheCounterWithWhatTheDayHolds) {
+TEST_F(IssuedNumbers, OpeningWritesNothing) {
     struct Case {
         const char* what;
         const char* pageFile; // left in the day's folder; "" for none
@@ -415,20 +415,20 @@ TEST_F(IssuedNumbers, OpeningSettlesTheCounterWithWhatTheDayHolds) {
         const char* record;   // a line of the operator record; "" for none
         qint32 invoicesAfter;
         qint32 notesAfter;
-        bool told;
     };
-    // Stored: invoices 40, credit notes 6.
+    // Stored: invoices 40, credit notes 6. The counters follow the
+    // documents at the commands that give or save them (the day's save
+    // carries its mark); opening the window changes no byte and says
+    // nothing, whatever the day's folder holds.
     const Case cases[] = {
-        {"all agree", "00123_FAT_00040_20240115_00077_1320_11.txt", "00040", "", 40, 6, false},
-        {"a page file above the counter", "00123_FAT_00047_20240115_00077_1320_11.txt", "", "", 47,
-         6, true},
-        {"a credit note's page above", "00123_NAC_NA009_20240115_00077_-1320_11.txt", "", "", 40, 9,
-         true},
-        // The day's save carried the counter with the mark: nothing to tell.
-        {"a day mark above the counter", "", "00044", "", 44, 6, false},
-        {"an operator record above", "", "", "FAT;00300;00052;1100", 52, 6, true},
-        {"below the counter: never lowered", "00123_FAT_00012_20240115_00077_1320_11.txt", "00011",
-         "", 40, 6, false},
+        {"all agree", "00123_FAT_00040_20240115_00077_1320_11.txt", "00040", "", 40, 6},
+        {"a page file above the counter", "00123_FAT_00047_20240115_00077_1320_11.txt", "", "", 40,
+         6},
+        {"a credit note's page above", "00123_NAC_NA009_20240115_00077_-1320_11.txt", "", "", 40,
+         6},
+        {"a day mark above the counter", "", "00044", "", 44, 6},
+        {"an operator record above", "", "", "FAT;00300;00052;1100", 40, 6},
+        {"below the counter", "00123_FAT_00012_20240115_00077_1320_11.txt", "00011", "", 40, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -440,15 +440,13 @@ TEST_F(IssuedNumbers, OpeningSettlesTheCounterWithWhatTheDayHolds) {
         Data().DayBookTable(DayField::InvoiceNumber, 2) = c.mark;
         ASSERT_TRUE(SaveDayBook());
         killAndRestart();
+        const QByteArray counters = fx.app.read("_2020_ncv.txt");
+        DialogScript::clear();
         ASSERT_TRUE(window<ZFatture>().Form_Load());
         EXPECT_EQ(Numbers().LastInvoiceNumber, c.invoicesAfter);
         EXPECT_EQ(Numbers().LastCreditNoteNumber, c.notesAfter);
-        const bool told = DialogScript::messages().filter("L'ultimo numero di").size() == 1;
-        EXPECT_EQ(told, c.told);
-        // What was raised is on disk at once.
-        Numbers() = {};
-        LoadLastNumbers();
-        EXPECT_EQ(Numbers().LastInvoiceNumber, c.invoicesAfter);
+        EXPECT_TRUE(DialogScript::messages().filter("L'ultimo numero di").isEmpty());
+        EXPECT_EQ(fx.app.read("_2020_ncv.txt"), counters);
         UnloadForm<ZFatture>();
     }
 }

@@ -13,6 +13,8 @@
 
 #include <QDir>
 
+#include <array>
+
 namespace {
 
 TEST(StartLogicTest, ChosenDateTextAndWeekday) {
@@ -253,7 +255,8 @@ TEST_F(ScanTest, OnlyDayFilesAreScanned) {
         // a year without a day proposes none.
         const bool noDay = QByteArray(c.proposed) == "0";
         EXPECT_EQ(ScanLastDayFile(), noDay ? QStringLiteral("0") : QStringLiteral("56"));
-        EXPECT_EQ(Numbers().LastTransportDocNumber, QString::fromLatin1(c.proposed).toInt());
+        EXPECT_EQ(LastNumberShown(NumberCounter::TransportDoc),
+                  QString::fromLatin1(c.proposed).toInt());
         for (const File& f : c.files)
             EXPECT_EQ(app.exists(QStringLiteral("2026/") + QString::fromLatin1(f.name)),
                       !c.gone.contains(QString::fromLatin1(f.name)))
@@ -292,8 +295,8 @@ TEST_F(ScanTest, AnAccountNumberTypedAndNeverPrintedIsNotProposed) {
         Numbers().LastConsignmentNumber = 56;
         ForgetYearLedgers();
         EXPECT_EQ(ScanLastDayFile(), QString::fromLatin1(c.proposed));
-        // The counter follows the accounts on paper, in memory.
-        EXPECT_EQ(Numbers().LastConsignmentNumber, QString::fromLatin1(c.proposed).toInt());
+        // Nothing is raised by looking.
+        EXPECT_EQ(Numbers().LastConsignmentNumber, 56);
     }
 }
 
@@ -321,9 +324,14 @@ TEST_F(ScanTest, OlderLayoutsRaiseTheOtherNumbers) {
     n.LastInvoiceNumber = 44;
     n.LastCreditNoteNumber = 20;
     EXPECT_EQ(ScanLastDayFile(), QStringLiteral("0"));
-    EXPECT_EQ(n.LastCreditNoteNumber, 20);
-    EXPECT_EQ(n.LastInvoiceNumber, 45);
-    EXPECT_EQ(n.LastTransportDocNumber, 17);
+    const auto shown = [] {
+        return std::array<qint32, 3>{LastNumberShown(NumberCounter::CreditNote),
+                                     LastNumberShown(NumberCounter::Invoice),
+                                     LastNumberShown(NumberCounter::TransportDoc)};
+    };
+    EXPECT_EQ(shown(), (std::array<qint32, 3>{20, 45, 17}));
+    // Shown, not raised: "Continua" stores what the boxes show.
+    EXPECT_EQ(n.LastInvoiceNumber, 44);
 
     // 20 fields: field 20 is the transport-document number.
     QStringList f(20);
@@ -331,7 +339,7 @@ TEST_F(ScanTest, OlderLayoutsRaiseTheOtherNumbers) {
     ASSERT_TRUE(
         WriteFileLines(app.file(QStringLiteral("2026/20261213.txt")), {f.join(QLatin1Char('\t'))}));
     ScanLastDayFile();
-    EXPECT_EQ(n.LastTransportDocNumber, 30);
+    EXPECT_EQ(shown(), (std::array<qint32, 3>{20, 45, 30}));
 
     // The current layout: the same fields.
     QStringList g = DayLine(1, QStringLiteral("C"), QStringLiteral("7")).split(QLatin1Char('\t'));
@@ -341,9 +349,7 @@ TEST_F(ScanTest, OlderLayoutsRaiseTheOtherNumbers) {
         WriteFileLines(app.file(QStringLiteral("2026/20261214.txt")), {g.join(QLatin1Char('\t'))}));
     n.LastConsignmentNumber = 5;
     EXPECT_EQ(ScanLastDayFile(), QStringLiteral("5"));
-    EXPECT_EQ(n.LastTransportDocNumber, 99);
-    EXPECT_EQ(n.LastCreditNoteNumber, 99);
-    EXPECT_EQ(n.LastInvoiceNumber, 45);
+    EXPECT_EQ(shown(), (std::array<qint32, 3>{99, 45, 99}));
 }
 
 } // namespace

@@ -27,24 +27,6 @@ using plat::DialogScript;
 
 namespace {
 
-QStringList sale(const char* supplier, const char* code, const char* transport, const char* invoice,
-                 const char* account = "9999") {
-    SaleFields s;
-    s.supplier = supplier;
-    s.code = code;
-    s.transport = transport;
-    s.invoice = invoice;
-    s.account = account;
-    return SaleRow(s);
-}
-
-QByteArray dayFileBytes(const QList<QStringList>& rows) {
-    QByteArray bytes;
-    for (const QStringList& r : rows)
-        bytes += r.join(QLatin1Char('\t')).toUtf8() + "\r\n";
-    return bytes;
-}
-
 class CountersTest : public ::testing::Test {
 protected:
     TempAppFolder dir;
@@ -81,18 +63,19 @@ TEST_F(CountersTest, ASaveDerivesEveryCounterFromTheDocuments) {
     const Case cases[] = {
         {"a day brought in from another machine with higher numbers",
          today,
-         {sale("ALFA", "00101", "31", "00071"), sale("ALFA", "00102", "35", "00085"),
-          sale("BETA", "00103", "35", "NA006")},
+         {NumberedSale("ALFA", "00101", "31", "00071"),
+          NumberedSale("ALFA", "00102", "35", "00085"),
+          NumberedSale("BETA", "00103", "35", "NA006")},
          {},
          {"60", "35", "6", "85"}},
         {"the same day saved after a change of a row",
          today,
-         {sale("ALFA", "00101", "31", "00085")},
+         {NumberedSale("ALFA", "00101", "31", "00085")},
          [] { Data().DayBookTable(DayField::Weight, 1) = QStringLiteral("3"); },
          {"60", "31", "4", "85"}},
         {"a slip typed and taken off before the save",
          today,
-         {sale("ALFA", "00101", "", "")},
+         {NumberedSale("ALFA", "00101", "", "")},
          [] {
              Data().DayBookTable(DayField::InvoiceNumber, 1) = QStringLiteral("00999");
              Data().DayBookTable(DayField::InvoiceNumber, 1) = QString();
@@ -100,18 +83,18 @@ TEST_F(CountersTest, ASaveDerivesEveryCounterFromTheDocuments) {
          before},
         {"an account number typed on the rows, never printed",
          today,
-         {sale("ALFA", "00101", "", "", "9999")},
+         {NumberedSale("ALFA", "00101", "", "", "9999")},
          [] { Data().DayBookTable(DayField::AccountNumber, 1) = QStringLiteral("75"); },
          before},
         {"a day of an earlier year opened and saved",
          QString::number(Vals().Today.year() - 1) + "1230",
-         {sale("ALFA", "00101", "500", "00900")},
+         {NumberedSale("ALFA", "00101", "500", "00900")},
          [] { Data().DayBookTable(DayField::Weight, 1) = QStringLiteral("3"); },
          before},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        dir.write(c.dayKey.left(4) + "/" + c.dayKey + ".txt", dayFileBytes(c.dayFile));
+        dir.write(c.dayKey.left(4) + "/" + c.dayKey + ".txt", DayFileBytes(c.dayFile));
         ASSERT_NO_FATAL_FAILURE(openDay(c.dayKey, before));
         if (c.change) c.change();
         Data().DayBookChanged = true;
@@ -135,7 +118,8 @@ TEST_F(CountersTest, ASaveDerivesEveryCounterFromTheDocuments) {
 TEST_F(CountersTest, NumbersOnPaperRaiseACounterStoredBelowThem) {
     const QString key = QString::number(Vals().Today.year()) + "0315";
     dir.write(key.left(4) + "/" + key + ".txt",
-              dayFileBytes({sale("OMEGA", "00101", "", "", "41"), sale("ALFA", "00102", "", "")}));
+              DayFileBytes({NumberedSale("OMEGA", "00101", "", "", "41"),
+                            NumberedSale("ALFA", "00102", "", "")}));
     ASSERT_NO_FATAL_FAILURE(openDay(key, {"40", "30", "4", "70"}));
     const TextTable& day = Data().DayBookTable;
     ASSERT_TRUE(ClearDocumentsForPaper(
@@ -181,7 +165,7 @@ TEST_F(CountersTest, EveryCounterGoesAboveTheNumbersOnPaper) {
         SCOPED_TRACE(c.what);
         const NumberCounter counter = CounterOf(c.kind);
         QDir(dir.file(year)).removeRecursively();
-        dir.write(year + "/" + key + ".txt", dayFileBytes({sale("ALFA", "00102", "", "")}));
+        dir.write(year + "/" + key + ".txt", DayFileBytes({NumberedSale("ALFA", "00102", "", "")}));
         ASSERT_NO_FATAL_FAILURE(openDay(key, lowered));
         Day().DayKey = year + "0314";
         ASSERT_TRUE(ClearDocumentsForPaper({{c.kind, c.printed, c.other, QByteArray(20, 'a')}}));
@@ -228,7 +212,7 @@ TEST_F(CountersTest, ADayReopenedOnceTheNextYearBeganMovesNoCounter) {
     const int year = today.year();
     const QString key = QString::number(year) + "1230";
     dir.write(key.left(4) + "/" + key + ".txt",
-              dayFileBytes({sale("ALFA", "00101", "31", "00071")}));
+              DayFileBytes({NumberedSale("ALFA", "00101", "31", "00071")}));
     ASSERT_NO_FATAL_FAILURE(openDay(key, {"60", "30", "4", "70"}));
     Data().DayBookChanged = true;
     ASSERT_TRUE(SaveDayBook());
@@ -237,7 +221,7 @@ TEST_F(CountersTest, ADayReopenedOnceTheNextYearBeganMovesNoCounter) {
     QDir().mkpath(dir.file(QString::number(year + 1)));
     Vals().Today = QDate(year + 1, 1, 2);
     dir.write(key.left(4) + "/" + key + ".txt",
-              dayFileBytes({sale("ALFA", "00101", "40", "00090")}));
+              DayFileBytes({NumberedSale("ALFA", "00101", "40", "00090")}));
     ASSERT_NO_FATAL_FAILURE(openDay(key, {"2", "5", "1", "3"}));
     Data().DayBookChanged = true;
     const bool saved = SaveDayBook();

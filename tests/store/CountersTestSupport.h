@@ -41,6 +41,27 @@ inline QStringList SaleRow(const SaleFields& s) {
     return row;
 }
 
+// A sale of `supplier` to customer `code` carrying the numbers given (an
+// account "9999": not numbered yet).
+inline QStringList NumberedSale(const char* supplier, const char* code, const char* transport,
+                                const char* invoice, const char* account = "9999") {
+    SaleFields s;
+    s.supplier = supplier;
+    s.code = code;
+    s.transport = transport;
+    s.invoice = invoice;
+    s.account = account;
+    return SaleRow(s);
+}
+
+// The bytes of a day file holding `rows`.
+inline QByteArray DayFileBytes(const QList<QStringList>& rows) {
+    QByteArray bytes;
+    for (const QStringList& r : rows)
+        bytes += r.join(QLatin1Char('\t')).toUtf8() + "\r\n";
+    return bytes;
+}
+
 // The day `key` (its year's folder made in `dir`) with the last-numbers
 // file holding `counters` (account, transport, credit note, invoice), read.
 // The day book itself is not read.

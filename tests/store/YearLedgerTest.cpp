@@ -26,24 +26,6 @@ using plat::DialogScript;
 
 namespace {
 
-QStringList sale(const char* supplier, const char* code, const char* transport, const char* invoice,
-                 const char* account = "9999") {
-    SaleFields s;
-    s.supplier = supplier;
-    s.code = code;
-    s.transport = transport;
-    s.invoice = invoice;
-    s.account = account;
-    return SaleRow(s);
-}
-
-QByteArray dayFileBytes(const QList<QStringList>& rows) {
-    QByteArray bytes;
-    for (const QStringList& r : rows)
-        bytes += r.join(QLatin1Char('\t')).toUtf8() + "\r\n";
-    return bytes;
-}
-
 // A register line of a printed document.
 QByteArray printed(const char* code, int number, const char* party, const char* dayKey) {
     return QByteArray(code) + '\t' + QByteArray::number(number) + '\t' + party + '\t' +
@@ -59,14 +41,16 @@ protected:
     // 2026 as the agent left it: DDT up to 113, account 59 and invoice 12
     // on paper, on 14/12 and 04/09.
     void write2026() {
-        dir.write("2026/20260904.txt", dayFileBytes({sale("ALFA", "00102", "1", "00001", "1"),
-                                                     sale("ALFA", "00110", "2", "00002", "1")}));
-        dir.write("2026/20261214.txt", dayFileBytes({sale("ALFA", "00101", "113", "00012", "59"),
-                                                     sale("BETA", "00101", "113", "00012", "58")}));
-        dir.write("2026/_Documenti_emessi.txt",
-                  printed("CV", 58, "BETA", "20261214") + printed("CV", 59, "ALFA", "20261214") +
-                      printed("DDT", 113, "00101", "20261214") +
-                      printed("FAT", 12, "00101", "20261214"));
+        dir.write("2026/20260904.txt",
+                  DayFileBytes({NumberedSale("ALFA", "00102", "1", "00001", "1"),
+                                NumberedSale("ALFA", "00110", "2", "00002", "1")}));
+        dir.write("2026/20261214.txt",
+                  DayFileBytes({NumberedSale("ALFA", "00101", "113", "00012", "59"),
+                                NumberedSale("BETA", "00101", "113", "00012", "58")}));
+        dir.write("2026/_Documenti_emessi.txt", printed("CV", 58, "BETA", "20261214") +
+                                                    printed("CV", 59, "ALFA", "20261214") +
+                                                    printed("DDT", 113, "00101", "20261214") +
+                                                    printed("FAT", 12, "00101", "20261214"));
     }
     void openDay(const QString& key, const QStringList& counters) {
         ASSERT_NO_FATAL_FAILURE(UseDayWithCounters(dir, key, counters));
@@ -90,7 +74,7 @@ protected:
 // goes on from 2026's own documents.
 TEST_F(YearLedgerTest, ADayOfAnEarlierYearMovesNoCounterAndGoesOnFromItsYear) {
     write2026();
-    dir.write("2027/20270104.txt", dayFileBytes({sale("ALFA", "00101", "", "", "1")}));
+    dir.write("2027/20270104.txt", DayFileBytes({NumberedSale("ALFA", "00101", "", "", "1")}));
     dir.write("2027/_Documenti_emessi.txt", printed("CV", 1, "ALFA", "20270104"));
     const QStringList newYear = {"1", "0", "0", "0"};
     struct Case {
@@ -115,7 +99,7 @@ TEST_F(YearLedgerTest, ADayOfAnEarlierYearMovesNoCounterAndGoesOnFromItsYear) {
         {"a sale forgotten on 31/12, numbered and saved", "20261231",
          [] {
              Data().DayBookTable = TextTable(DayField::Count, 0);
-             Data().DayBookTable.appendRow(sale("GAMMA", "00120", "114", "00013", "60"));
+             Data().DayBookTable.appendRow(NumberedSale("GAMMA", "00120", "114", "00013", "60"));
              Data().DayBookChanged = true;
              ASSERT_TRUE(SaveDayBook());
          }},
@@ -142,8 +126,7 @@ TEST_F(YearLedgerTest, ADayOfAnEarlierYearMovesNoCounterAndGoesOnFromItsYear) {
     EXPECT_EQ(next(NumberCounter::Invoice), 14);
     EXPECT_EQ(next(NumberCounter::Consignment), 60); // 60 typed on 31/12, never printed
     // DDT 1 is 00102's of 04/09: refused for another customer, naming the day.
-    const QStringList clash =
-        NumbersOfOtherParties({{IssuedKind::TransportDoc, 1, "00120", {}}});
+    const QStringList clash = NumbersOfOtherParties({{IssuedKind::TransportDoc, 1, "00120", {}}});
     ASSERT_EQ(clash.size(), 1);
     EXPECT_TRUE(clash[0].contains("nel giorno 04/09/2026")) << clash[0].toStdString();
     // And on the new year's day the counters go on as stored.
@@ -160,8 +143,8 @@ TEST_F(YearLedgerTest, ADayBroughtInCountsAtOnce) {
     Vals().Today = QDate(2026, 12, 16);
     ASSERT_NO_FATAL_FAILURE(openDay("20261216", {"57", "100", "3", "70"}));
     dir.write("2026/20261215.txt",
-              dayFileBytes({sale("COOP", "00130", "105", "00071", "91"),
-                            sale("DELTA", "00131", "106", "00080", "95")}));
+              DayFileBytes({NumberedSale("COOP", "00130", "105", "00071", "91"),
+                            NumberedSale("DELTA", "00131", "106", "00080", "95")}));
     NoteDayBroughtIn(dir.file("2026/20261215.txt"));
     CounterRaises raises;
     EXPECT_TRUE(SettleCountersWith("20261215", {}, raises));
@@ -184,20 +167,20 @@ TEST_F(YearLedgerTest, ADayBroughtInCountsAtOnce) {
 // counts its accounts.
 TEST_F(YearLedgerTest, AccountsCountOncePrintedOrNumberedElsewhere) {
     Vals().Today = QDate(2026, 12, 17);
-    dir.write("2026/20261216.txt", dayFileBytes({sale("ALFA", "00101", "", "", "75")}));
+    dir.write("2026/20261216.txt", DayFileBytes({NumberedSale("ALFA", "00101", "", "", "75")}));
     ASSERT_NO_FATAL_FAILURE(openDay("20261217", {"57", "0", "0", "0"}));
     // Typed on 16/12 and never printed: claimed, not counted.
     EXPECT_EQ(next(NumberCounter::Consignment), 58);
     EXPECT_EQ(NumbersOfOtherParties({{IssuedKind::ConsignmentAccount, 75, "BETA", {}}}).size(), 1);
     // This day typed 150 and saved: still no account.
     Data().DayBookTable = TextTable(DayField::Count, 0);
-    Data().DayBookTable.appendRow(sale("GAMMA", "00101", "", "", "150"));
+    Data().DayBookTable.appendRow(NumberedSale("GAMMA", "00101", "", "", "150"));
     Data().DayBookChanged = true;
     ASSERT_TRUE(SaveDayBook());
     EXPECT_EQ(countersOnDisk().value(0), "57");
     // A day file found in the folder, not brought in (a save cut short
     // leaves one): its accounts are typed ones until printed.
-    dir.write("2026/20261218.txt", dayFileBytes({sale("COOP", "00101", "", "", "95")}));
+    dir.write("2026/20261218.txt", DayFileBytes({NumberedSale("COOP", "00101", "", "", "95")}));
     ASSERT_NO_FATAL_FAILURE(openDay("20261217", {"57", "0", "0", "0"}));
     EXPECT_EQ(next(NumberCounter::Consignment), 58);
     // Brought in from another machine: they count.
@@ -218,7 +201,8 @@ TEST_F(YearLedgerTest, AccountsCountOncePrintedOrNumberedElsewhere) {
 // outside the program is read again from its stamp.
 TEST_F(YearLedgerTest, TheIndexIsKeptBesideTheDaysAndFollowsTheirStamps) {
     Vals().Today = QDate(2026, 12, 17);
-    dir.write("2026/20261215.txt", dayFileBytes({sale("ALFA", "00101", "40", "00007", "30")}));
+    dir.write("2026/20261215.txt",
+              DayFileBytes({NumberedSale("ALFA", "00101", "40", "00007", "30")}));
     ASSERT_NO_FATAL_FAILURE(openDay("20261217", {"0", "0", "0", "0"}));
     QStringList index;
     ASSERT_TRUE(plat::ReadLines(LedgerIndexFileIn(dir.file("2026")), &index));
@@ -231,7 +215,8 @@ TEST_F(YearLedgerTest, TheIndexIsKeptBesideTheDaysAndFollowsTheirStamps) {
     ForgetYearLedgers();
     EXPECT_EQ(LedgerHighest(dir.file("2026"), IssuedKind::TransportDoc), 40);
     // Changed outside the program: read again at the next look.
-    dir.write("2026/20261215.txt", dayFileBytes({sale("ALFA", "00101", "44", "00007", "30")}));
+    dir.write("2026/20261215.txt",
+              DayFileBytes({NumberedSale("ALFA", "00101", "44", "00007", "30")}));
     RefreshYearLedger(dir.file("2026"));
     EXPECT_EQ(LedgerHighest(dir.file("2026"), IssuedKind::TransportDoc), 44);
     // A day removed counts no more.
