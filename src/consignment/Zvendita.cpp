@@ -862,6 +862,9 @@ void Zvendita::MenuPP_Click() {
     request.title = QStringLiteral("Rinumera Conti Vendita");
     request.highest = HighestNumberOf(NumberCounter::Consignment);
     request.askGap = true;
+    // Every account of the day takes a new number: the ones the rows carry
+    // now are no numbers given below the run.
+    request.wholeDay = true;
     // The numbers the run gives, refused when another supplier's, before the
     // numbering asks anything more.
     auto renumbered = [this](qint32 first) {

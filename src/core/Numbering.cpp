@@ -151,12 +151,14 @@ bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 las
 }
 
 bool ConfirmTypedNumbers(NumberCounter counter, qint32 first, qint32 last,
-                         const QStringList& forDocuments, const QStringList& ownParties) {
+                         const QStringList& forDocuments, const QStringList& ownParties,
+                         std::optional<qint32> carriedInDay) {
     // What the documents have on paper is given all the same: no gap below
     // it.
     return ConfirmNumbersAtOrBelowLast(counter, first, last, forDocuments, {}, ownParties) &&
            ConfirmNumbersLeaveNoGap(counter, first, last, DocumentsLastNumber(counter),
-                                    forDocuments, {}, HighestDayNumber(counter));
+                                    forDocuments, {},
+                                    carriedInDay.value_or(HighestDayNumber(counter)));
 }
 
 std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
@@ -179,10 +181,12 @@ std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
     if (request.check && !request.check(*first)) return std::nullopt;
     const QStringList documents = request.documents ? request.documents(*first) : QStringList();
     const bool confirmed =
-        request.askGap ? ConfirmTypedNumbers(request.counter, *first, qint32(runLast), documents,
-                                             request.parties)
-                       : ConfirmNumbersAtOrBelowLast(request.counter, *first, qint32(runLast),
-                                                     documents, {}, request.parties);
+        request.askGap
+            ? ConfirmTypedNumbers(request.counter, *first, qint32(runLast), documents,
+                                  request.parties,
+                                  request.wholeDay ? std::optional<qint32>(0) : std::nullopt)
+            : ConfirmNumbersAtOrBelowLast(request.counter, *first, qint32(runLast), documents, {},
+                                          request.parties);
     if (!confirmed) return std::nullopt;
     return first;
 }

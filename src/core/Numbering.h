@@ -69,8 +69,12 @@ QString NumbersGoToText(const QStringList& documents);
 // the user chose OK to each. `ownParties` (OwnDocuments) counts for the
 // first question only: what is on paper is given, whoever's, so it leaves
 // no gap below it.
+// `carriedInDay`: the highest number the open day's rows carry once the
+// numbers are given (HighestDayNumber when not said; 0 when they renumber
+// every document of the day).
 bool ConfirmTypedNumbers(NumberCounter counter, qint32 first, qint32 last,
-                         const QStringList& forDocuments = {}, const QStringList& ownParties = {});
+                         const QStringList& forDocuments = {}, const QStringList& ownParties = {},
+                         std::optional<qint32> carriedInDay = std::nullopt);
 
 // Whose documents numbers first..last of the counter already are, one text
 // each ("DDT 113 è già di Ristorante Il Faro (00102), stampato il
@@ -98,6 +102,10 @@ struct NumberRequest {
     // A first number typed past the next one is asked about, naming the
     // numbers it leaves out (ConfirmTypedNumbers).
     bool askGap = false;
+    // The run renumbers every document of the kind the open day carries:
+    // the numbers the day's rows carry now are replaced, not given, and
+    // leave no number below the run taken.
+    bool wholeDay = false;
     // The documents that would take the numbers from `first`, as the
     // questions about them name them (NumbersGoToText). Empty: none named.
     std::function<QStringList(qint32 first)> documents;

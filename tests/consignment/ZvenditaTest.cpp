@@ -687,6 +687,9 @@ TEST_F(ZvenditaTest, RenumberingPrintedAccountsAsksFirst) {
         DialogScript::clear();
         DialogScript::answer(plat::vbOK); // OK per rinumerare i conti vendita...
         DialogScript::input("43");
+        // Every account of the day is renumbered: 41 and 42, on the rows
+        // now, are left empty, and asked about.
+        DialogScript::answer(plat::vbOK);
         DialogScript::answer(plat::vbOK);                           // ok per salvare i numeri...
         DialogScript::answer(answer);                               // the printed accounts
         if (answer == plat::vbOK) DialogScript::answer(plat::vbOK); // fatto...
@@ -694,9 +697,12 @@ TEST_F(ZvenditaTest, RenumberingPrintedAccountsAsksFirst) {
         EXPECT_EQ(DialogScript::pending(), 0);
     };
     renumber(plat::vbCancel);
-    EXPECT_TRUE(DialogScript::messages()[2].contains("n. 42 (ALFA)"))
-        << DialogScript::messages()[2].toStdString();
-    EXPECT_FALSE(DialogScript::messages()[2].contains("BETA"));
+    EXPECT_TRUE(DialogScript::messages()[1].contains(
+        QString::fromUtf8("lasciano vuoti i numeri 41\u201342 (l'ultimo numero emesso \u00e8 40)")))
+        << DialogScript::messages()[1].toStdString();
+    EXPECT_TRUE(DialogScript::messages()[3].contains("n. 42 (ALFA)"))
+        << DialogScript::messages()[3].toStdString();
+    EXPECT_FALSE(DialogScript::messages()[3].contains("BETA"));
     EXPECT_EQ(fileNumbers("ALFA"), before);
     EXPECT_EQ(w.ConsignmentAccountList(AccountColumn::Number, 2), "42");
     EXPECT_EQ(Numbers().LastConsignmentNumber, 40);
@@ -906,7 +912,7 @@ TEST_F(ZvenditaTest, ATypedNumberPastTheNextAsksForTheGapAndMovesNoCounter) {
     DialogScript::answer(plat::vbCancel);
     w.MenuPP_Click();
     EXPECT_EQ(DialogScript::messages()
-                  .filter(QString::fromUtf8("lasciano vuoti i numeri 44\u2013429"))
+                  .filter(QString::fromUtf8("lasciano vuoti i numeri 41\u2013429"))
                   .size(),
               1);
     EXPECT_EQ(fileNumbers("ALFA"), QStringList{"43"});
