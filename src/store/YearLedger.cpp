@@ -3,6 +3,7 @@
 #include "core/Files.h"
 #include "core/Globals.h"
 #include "core/Numbering.h"
+#include "platform/Parallel.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "store/IssuedDocuments.h"
@@ -146,8 +147,7 @@ bool countedBefore(const std::vector<LedgerEntry>& before, const LedgerEntry& e)
 
 // Reads the day file into the index. `foreign`: numbered elsewhere, every
 // account counts; otherwise an account counts as it did before.
-void readDay(const QString& path, const QString& dayKey, DayIndex& day, bool foreign) {
-    std::optional<std::vector<LedgerEntry>> docs = readDayDocuments(path, dayKey);
+void takeDay(std::optional<std::vector<LedgerEntry>> docs, DayIndex& day, bool foreign) {
     if (!docs) return; // unreadable: kept as it was, looked at again next time
     for (LedgerEntry& e : *docs)
         if (e.kind == IssuedKind::ConsignmentAccount)
@@ -155,6 +155,10 @@ void readDay(const QString& path, const QString& dayKey, DayIndex& day, bool for
     day.docs = std::move(*docs);
     day.readPending = false;
     computeHighest(day);
+}
+
+void readDay(const QString& path, const QString& dayKey, DayIndex& day, bool foreign) {
+    takeDay(readDayDocuments(path, dayKey), day, foreign);
 }
 
 QString stampText(const plat::FileStamp& s) {
@@ -252,11 +256,7 @@ void refresh(const QString& yearFolder, YearIndex& year, const QString& exceptDa
         year.dirty = true;
         // The open day is read when another day asks about it: its rows are
         // in memory, and it may be the largest file of the year.
-        if (key == exceptDayKey) {
-            day.readPending = true;
-            continue;
-        }
-        readDay(path, key, day, false);
+        day.readPending = true;
     }
     for (auto it = year.days.begin(); it != year.days.end();) {
         if (present.contains(it->first)) {
@@ -266,13 +266,21 @@ void refresh(const QString& yearFolder, YearIndex& year, const QString& exceptDa
             year.dirty = true;
         }
     }
-    // The days the program wrote since they were read (the day open before
-    // this one), but the one being opened.
+    // The days changed since they were read (by the program: the day open
+    // before this one; or outside it), read side by side, but the one being
+    // opened.
+    std::vector<std::pair<QString, DayIndex*>> toRead;
     for (auto& [key, day] : year.days)
-        if (day.readPending && key != exceptDayKey) {
-            readDay(JoinPath(yearFolder, key + QStringLiteral(".txt")), key, day, false);
-            year.dirty = true;
-        }
+        if (day.readPending && key != exceptDayKey) toRead.emplace_back(key, &day);
+    std::vector<std::optional<std::vector<LedgerEntry>>> read(toRead.size());
+    plat::RunTasks(int(toRead.size()), [&](int i) {
+        const QString& key = toRead[size_t(i)].first;
+        read[size_t(i)] = readDayDocuments(JoinPath(yearFolder, key + QStringLiteral(".txt")), key);
+    });
+    for (size_t i = 0; i < toRead.size(); ++i) {
+        takeDay(std::move(read[i]), *toRead[i].second, false);
+        year.dirty = true;
+    }
     if (write) writeIndex(yearFolder, year);
 }
 
