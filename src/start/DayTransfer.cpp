@@ -148,7 +148,7 @@ QStringList SettleCountersWithBroughtInDay(const QString& dayFilePath) {
     const QString dayKey = FileNameOfPath(dayFilePath).left(8);
     QList<LedgerDocument> documents;
     for (const LedgerEntry& e : LedgerEntriesOfDay(FolderOfPath(dayFilePath), dayKey))
-        documents.append({e.kind, e.number, e.party, e.dayKey});
+        documents.append(e);
     std::array<qint32, 4> before{};
     for (const DocumentKindFacts& f : DocumentKindTable())
         before[size_t(f.counterLine)] = LastNumberOf(f.counter);

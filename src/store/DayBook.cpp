@@ -277,7 +277,7 @@ bool writeDayBookOnce(bool withLastNumbers) {
     if (written) {
         Data().DayBookChanged = false;
         rememberWrittenRows(path, day, Data().DayBookTable);
-        NoteDaySaved(path, Data().DayBookTable);
+        NoteDaySaved(path);
     }
     if (state().afterWrite) state().afterWrite(written);
     if (!written)

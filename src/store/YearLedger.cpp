@@ -95,7 +95,7 @@ public:
                             QString::number(number) + QLatin1Char(';') + partyKey(party);
         if (seen_.contains(key)) return false;
         seen_.insert(key);
-        docs_.push_back({kind, number, party.trimmed(), dayKey_, true});
+        docs_.push_back({{kind, number, party.trimmed(), dayKey_}, true});
         return true;
     }
     std::vector<LedgerEntry> take() { return std::move(docs_); }
@@ -198,7 +198,7 @@ void loadIndexFile(const QString& yearFolder, YearIndex& year) {
         const qint32 number = f.value(1).toInt(&ok);
         if (!day || !kind || !ok || number <= 0 || f.size() < 4) continue;
         day->docs.push_back(
-            {*kind, number, f.mid(3).join(QLatin1Char(' ')), dayKey, f[2] == QLatin1String("1")});
+            {{*kind, number, f.mid(3).join(QLatin1Char(' ')), dayKey}, f[2] == QLatin1String("1")});
     }
     for (auto& [key, d] : year.days)
         computeHighest(d);
@@ -380,7 +380,7 @@ bool SettleCountersWith(const QString& dayKey, const QList<LedgerDocument>& docu
                 dayBefore = LedgerEntriesOfDay(folder, d.dayKey);
                 dayBeforeKey = d.dayKey;
             }
-            const LedgerEntry e{d.kind, d.number, d.party, d.dayKey, true};
+            const LedgerEntry e{d, true};
             if (!countedBefore(dayBefore, e) &&
                 !registerHolds(folder, d, records[kindIndex(d.kind)]))
                 continue;
@@ -452,7 +452,7 @@ void RefreshYearLedger(const QString& yearFolder, const QString& exceptDayKey) {
     refresh(yearFolder, yearIndex(yearFolder), exceptDayKey);
 }
 
-void NoteDaySaved(const QString& dayFilePath, const TextTable&) {
+void NoteDaySaved(const QString& dayFilePath) {
     const QString name = FileNameOfPath(dayFilePath);
     const QString yearFolder = FolderOfPath(dayFilePath);
     if (!isDayFileName(name, yearOfFolder(yearFolder))) return; // a working copy is no document

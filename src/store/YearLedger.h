@@ -80,11 +80,7 @@ QList<LedgerDocument> MergeDocuments(const QList<QList<LedgerDocument>>& lists);
 
 // What one day file of the year carries: each document once, and whether it
 // counts for the last number (accounts typed here and never printed do not).
-struct LedgerEntry {
-    IssuedKind kind = IssuedKind::Invoice;
-    qint32 number = 0;
-    QString party;
-    QString dayKey;
+struct LedgerEntry : LedgerDocument {
     bool counts = true;
 };
 
@@ -95,10 +91,10 @@ struct LedgerEntry {
 // are read into memory) is read only when another day asks about it.
 void RefreshYearLedger(const QString& yearFolder, const QString& exceptDayKey = {});
 
-// The program has just written the day file `dayFilePath` from `rows`: the
-// index takes its new stamp, and its documents when another day is opened;
+// The program has just written the day file `dayFilePath`: the index takes
+// its new stamp, and its documents when another day is opened;
 // an account counts as before (numbered elsewhere) or once printed.
-void NoteDaySaved(const QString& dayFilePath, const TextTable& rows);
+void NoteDaySaved(const QString& dayFilePath);
 
 // The day file `dayFilePath` was brought in from elsewhere ("Copia da.."):
 // all its documents count, numbered on another machine.

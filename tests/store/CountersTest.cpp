@@ -27,25 +27,7 @@ using plat::DialogScript;
 
 namespace {
 
-class CountersTest : public ::testing::Test {
-protected:
-    TempAppFolder dir;
-
-    // The day `key` of its year opened with the counters (account,
-    // transport, credit note, invoice) on the disk.
-    void openDay(const QString& key, const QStringList& counters) {
-        ASSERT_NO_FATAL_FAILURE(UseDayWithCounters(dir, key, counters));
-        LoadDayBook();
-        DialogScript::clear();
-    }
-    // The counters as the disk holds them (account, transport, credit
-    // note, invoice).
-    QStringList countersOnDisk() const {
-        QStringList lines;
-        plat::ReadLines(Paths().LastNumbersFilePath, &lines);
-        return lines.mid(1);
-    }
-};
+class CountersTest : public DayCountersTest {};
 
 } // namespace
 

@@ -6,7 +6,9 @@
 
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
+#include "platform/Dialogs.h"
 #include "platform/TextFile.h"
+#include "store/DayBook.h"
 #include "store/RecordFields.h"
 
 #include <QDir>
@@ -77,3 +79,25 @@ inline void UseDayWithCounters(const TempAppFolder& dir, const QString& key,
         plat::WriteLines(Paths().LastNumbersFilePath, QStringList{LastNumbersTitle()} + counters));
     LoadLastNumbers();
 }
+
+// A program folder whose days are opened with their counters, and the
+// counters read back from the disk.
+class DayCountersTest : public ::testing::Test {
+protected:
+    TempAppFolder dir;
+
+    // The day `key` of its year opened with the counters (account,
+    // transport, credit note, invoice) on the disk.
+    void openDay(const QString& key, const QStringList& counters) {
+        ASSERT_NO_FATAL_FAILURE(UseDayWithCounters(dir, key, counters));
+        LoadDayBook();
+        plat::DialogScript::clear();
+    }
+    // The counters as the disk holds them (account, transport, credit
+    // note, invoice).
+    QStringList countersOnDisk() const {
+        QStringList lines;
+        plat::ReadLines(Paths().LastNumbersFilePath, &lines);
+        return lines.mid(1);
+    }
+};

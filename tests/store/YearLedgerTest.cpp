@@ -32,10 +32,8 @@ QByteArray printed(const char* code, int number, const char* party, const char* 
            QByteArray(40, 'a') + '\t' + dayKey + "\r\n";
 }
 
-class YearLedgerTest : public ::testing::Test {
+class YearLedgerTest : public DayCountersTest {
 protected:
-    TempAppFolder dir;
-
     void SetUp() override { Vals().Today = QDate(2027, 1, 4); }
 
     // 2026 as the agent left it: DDT up to 113, account 59 and invoice 12
@@ -51,16 +49,6 @@ protected:
                                                     printed("CV", 59, "ALFA", "20261214") +
                                                     printed("DDT", 113, "00101", "20261214") +
                                                     printed("FAT", 12, "00101", "20261214"));
-    }
-    void openDay(const QString& key, const QStringList& counters) {
-        ASSERT_NO_FATAL_FAILURE(UseDayWithCounters(dir, key, counters));
-        LoadDayBook();
-        DialogScript::clear();
-    }
-    QStringList countersOnDisk() const {
-        QStringList lines;
-        plat::ReadLines(Paths().LastNumbersFilePath, &lines);
-        return lines.mid(1);
     }
     qint32 next(NumberCounter counter) const {
         return NextNumberAfter(counter, 0, HighestNumberOf(counter)).value_or(-1);
