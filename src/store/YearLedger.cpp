@@ -10,9 +10,7 @@
 #include "store/NumberOwners.h"
 #include "store/RecordFields.h"
 
-#include <QDir>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -341,11 +339,11 @@ QString CountersYear() {
     const std::optional<plat::FileStamp> stamp = plat::StampOfFile(plat::ResolvePath(app));
     if (l.countersYearFor == app + todayYear && stamp && l.countersYearStamp == stamp)
         return l.countersYear;
-    static const QRegularExpression yearName(QStringLiteral("^\\d{4}$"));
     QString latest;
     for (const QString& name :
-         QDir(plat::ResolvePath(app)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (yearName.match(name).hasMatch() && name <= todayYear && name > latest) latest = name;
+         plat::ListFolder(app, QStringLiteral("????"), plat::ListKind::Folders))
+        if (plat::IsPathPart(plat::PathPart::Year, name) && name <= todayYear && name > latest)
+            latest = name;
     l.countersYearFor = app + todayYear;
     l.countersYearStamp = stamp;
     l.countersYear = latest.isEmpty() && Vals().Today.isValid() ? todayYear : latest;
