@@ -21,12 +21,18 @@
 // copies, a destination or carrier typed or picked, in each layout; an
 // account layout chosen, another account shown in the accounts window and
 // printed; a date typed on a sale's account-date box before the accounts
-// window opens; the day closed and opened again, the next days opened across the year's end, last
-// numbers typed on the start form, the program started again with the register of issued documents
-// deleted or damaged, and a crash at a random step of a batch of file writes, at a write, or just
-// after a write of the last numbers, the register or a day file has taken its place. Questions are
-// answered OK or Cancel at random, or OK up to one, Cancel there and each later box its default
-// button.
+// window opens; the day closed and opened again, the next days opened across
+// the year's end; on some days both years in turn: the new year's first day
+// opened with the start form's boxes set to 0, then days of the old year
+// opened again (reprints, a sale forgotten on 31/12, the windows opened on an
+// old day) and back; a day numbered on another machine brought in with
+// "Copia da.." and not opened, with its accounts; last numbers typed on the
+// start form, the program started again with the register of issued
+// documents deleted or damaged, and a crash at a random step of a batch of
+// file writes, at a write, or just after a write of the last numbers, the
+// register or a day file has taken its place. Questions are answered OK or
+// Cancel at random, or OK up to one, Cancel there and each later box its
+// default button.
 //
 // After every step the checker holds:
 // - the sales: the day book and the day file hold exactly the sales the agent
@@ -59,8 +65,10 @@
 //   above every number the year's rows and the register carry (a number
 //   typed and taken off again), every number on paper in the day file and
 //   at or below the last number, a number of a kind on one party's rows in a
-//   day (whatever was answered) and in the year's day files (unless the
-//   agent let it stand for two), one summary file per account number
+//   day (whatever was answered) and in the year's day files and register
+//   together (unless the agent let it stand for two), no counter moved by a
+//   step on a day of an earlier year, a day brought in counted at once
+//   (the counters at its numbers), one summary file per account number
 //   whatever its date, one set of page files per invoice, and a preview
 //   writing no summary, register line or counter; after a kill, as the
 //   start reads the folder, every document the register gained in the
@@ -99,6 +107,7 @@
 #include "platform/PrinterRecording.h"
 #include "platform/Printers.h"
 #include "platform/Profile.h"
+#include "platform/System.h"
 #include "platform/TextFile.h"
 #include "presets/NotaAcc.h"
 #include "registries/AnagraficaVettori.h"
@@ -108,6 +117,7 @@
 #include "registries/ModFOR.h"
 #include "registries/RegistryRules.h"
 #include "start/B_Inizio.h"
+#include "start/xdisk.h"
 #include "store/Customers.h"
 #include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
@@ -897,8 +907,10 @@ public:
 
     // `typedCounters`: the step opened a day on the start form, whose
     // boxes may raise a last number by hand.
+    // `countersYear`: the year whose numbers the last-numbers file holds (a
+    // day of an earlier year goes on from its own documents).
     void checkDisk(const QString& folder, const QString& dayKey, const Answers& a, bool sameYear,
-                   bool settled, bool typedCounters) {
+                   bool settled, bool typedCounters, const QString& countersYear) {
         const QString year = dayKey.left(4);
         const std::map<QString, qint64> counters =
             ReadCounters(folder + QStringLiteral("/_2020_ncv.txt"));
@@ -980,7 +992,7 @@ public:
         for (const auto& [key, doc] : issued_) {
             if (key.year != year || released_.count(key)) continue;
             const auto counter = counters.find(CounterOf(key.kind));
-            if (counter != counters.end() && key.number > counter->second)
+            if (year == countersYear && counter != counters.end() && key.number > counter->second)
                 fail(QStringLiteral("number on paper above the counter: ") + key.kind,
                      KeyText(key) + QStringLiteral(" with the counter at %1").arg(counter->second));
             if (doc.day != dayKey) continue;
@@ -1002,12 +1014,29 @@ public:
         checkPageFiles(folder, dayKey);
     }
 
-    // The year's day files: a number of a kind belongs to one day and one
-    // party (numbers run through the year). Checked once a day: the demo's
-    // days are part of it. Does not stop the day.
+    // The year's day files and its register together: a number of a kind
+    // belongs to one day and one party (numbers run through the year), in
+    // whichever day file carries it or the register holds it, whichever
+    // machine numbered it. Checked after every step: the demo's days are
+    // part of it. Does not stop the day.
     void checkYear(const QString& folder, const QString& year) {
         std::map<QString, std::set<QString>> owners; // "kind number" -> "day party"
         const QDir dir(folder + QLatin1Char('/') + year);
+        QStringList registered;
+        plat::ReadLines(dir.filePath(QStringLiteral("_Documenti_emessi.txt")), &registered);
+        for (const QString& line : registered) {
+            const QStringList f = line.split(QLatin1Char('\t'));
+            bool ok = false;
+            const qint64 n = f.value(1).toLongLong(&ok);
+            if (f.size() < 5 || !ok || n <= 0 || f[2].trimmed().isEmpty()) continue;
+            if (f[0] == QStringLiteral("CV") && manualAccounts) continue;
+            // The register names a customer by code, a supplier by name.
+            QString party = f[2].trimmed();
+            for (const Party& c : Customers())
+                if (c.code == party) party = c.name;
+            owners[f[0] + QLatin1Char(' ') + QString::number(n)].insert(f[4].trimmed() +
+                                                                        QLatin1Char(' ') + party);
+        }
         for (const QString& name :
              dir.entryList({QStringLiteral("????????.txt")}, QDir::Files, QDir::Name)) {
             QStringList lines;
@@ -1392,6 +1421,26 @@ std::set<QString> RegisteredDocuments(const QString& path) {
     return out;
 }
 
+// A day-file line of a sale numbered on another machine: ORATA 2,000 kg at
+// 9,00 with its transport document, invoice and account numbers.
+QString SoldElsewhere(int row, const Party& customer, const QString& supplier, qint64 transport,
+                      qint64 invoice, const QString& account) {
+    QStringList f(DayField::Count);
+    f[DayField::RowNumber - 1] = QStringLiteral("%1").arg(row, 4, 10, QLatin1Char('0'));
+    f[DayField::Supplier - 1] = supplier;
+    f[DayField::CustomerName - 1] = customer.name;
+    f[DayField::CustomerCode - 1] = customer.code;
+    f[DayField::Species - 1] = QStringLiteral("ORATA");
+    f[DayField::Weight - 1] = QStringLiteral("2,000");
+    f[DayField::Price - 1] = QStringLiteral("9,00");
+    f[DayField::VatRate - 1] = QStringLiteral("10");
+    f[DayField::AccountNumber - 1] = account;
+    f[DayField::TransportDocNumber - 1] =
+        QStringLiteral("%1").arg(transport, 3, 10, QLatin1Char('0'));
+    f[DayField::InvoiceNumber - 1] = QStringLiteral("%1").arg(invoice, 5, 10, QLatin1Char('0'));
+    return f.join(QLatin1Char('\t'));
+}
+
 int EnvInt(const char* name, int fallback) {
     bool ok = false;
     const int v = qEnvironmentVariable(name).toInt(&ok);
@@ -1683,6 +1732,10 @@ protected:
         int pick(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); }
         bool chance(int percent) { return pick(100) < percent; }
     } afterKills;
+    // Days that cross the year (yearDay) draw their year steps from a
+    // generator of their own too.
+    Draws years;
+    bool yearDay = false;
 
     QString year() const { return dayKey.left(4); }
     QString dayFile() const {
@@ -1717,10 +1770,23 @@ protected:
         paperSeen = int(plat::TestPrinterDocuments(kPaper).size());
     }
 
-    // The day's date as the system's: the program opens no day after today.
+    // The system's date: the latest day worked so far (the program opens no
+    // day after today). A day of an earlier year opened again in the new one
+    // leaves today where it is.
+    QString todayKey;
     void setToday() {
-        SetSystemDate(DateOf(dayKey));
-        Vals().Today = DateOf(dayKey);
+        if (dayKey > todayKey) todayKey = dayKey;
+        SetSystemDate(DateOf(todayKey));
+        Vals().Today = DateOf(todayKey);
+    }
+
+    // The year whose numbers the last-numbers file holds: the latest year
+    // folder not after today's (today's when there is none).
+    QString countersYear() const {
+        QString latest;
+        for (const QString& y : QDir(folder).entryList({QStringLiteral("????")}, QDir::Dirs))
+            if (y.toInt() > 0 && y <= todayKey.left(4) && y > latest) latest = y;
+        return latest.isEmpty() ? todayKey.left(4) : latest;
     }
 
     // A fresh copy of the demo folder, the program started on it and the day
@@ -1733,6 +1799,7 @@ protected:
         QDir().mkpath(folder);
         CopyFolder(QStringLiteral(VELMO_DEMO_DIR), folder);
         dayKey = QString::fromLatin1(kDays[0]);
+        todayKey.clear();
         setToday();
         usePaper();
         model = IssuedModel();
@@ -1814,6 +1881,8 @@ protected:
     // there and then every box its default.
     void begin() {
         DialogScript::clear();
+        stepDay = dayKey;
+        countersAtStep = ReadCounters(countersFile());
         meant.reset();
         reloaded = false;
         closing = false;
@@ -2247,7 +2316,10 @@ protected:
                            QStringLiteral("\n  after:\n    ") +
                            issuedFiles().join(QStringLiteral("\n    ")));
         checkSales(anyMessage());
-        model.checkDisk(folder, dayKey, a, sameYear, !killed, reloaded);
+        model.checkDisk(folder, dayKey, a, sameYear, !killed, reloaded, countersYear());
+        checkEarlierYearMovesNoCounter(a);
+        model.checkYear(folder, year());
+        if (countersYear() != year()) model.checkYear(folder, countersYear());
         checkCountersFollowDocuments(a);
         if (qEnvironmentVariableIsSet("VELMO_SHOW_BOXES"))
             for (const plat::ShownBox& b : DialogScript::log())
@@ -3889,9 +3961,11 @@ protected:
                 return false;
             });
             // A counter line that cannot be read is kept as it is by every
-            // save: nothing to hold it to.
+            // save: nothing to hold it to; nor are the latest year's counters
+            // to a document of an earlier year.
             const auto counter = counters.find(CounterOf(kind));
-            const bool counted = counter == counters.end() || counter->second >= number;
+            const bool counted = counter == counters.end() || counter->second >= number ||
+                                 day.left(4) != countersYear();
             if (!onRows || !counted)
                 model.fail(
                     QStringLiteral("a kill left the register ahead of the day file or the "
@@ -3938,7 +4012,7 @@ protected:
     // The last numbers typed on the start form in this step, by box (the
     // form's order: account, credit note, invoice, transport document).
     std::map<int, qint64> typedOnStartForm;
-    QString ceilingFolder;
+    QString ceilingFolder, ceilingYear;
 
     // No counter stands above the numbers the documents carry unless the
     // agent let the gap be (CounterCeiling); the numbers typed on the start
@@ -3946,9 +4020,38 @@ protected:
     // that carry a number and the counter are written in one group, which
     // the next start finishes or drops whole, so the counters are judged
     // once the start after the kill has run (the check after the next step).
+    // The day the step began on and the counters as they stood then.
+    QString stepDay;
+    std::map<QString, qint64> countersAtStep;
+
+    // Nothing done on a day of an earlier year (a reprint, a sale, a window
+    // opened, a save) moves the stored counters: they are the latest
+    // year's. Numbers typed on the start form are the agent's own, and so
+    // is a change a question named and the agent let be (the start form
+    // proposes 0 for the accounts of a year with no day yet, "scende da 2 a
+    // 0").
+    void checkEarlierYearMovesNoCounter(const Answers& a) {
+        if (killed || stepDay != dayKey || year() >= countersYear() || !typedOnStartForm.empty())
+            return;
+        const std::map<QString, qint64> now = ReadCounters(countersFile());
+        for (const auto& [kind, value] : now) {
+            const auto before = countersAtStep.find(kind);
+            if (before != countersAtStep.end() && before->second != value &&
+                !a.namedAnyOf(kind, std::min(before->second, value),
+                              std::max(before->second, value)))
+                model.fail(QStringLiteral("a day of an earlier year moved a counter: ") + kind,
+                           QStringLiteral("%1 -> %2 on %3, the counters' year %4")
+                               .arg(before->second)
+                               .arg(value)
+                               .arg(dayKey, countersYear()));
+        }
+    }
+
     void checkCountersFollowDocuments(const Answers& a) {
-        if (ceilingFolder != folder) {
+        // A new year's counters start from what the agent set on the start form.
+        if (ceilingFolder != folder || ceilingYear != countersYear()) {
             ceilingFolder = folder;
+            ceilingYear = countersYear();
             ceiling.forget();
             ceiling.takeAsTheAgents(folder);
         }
@@ -3965,7 +4068,10 @@ protected:
                 f.append(t.at(k, r));
             openRows.append(f.join(QLatin1Char('\t')));
         }
-        const auto broken = ceiling.check(folder, year(), a.okQuestions, openRows);
+        // The open day's rows are the counters' documents only in their year.
+        const QString counted = countersYear();
+        const auto broken = ceiling.check(folder, counted, a.okQuestions,
+                                          counted == year() ? openRows : QStringList());
         if (broken && !killed)
             model.fail(QStringLiteral("a counter above the documents without a question"), *broken,
                        false);
@@ -4115,6 +4221,149 @@ protected:
         }
     }
 
+    // Above what this folder's documents carry: a number typed or given on
+    // the open day's rows counts before the save brings its counter up, and
+    // the year's files count on their own: a counter whose line cannot be
+    // read stands at 0 in the program, which then gives no number at all,
+    // while earlier days carry them.
+    qint64 aboveTheYear(NumberCounter counter, const QString& kind) {
+        return std::max(qint64(SettledLastNumber(counter, HighestDayNumber(counter))),
+                        model.highestCarried(folder, dayKey, kind));
+    }
+
+    // Days of both years in turn: the first working day of the new year,
+    // opened from the start form with its boxes set to 0 as the agent starts
+    // a year, then a day of the old year opened again (its documents
+    // reprinted, a sale forgotten on 31/12 added, its windows opened by the
+    // steps that follow), and back to the new year.
+    void otherYearsDay(Edita& e) {
+        const QString newYearDay = QString::fromLatin1(kDays[std::size(kDays) - 1]);
+        QStringList oldDays;
+        for (const char* d : kDays)
+            if (QString::fromLatin1(d).left(4) < newYearDay.left(4))
+                oldDays.append(QString::fromLatin1(d));
+        const bool newYearBegun = QDir(folder).exists(newYearDay.left(4));
+        const QString next =
+            year() == newYearDay.left(4) ? oldDays[years.pick(int(oldDays.size()))] : newYearDay;
+        if (next == dayKey) return;
+        steps.append(QStringLiteral("close the day, open %1 (today %2)")
+                         .arg(next, std::max(todayKey, next)));
+        closing = true;
+        e.close();
+        flushDeletes();
+        if (FormLoaded<Edita>()) return;
+        check();
+        begin();
+        sameYear = next.left(4) == year();
+        dayKey = next;
+        setToday();
+        if (!newYearBegun && years.chance(70))
+            openTheNewYear();
+        else
+            openTheDay();
+        if (FormLoaded<Edita>()) TheEditor().Check12->setChecked(true);
+    }
+
+    // The new year's first day opened with every last-number box set to 0.
+    void openTheNewYear() {
+        B_Inizio& f = choose(dayKey.mid(6), DateOf(dayKey).month() - 1, year());
+        QLineEdit* const boxes[] = {f.Text2, f.Text4, f.Text5, f.Text6};
+        for (int k = 0; k < 4; ++k)
+            if (boxes[k]->isEnabled()) {
+                boxes[k]->setText(QStringLiteral("0"));
+                typedOnStartForm[k] = 0;
+            }
+        steps.last() += QStringLiteral(" [the start form's boxes set to 0]");
+        f.Command2_Click();
+        flushDeletes();
+        reloaded = true;
+    }
+
+    // A day numbered on another machine brought in with "Copia da.." on the
+    // start form and not opened: the day before the open one, absent here,
+    // its sales carrying transport documents, invoices and accounts of two
+    // suppliers above every number of the year. The open day is opened again;
+    // the day brought in counts at once.
+    void broughtInByCopy(Edita& e) {
+        const QString day = DateOf(dayKey).addDays(-1).toString(QStringLiteral("yyyyMMdd"));
+        const QString path =
+            folder + QLatin1Char('/') + year() + QLatin1Char('/') + day + QStringLiteral(".txt");
+        if (day.left(4) != year() || QFile::exists(path)) return;
+        // On a day of an earlier year, above that year's documents.
+        const qint64 invoice =
+            aboveTheYear(NumberCounter::Invoice, QStringLiteral("FAT")) + 1 + years.pick(5);
+        const qint64 transport =
+            aboveTheYear(NumberCounter::TransportDoc, QStringLiteral("DDT")) + 1 + years.pick(5);
+        const qint64 account =
+            aboveTheYear(NumberCounter::Consignment, QStringLiteral("CV")) + 1 + years.pick(5);
+        const QString first = QString::fromLatin1(Suppliers()[0].name);
+        const QString second = QString::fromLatin1(Suppliers()[1].name);
+        const QStringList lines = {
+            SoldElsewhere(1, Customers()[2], first, transport, invoice, QString::number(account)),
+            SoldElsewhere(2, Customers()[3], first, transport + 1, invoice + 1,
+                          QString::number(account)),
+            SoldElsewhere(3, Customers()[2], second, transport, invoice,
+                          QString::number(account + 1))};
+        QTemporaryDir stick;
+        if (!stick.isValid() ||
+            !plat::WriteLines(stick.filePath(day + QStringLiteral(".txt")), lines))
+            return;
+        steps.append(QStringLiteral("a day %1 brought in with \"Copia da..\" (invoices %2-%3, "
+                                    "transport documents %4-%5, accounts %6-%7), not opened")
+                         .arg(day)
+                         .arg(invoice)
+                         .arg(invoice + 1)
+                         .arg(transport)
+                         .arg(transport + 1)
+                         .arg(account)
+                         .arg(account + 1));
+        closing = true;
+        e.close();
+        flushDeletes();
+        if (FormLoaded<Edita>()) return;
+        const QString root = stick.path();
+        plat::SetVolumeSource([root] {
+            return QList<plat::Volume>{{QStringLiteral("CHIAVETTA"), root}};
+        });
+        DialogScript::modal([](QWidget* w) {
+            if (auto* chooser = qobject_cast<xdisk*>(w)) {
+                chooser->List1->setCurrentRow(0);
+                chooser->Command1->click();
+            }
+        });
+        B_Inizio& f = choose(day.mid(6), DateOf(day).month() - 1, day.left(4));
+        f.Command18_Click();
+        plat::SetVolumeSource({});
+        const bool broughtIn = QFile::exists(path);
+        if (broughtIn) {
+            // Its numbers are documents of another machine: the agent brought them.
+            ceiling.allow(QStringLiteral("FAT"), invoice + 1);
+            ceiling.allow(QStringLiteral("DDT"), transport + 1);
+            ceiling.allow(QStringLiteral("CV"), account + 1);
+        }
+        // A day brought in counts at once: the latest year's counters stand
+        // at its numbers before any day is opened.
+        if (broughtIn && year() == countersYear()) {
+            const std::map<QString, qint64> counters = ReadCounters(countersFile());
+            const std::pair<const char*, qint64> carried[] = {
+                {"FAT", invoice + 1}, {"DDT", transport + 1}, {"CV", account + 1}};
+            for (const auto& [kind, number] : carried) {
+                const auto it = counters.find(QString::fromLatin1(kind));
+                if (it != counters.end() && it->second < number &&
+                    !(model.manualAccounts && QString::fromLatin1(kind) == QStringLiteral("CV")))
+                    model.fail(QStringLiteral("a day brought in does not count at once: ") +
+                                   QString::fromLatin1(kind),
+                               QStringLiteral("%1 carries %2, the counter stands at %3")
+                                   .arg(day)
+                                   .arg(number)
+                                   .arg(it->second),
+                               false);
+            }
+        }
+        openTheDay();
+        if (FormLoaded<Edita>()) TheEditor().Check12->setChecked(true);
+    }
+
     // A day typed on another machine brought in: a later day of the year
     // whose sales carry invoice and transport numbers above this folder's
     // counters, for customers of their own, opened and saved.
@@ -4128,18 +4377,10 @@ protected:
         const QString path =
             folder + QLatin1Char('/') + year() + QLatin1Char('/') + next + QStringLiteral(".txt");
         if (QFile::exists(path)) return;
-        // Above what this folder's documents carry: a number typed or given
-        // on the open day's rows counts before the save brings its counter up,
-        // and the year's files count on their own: a counter whose line
-        // cannot be read stands at 0 in the program, which then gives no
-        // number at all, while earlier days carry them.
-        const auto above = [this](NumberCounter counter, const QString& kind) {
-            return std::max(qint64(SettledLastNumber(counter, HighestDayNumber(counter))),
-                            model.highestCarried(folder, dayKey, kind));
-        };
-        const qint64 invoice = above(NumberCounter::Invoice, QStringLiteral("FAT")) + 1 + pick(5);
+        const qint64 invoice =
+            aboveTheYear(NumberCounter::Invoice, QStringLiteral("FAT")) + 1 + pick(5);
         const qint64 transport =
-            above(NumberCounter::TransportDoc, QStringLiteral("DDT")) + 1 + pick(5);
+            aboveTheYear(NumberCounter::TransportDoc, QStringLiteral("DDT")) + 1 + pick(5);
         steps.append(QStringLiteral("a day %1 brought in from another folder with invoices %2-%3 "
                                     "and transport documents %4-%5, opened and saved")
                          .arg(next)
@@ -4148,24 +4389,10 @@ protected:
                          .arg(transport)
                          .arg(transport + 1));
         QStringList lines;
-        for (int i = 0; i < 2; ++i) {
-            const Party& c = Customers()[size_t(i + 2)];
-            QStringList f(DayField::Count);
-            f[DayField::RowNumber - 1] = QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0'));
-            f[DayField::Supplier - 1] = QString::fromLatin1(Suppliers()[0].name);
-            f[DayField::CustomerName - 1] = c.name;
-            f[DayField::CustomerCode - 1] = c.code;
-            f[DayField::Species - 1] = QStringLiteral("ORATA");
-            f[DayField::Weight - 1] = QStringLiteral("2,000");
-            f[DayField::Price - 1] = QStringLiteral("9,00");
-            f[DayField::VatRate - 1] = QStringLiteral("10");
-            f[DayField::AccountNumber - 1] = QStringLiteral("9999");
-            f[DayField::TransportDocNumber - 1] =
-                QStringLiteral("%1").arg(transport + i, 3, 10, QLatin1Char('0'));
-            f[DayField::InvoiceNumber - 1] =
-                QStringLiteral("%1").arg(invoice + i, 5, 10, QLatin1Char('0'));
-            lines.append(f.join(QLatin1Char('\t')));
-        }
+        for (int i = 0; i < 2; ++i)
+            lines.append(SoldElsewhere(i + 1, Customers()[size_t(i + 2)],
+                                       QString::fromLatin1(Suppliers()[0].name), transport + i,
+                                       invoice + i, QStringLiteral("9999")));
         if (!writeAsTheAgent(path, lines)) return;
         // Its numbers are documents of another machine: the agent brought them.
         ceiling.allow(QStringLiteral("FAT"), invoice + 1);
@@ -4195,6 +4422,13 @@ protected:
         Edita& e = TheEditor();
         registerAtStep = registerFile();
         registeredAtStep = RegisteredDocuments(registerAtStep);
+        if (yearDay && years.chance(12)) {
+            if (years.chance(30))
+                broughtInByCopy(e);
+            else
+                otherYearsDay(e);
+            return;
+        }
         int kill = -1;
         if (chance(8)) {
             kill = pick(6);
@@ -4327,6 +4561,8 @@ protected:
     bool runDay(unsigned seed, int count) {
         rng.seed(seed);
         afterKills.rng.seed(~seed);
+        years.rng.seed(seed * 2654435761u + 97u);
+        yearDay = years.chance(35);
         if (qEnvironmentVariableIsSet("VELMO_SHOW_STEPS")) fprintf(stderr, "DAY %u\n", seed);
         freshFolder();
         check();
