@@ -3587,6 +3587,11 @@ protected:
         if (later <= 0) return;
         const QString next = QString::fromLatin1(kDays[at + 1 + pick(later)]);
         steps.append(QStringLiteral("close the day, open %1").arg(next));
+        switchDay(e, next, [this] { openTheDay(); });
+    }
+
+    // The open day closed and `next` opened by `open` on the start form.
+    void switchDay(Edita& e, const QString& next, const std::function<void()>& open) {
         closing = true;
         e.close();
         flushDeletes();
@@ -3597,7 +3602,7 @@ protected:
         sameYear = next.left(4) == year();
         dayKey = next;
         setToday();
-        openTheDay();
+        open();
         if (FormLoaded<Edita>()) TheEditor().Check12->setChecked(true);
     }
 
@@ -4248,20 +4253,8 @@ protected:
         if (next == dayKey) return;
         steps.append(QStringLiteral("close the day, open %1 (today %2)")
                          .arg(next, std::max(todayKey, next)));
-        closing = true;
-        e.close();
-        flushDeletes();
-        if (FormLoaded<Edita>()) return;
-        check();
-        begin();
-        sameYear = next.left(4) == year();
-        dayKey = next;
-        setToday();
-        if (!newYearBegun && years.chance(70))
-            openTheNewYear();
-        else
-            openTheDay();
-        if (FormLoaded<Edita>()) TheEditor().Check12->setChecked(true);
+        const bool reset = !newYearBegun && years.chance(70);
+        switchDay(e, next, [this, reset] { reset ? openTheNewYear() : openTheDay(); });
     }
 
     // The new year's first day opened with every last-number box set to 0.
