@@ -245,7 +245,7 @@ bool writeDayBookOnce(bool withLastNumbers) {
     // printed moves nothing. A counter is never lowered here, and a day of
     // an earlier year moves none.
     CounterRaises carried;
-    if (!Paths().LastNumbersFilePath.isEmpty() && OpenDayOfCountersYear()) {
+    if (!Paths().LastNumbersFilePath.isEmpty()) {
         QList<LedgerDocument> documents = std::move(day.documents);
         for (const IssuedDocument& d : UnsavedIssuedDocuments())
             documents.append({d.kind, d.number, d.party, Day().DayKey});

@@ -4248,13 +4248,22 @@ protected:
             if (QString::fromLatin1(d).left(4) < newYearDay.left(4))
                 oldDays.append(QString::fromLatin1(d));
         const bool newYearBegun = QDir(folder).exists(newYearDay.left(4));
-        const QString next =
-            year() == newYearDay.left(4) ? oldDays[years.pick(int(oldDays.size()))] : newYearDay;
+        // The old year's last day most often: a sale forgotten there.
+        const QString next = year() != newYearDay.left(4) ? newYearDay
+                             : years.chance(60)           ? oldDays.last()
+                                                : oldDays[years.pick(int(oldDays.size()))];
         if (next == dayKey) return;
         steps.append(QStringLiteral("close the day, open %1 (today %2)")
                          .arg(next, std::max(todayKey, next)));
         const bool reset = !newYearBegun && years.chance(70);
+        const bool forgotten = next.left(4) < newYearDay.left(4) && years.chance(60);
         switchDay(e, next, [this, reset] { reset ? openTheNewYear() : openTheDay(); });
+        if (forgotten && dayKey == next && FormLoaded<Edita>()) {
+            check();
+            begin();
+            typeLine(TheEditor());
+            steps.last() += QStringLiteral(" [forgotten on a day of the old year]");
+        }
     }
 
     // The new year's first day opened with every last-number box set to 0.

@@ -3,6 +3,7 @@
 // wording, a day copied out to a stand-in stick and back byte for byte, the
 // check of the day boxes and the report of a copy that fails.
 
+#include "../store/CountersTestSupport.h"
 #include "StartTestSupport.h"
 
 #include "core/Files.h"
@@ -13,6 +14,8 @@
 #include "start/DayTransfer.h"
 #include "start/ProgramStart.h"
 #include "start/xdisk.h"
+#include "store/NumberOwners.h"
+#include "store/YearLedger.h"
 
 #include <QAction>
 #include <QApplication>
@@ -437,6 +440,72 @@ TEST_F(TransferButtonsTest, AMouseExportCopiesTheChosenDay) {
     EXPECT_EQ(stickBytes(QStringLiteral("20261210.txt")), QByteArray("riga\r\n"));
     EXPECT_TRUE(DialogScript::messages().last().contains(
         QString::fromUtf8("è stato copiato (esportato) in ")));
+}
+
+// A day numbered on another machine counts as soon as it is brought in,
+// without being opened: the latest year's counters go up to its numbers
+// (its accounts too), the agent is told what moved, and a number it carries
+// is not proposed again. A day of an earlier year moves nothing.
+TEST_F(TransferTest, ADayBroughtInCountsAtOnceAndSaysWhatMoved) {
+    struct Case {
+        const char* what;
+        const char* day; // dd, month index, yyyy of the day brought in
+        int month;
+        const char* year;
+        QStringList counters; // account, transport, credit note, invoice after
+        QStringList told;
+    };
+    const QString tail = QString::fromUtf8(", il numero più alto del giorno copiato e dell'anno.");
+    const Case cases[] = {
+        {"a day of this year",
+         "15",
+         11,
+         "2026",
+         {"95", "106", "3", "80"},
+         {QStringLiteral("L'ultimo numero di conto vendita passa da 57 a 95") + tail,
+          QStringLiteral("L'ultimo numero di DDT passa da 100 a 106") + tail,
+          QStringLiteral("L'ultimo numero di fattura passa da 70 a 80") + tail}},
+        {"a day of the year before", "15", 11, "2025", {"57", "100", "3", "70"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetSystemDate(QDate(2026, 12, 16));
+        Vals().Today = QDate(2026, 12, 16);
+        QDir(app.file(QStringLiteral("2025"))).removeRecursively();
+        QDir(app.file(QStringLiteral("2026"))).removeRecursively();
+        ForgetYearLedgers();
+        ASSERT_TRUE(QDir().mkpath(app.file(QStringLiteral("2025"))));
+        ASSERT_NO_FATAL_FAILURE(
+            UseDayWithCounters(app, QStringLiteral("20261216"), {"57", "100", "3", "70"}));
+        const QString name = QString::fromLatin1(c.year) + QStringLiteral("12") +
+                             QString::fromLatin1(c.day) + QStringLiteral(".txt");
+        QFile onStick(stickFile(name));
+        ASSERT_TRUE(onStick.open(QIODevice::WriteOnly));
+        onStick.write(DayFileBytes({NumberedSale("COOP", "00130", "105", "00071", "91"),
+                                    NumberedSale("DELTA", "00131", "106", "00080", "95")}));
+        onStick.close();
+
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK);
+        chooseEntry(0);
+        transfer(TransferDirection::Import, TransferWording::Button, QString::fromLatin1(c.day),
+                 c.month, QString::fromLatin1(c.year));
+        ASSERT_TRUE(app.exists(QString::fromLatin1(c.year) + QLatin1Char('/') + name));
+        QStringList counters;
+        ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &counters));
+        EXPECT_EQ(counters.mid(1), c.counters);
+        const QStringList told = DialogScript::messages().last().split(QStringLiteral("\r\n"));
+        for (const QString& line : c.told)
+            EXPECT_TRUE(told.contains(line)) << told.join(" | ").toStdString();
+        EXPECT_FALSE(told.join(QString()).contains(QStringLiteral("passa da")) && c.told.isEmpty())
+            << told.join(" | ").toStdString();
+        // Not opened, and still no number it carries is proposed again.
+        if (!c.told.isEmpty()) {
+            EXPECT_EQ(
+                FirstNumberFreeFor({IssuedKind::Invoice, 80, QStringLiteral("00140"), {}}, 99999),
+                81);
+        }
+    }
 }
 
 } // namespace
