@@ -210,9 +210,30 @@ bool AssembleDocument(const TextTable& dayBook, const TextTable& entries, int ro
 
 namespace {
 
+// A document of the run as its steps know it: its composition, and what the
+// register, the counters, the page files and the report take from it, read
+// once from the document as listed.
+struct RunDocument {
+    const BatchDocument* composed = nullptr;
+    LedgerDocument id;       // kind, number (0: none), customer code, day
+    bool numberRead = false; // the listed number reads as a number
+    QString key;             // CustomerDocumentKey
+    std::optional<qint32> number() const {
+        return numberRead ? std::optional<qint32>(id.number) : std::nullopt;
+    }
+};
+
+RunDocument readRunDocument(const BatchDocument& doc) {
+    const std::optional<qint32> number = DocumentNumberValue(doc.number);
+    return {&doc,
+            {IssuedKindOf(doc.kind), number.value_or(0), doc.code, Day().DayKey},
+            number.has_value(),
+            CustomerDocumentKey(doc.kind, doc.code)};
+}
+
 // A document queued for its page files.
 struct Queued {
-    const BatchDocument* doc;
+    const RunDocument* doc;
     QString name;
     QList<int> files;
     // The page files' bytes, composed as the document is first queued
@@ -230,7 +251,7 @@ struct Attempt {
     QList<Queued> tried;
     // The documents whose own file failed, with its errors; the errors
     // of every document's files.
-    QHash<const BatchDocument*, QStringList> alone, errors;
+    QHash<const RunDocument*, QStringList> alone, errors;
     QStringList groupTexts;
 };
 
@@ -240,7 +261,7 @@ struct Group {
     FolderChange change;
     // The pages in place and the documents made anew, should it go through.
     QSet<QString> keep, remade;
-    QHash<int, const BatchDocument*> owner; // batch index -> its document
+    QHash<int, const RunDocument*> owner; // batch index -> its document
 };
 
 // One run of WriteDocumentBatch, step by step: what each step leaves for
@@ -262,7 +283,7 @@ public:
 
 private:
     bool stop(const QString& why);
-    void issued(const BatchDocument& doc);
+    void issued(const RunDocument& doc);
     void failDocument(const Queued& q, const QString& why);
     void failWith(const Queued& q, const Attempt& a);
     Attempt attempt(const QList<Queued>& docs);
@@ -276,9 +297,10 @@ private:
     const BatchOptions& options_;
     DocumentOutcomes& outcomes_;
     BatchResult result_;
+    QList<RunDocument> read_; // each document as read once, in order
     QList<IssuingDocument> issuing_;
     QList<Queued> pending_; // the documents that go to page files
-    QList<const BatchDocument*> toPrint_;
+    QList<const RunDocument*> toPrint_;
     FailureSummary pageFailures_{QStringLiteral("Documenti non scritti")};
     QHash<QString, ListedDocument>* printedNow_ = nullptr;
     QStringList printedLatest_; // first-page names of the documents printed now
@@ -298,6 +320,9 @@ private:
 DocumentRun::DocumentRun(const QList<BatchDocument>& docs, const BatchOptions& options,
                          DocumentOutcomes& outcomes)
     : docs_(docs), options_(options), outcomes_(outcomes) {
+    read_.reserve(docs.size());
+    for (const BatchDocument& doc : docs)
+        read_.append(readRunDocument(doc));
     // Every number is on disk, the rows marked and the counters raised in one
     // save, before anything reaches paper or a page file. Each fingerprint is
     // of its own document's composition, let go once its prints are taken.
@@ -323,7 +348,11 @@ bool DocumentRun::issueNumbers(TextTable& dayBook, plat::ReplaceAnswers& answers
                     QStringLiteral("Nessun documento è stato stampato o scritto."));
     plat::AtomicBatch::Step(QStringLiteral("numeri"));
     bool cancelled = false;
-    if (!IssueDocumentNumbers(dayBook, issuing_, options_.saveDay, &cancelled))
+    QList<LedgerDocument> ids;
+    ids.reserve(read_.size());
+    for (const RunDocument& d : read_)
+        ids.append(d.id);
+    if (!IssueDocumentNumbers(dayBook, issuing_, ids, options_.saveDay, &cancelled))
         return stop(cancelled ? QStringLiteral("Nessun documento è stato stampato o scritto.")
                               : QStringLiteral("Il file del giorno non è stato salvato: "
                                                "nessun documento è stato stampato o scritto."));
@@ -331,26 +360,28 @@ bool DocumentRun::issueNumbers(TextTable& dayBook, plat::ReplaceAnswers& answers
 }
 
 void DocumentRun::sortDocuments() {
-    for (const BatchDocument& doc : docs_) {
+    for (const RunDocument& d : read_) {
+        const BatchDocument& doc = *d.composed;
         if (options_.printerFor(doc.kind)) {
-            toPrint_ << &doc;
+            toPrint_ << &d;
             continue;
         }
         QString why;
-        const QString name = DocumentPageFileName(doc.code, doc.kind, doc.data, &why);
+        const QString name = DocumentPageFileName(doc.code, doc.kind, doc.data, d.number(), &why);
         if (name.isEmpty()) {
             pageFailures_.add(documentProblem(doc, why));
             outcomes_.notProduced(doc.kind, doc.code);
             ++result_.notProduced;
             continue;
         }
-        pending_ << Queued{&doc, name, {}, {}};
+        pending_ << Queued{&d, name, {}, {}};
     }
 }
 
-void DocumentRun::issued(const BatchDocument& doc) {
+void DocumentRun::issued(const RunDocument& d) {
+    const BatchDocument& doc = *d.composed;
     outcomes_.produced(doc.kind, doc.code);
-    NoteIssuedDocument(doc.kind, doc.code, doc.number);
+    NoteIssuedDocument(d.key, doc.number);
     ++(doc.kind == DocumentKind::Invoice ? result_.invoices : result_.creditNotes);
 }
 
@@ -365,7 +396,8 @@ void DocumentRun::printOnPaper() {
     // fails is told once for the run, with what it did and did not print.
     if (toPrint_.isEmpty()) return;
     plat::PrintRun run;
-    for (const BatchDocument* doc : toPrint_) {
+    for (const RunDocument* d : toPrint_) {
+        const BatchDocument* doc = d->composed;
         plat::AtomicBatch::Step(QStringLiteral("stampa ") + doc->number);
         // The layouts print the current customer: every document of the run
         // was assembled before the first print.
@@ -378,8 +410,8 @@ void DocumentRun::printOnPaper() {
             continue;
         }
         run.Printed(PrintedDocumentText(doc->kind, doc->number, doc->code, doc->data.Party.Name));
-        issued(*doc);
-        const QString name = DocumentPageFileName(doc->code, doc->kind, doc->data);
+        issued(*d);
+        const QString name = DocumentPageFileName(doc->code, doc->kind, doc->data, d->number());
         const PageFileName n = ParsePageFileName(FileNameOfPath(name));
         if (n.valid) {
             printedNow.insert(CustomerDocumentKey(n),
@@ -389,7 +421,7 @@ void DocumentRun::printOnPaper() {
             // as its archive copy.
             printedLatest_ << name;
         } else {
-            printedAnew_.insert(CustomerDocumentKey(doc->kind, doc->code));
+            printedAnew_.insert(d->key);
         }
     }
     printFailure_ = run.FailureText();
@@ -397,8 +429,8 @@ void DocumentRun::printOnPaper() {
 
 void DocumentRun::failDocument(const Queued& q, const QString& why) {
     // The document keeps its number: printing it again gives the same.
-    pageFailures_.add(documentProblem(*q.doc, why));
-    outcomes_.notProduced(q.doc->kind, q.doc->code);
+    pageFailures_.add(documentProblem(*q.doc->composed, why));
+    outcomes_.notProduced(q.doc->composed->kind, q.doc->composed->code);
     ++result_.notProduced;
 }
 
@@ -411,9 +443,10 @@ void DocumentRun::queueDocumentPages(plat::AtomicBatch& batch, const QList<Queue
     for (Queued q : docs) {
         QString why;
         if (q.pages.isEmpty())
-            q.pages = DocumentPageFiles(q.doc->data, q.doc->kind, q.doc->context);
-        if (!QueueComposedDocumentPages(batch, q.name, q.pages, q.doc->context.CustCode, &q.files,
-                                        &why, g.index)) {
+            q.pages = DocumentPageFiles(q.doc->composed->data, q.doc->composed->kind,
+                                        q.doc->composed->context);
+        if (!QueueComposedDocumentPages(batch, q.name, q.pages, q.doc->composed->context.CustCode,
+                                        &q.files, &why, g.index)) {
             failDocument(q, why);
             continue;
         }
@@ -431,7 +464,7 @@ void DocumentRun::queueDocumentPages(plat::AtomicBatch& batch, const QList<Queue
                 g.owner.insert(note, q.doc);
             g.change.latest << FileNameOfPath(first);
         }
-        g.remade.insert(CustomerDocumentKey(q.doc->kind, q.doc->code));
+        g.remade.insert(q.doc->key);
         a.tried << q;
     }
 }
@@ -475,9 +508,9 @@ void DocumentRun::queueReport(plat::AtomicBatch& batch, Group& g, Attempt& a) {
     if (reportPath_.isEmpty()) return;
     QHash<QString, ListedDocument> printed = *printedNow_;
     for (const Queued& q : a.tried)
-        printed.remove(CustomerDocumentKey(q.doc->kind, q.doc->code));
+        printed.remove(q.doc->key);
     for (const Queued& q : written_)
-        printed.remove(CustomerDocumentKey(q.doc->kind, q.doc->code));
+        printed.remove(q.doc->key);
     QList<ListedDocument> printedInvoices, printedCreditNotes;
     QStringList keys = printed.keys();
     keys.sort();
@@ -522,7 +555,7 @@ Attempt DocumentRun::attempt(const QList<Queued>& docs) {
     a.groupTexts = GroupFailureTexts(batch);
     for (int i = 0; i < batch.size(); ++i) {
         if (batch.ok(i)) continue;
-        const BatchDocument* doc = g.owner.value(i);
+        const RunDocument* doc = g.owner.value(i);
         if (doc) a.errors[doc] << batch.error(i);
         if (KeptForItsGroup(batch, i)) continue;
         if (doc)
@@ -619,9 +652,9 @@ void DocumentRun::tellStopped(const Attempt& stoppedBy, const QList<QList<Queued
 void DocumentRun::noteWritten() {
     for (const Queued& q : written_) {
         result_.written << q.name;
-        if (q.doc->kind == DocumentKind::Invoice) result_.writtenInvoices << q.name;
+        if (q.doc->composed->kind == DocumentKind::Invoice) result_.writtenInvoices << q.name;
         issued(*q.doc);
-        printedNow_->remove(CustomerDocumentKey(q.doc->kind, q.doc->code));
+        printedNow_->remove(q.doc->key);
     }
     QStringList told = pageFailures_.texts();
     if (!printFailure_.isEmpty()) told << printFailure_;
