@@ -720,24 +720,28 @@ std::optional<BatchDocument> PrepareDocument(const TextTable& dayBook, const Tex
     return std::move(c->doc);
 }
 
-BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
-                             const TextTable& creditNotes, const QString& folder,
-                             const DocumentRunSteps& steps, DocumentOutcomes& outcomes) {
-    const DocumentRowIndex index = IndexDocumentRows(dayBook);
-    const CustomerCodeIndex customers(Data().Customers);
-    // Every document is assembled first; the pages of all of them then reach
-    // the disk together, replacing the earlier ones only once they are there.
+namespace {
+
+// The documents of a whole run, prepared and composed.
+struct PreparedRun {
+    QList<BatchDocument> docs;
+    int leftOut = 0; // entries told and left out before the batch
+};
+
+// The entries of both lists checked, and their customers asked about, in
+// list order, the credit notes first; the documents then composed one by one.
+PreparedRun prepareRunDocuments(const TextTable& dayBook, const TextTable& invoices,
+                                const TextTable& creditNotes, const DocumentRowIndex& index,
+                                const DocumentRunSteps& steps, DocumentOutcomes& outcomes) {
+    PreparedRun run;
+    QList<BatchDocument>& docs = run.docs;
     // The documents, and beside each the rows collected for it and its
     // reference, until it is composed.
-    QList<BatchDocument> docs;
     std::vector<TextTable> rows;
     QStringList references;
     const int most = EntryCount(creditNotes) + EntryCount(invoices);
     docs.reserve(most);
     rows.reserve(size_t(most));
-    int leftOut = 0; // entries told and left out before the batch
-    // The entries are checked, and their customers asked about, in list
-    // order; the documents are then composed one by one.
     auto prepareAll = [&](const TextTable& entries, DocumentKind kind) {
         for (int row = 1; row <= EntryCount(entries); ++row) {
             if (auto c = collectEntry(dayBook, entries, row, kind, &index, steps, outcomes)) {
@@ -745,14 +749,14 @@ BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
                 rows.push_back(std::move(c->rows));
                 references.append(c->reference);
             } else if (outcomes.failed(kind, entries(EntryField::Code, row))) {
-                ++leftOut;
+                ++run.leftOut;
             }
         }
     };
     if (EntryCount(creditNotes) > 0) {
         if (FirstBadCreditNoteNumber(creditNotes) > 0) {
             steps.problem(BadCreditNoteNumbersText());
-            leftOut += EntryCount(creditNotes);
+            run.leftOut += EntryCount(creditNotes);
         } else {
             prepareAll(creditNotes, DocumentKind::CreditNote);
         }
@@ -765,24 +769,43 @@ BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
         composeDocument(&docs[i], rows[size_t(i)], references.at(i), values);
         rows[size_t(i)] = TextTable();
     }
+    return run;
+}
+
+// The documents a whole run keeps listed. The lists may be a part of the
+// day (the excluded customers only, the restaurants only, or all but the
+// excluded): the run withdraws only a document whose customer has no rows
+// of its kind left in the day, never one the lists merely leave out.
+QSet<QString> listedDocumentKeys(const TextTable& dayBook, const TextTable& invoices,
+                                 const TextTable& creditNotes) {
+    QSet<QString> listed = DayDocumentKeys(dayBook);
+    for (int r = 1; r <= EntryCount(invoices); ++r)
+        listed.insert(CustomerDocumentKey(DocumentKind::Invoice, invoices(EntryField::Code, r)));
+    for (int r = 1; r <= EntryCount(creditNotes); ++r)
+        listed.insert(
+            CustomerDocumentKey(DocumentKind::CreditNote, creditNotes(EntryField::Code, r)));
+    return listed;
+}
+
+} // namespace
+
+BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
+                             const TextTable& creditNotes, const QString& folder,
+                             const DocumentRunSteps& steps, DocumentOutcomes& outcomes) {
+    const DocumentRowIndex index = IndexDocumentRows(dayBook);
+    const CustomerCodeIndex customers(Data().Customers);
+    // Every document is assembled first; the pages of all of them then reach
+    // the disk together, replacing the earlier ones only once they are there.
+    const PreparedRun run =
+        prepareRunDocuments(dayBook, invoices, creditNotes, index, steps, outcomes);
 
     ShowProgressCaption(QStringLiteral("Scrittura dei documenti..."));
     BatchOptions options = steps.batchOptions(folder);
     options.wholeRun = true;
     options.writeReport = true;
-    // The lists may be a part of the day (the excluded customers only, the
-    // restaurants only, or all but the excluded): the run withdraws only a
-    // document whose customer has no rows of its kind left in the day, never
-    // one the lists merely leave out.
-    options.listed = DayDocumentKeys(dayBook);
-    for (int r = 1; r <= EntryCount(invoices); ++r)
-        options.listed.insert(
-            CustomerDocumentKey(DocumentKind::Invoice, invoices(EntryField::Code, r)));
-    for (int r = 1; r <= EntryCount(creditNotes); ++r)
-        options.listed.insert(
-            CustomerDocumentKey(DocumentKind::CreditNote, creditNotes(EntryField::Code, r)));
-    BatchResult result = WriteDocumentBatch(docs, options, dayBook, outcomes);
-    result.notProduced += leftOut;
+    options.listed = listedDocumentKeys(dayBook, invoices, creditNotes);
+    BatchResult result = WriteDocumentBatch(run.docs, options, dayBook, outcomes);
+    result.notProduced += run.leftOut;
     // A day file that could not be saved has said so itself.
     if (!result.stopped)
         for (const QString& why : result.problems)
