@@ -275,9 +275,14 @@ public:
     bool issueNumbers(TextTable& dayBook, plat::ReplaceAnswers& answers);
     // Each document to its printer or to its page files.
     void sortDocuments();
+    // The documents of a graphic layout on paper.
     void printOnPaper();
+    // The new pages, the notes and the report in place as one group (the
+    // documents again without one whose own file fails).
     void writePageGroups();
+    // The documents written noted as issued; the problems in the order told.
     void noteWritten();
+    // The pages that no longer stand for a document, once the group is in.
     void removeStalePages();
     const BatchResult& result() const { return result_; }
 
@@ -694,6 +699,7 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
     std::optional<CustomerCodeIndex> customers;
     if (docs.size() > 1 && !CustomerCodeIndex::of(Data().Customers))
         customers.emplace(Data().Customers);
+    // Each document read once (kind, number, customer, day) and fingerprinted.
     DocumentRun run(docs, options, outcomes);
     // The answers about files that cannot be read hold until the report is
     // written.
