@@ -208,117 +208,370 @@ bool AssembleDocument(const TextTable& dayBook, const TextTable& entries, int ro
     return true;
 }
 
-BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOptions& options,
-                               TextTable& dayBook, DocumentOutcomes& outcomes) {
-    BatchResult result;
-    // Each document's customer is looked up again as it goes to paper.
-    std::optional<CustomerCodeIndex> customers;
-    if (docs.size() > 1 && !CustomerCodeIndex::of(Data().Customers))
-        customers.emplace(Data().Customers);
+namespace {
 
+// A document of the run as its steps know it: its composition, and what the
+// register, the counters, the page files and the report take from it, read
+// once from the document as listed.
+struct RunDocument {
+    const BatchDocument* composed = nullptr;
+    LedgerDocument id;       // kind, number (0: none), customer code, day
+    bool numberRead = false; // the listed number reads as a number
+    QString key;             // CustomerDocumentKey
+    std::optional<qint32> number() const {
+        return numberRead ? std::optional<qint32>(id.number) : std::nullopt;
+    }
+};
+
+RunDocument readRunDocument(const BatchDocument& doc) {
+    const std::optional<qint32> number = DocumentNumberValue(doc.number);
+    return {&doc,
+            {IssuedKindOf(doc.kind), number.value_or(0), doc.code, Day().DayKey},
+            number.has_value(),
+            CustomerDocumentKey(doc.kind, doc.code)};
+}
+
+// A document queued for its page files.
+struct Queued {
+    const RunDocument* doc;
+    QString name;
+    QList<int> files;
+    // The page files' bytes, composed as the document is first queued
+    // and kept for every further attempt to write them.
+    QList<QByteArray> pages;
+};
+
+// One commit of some of the documents with the notes and the report.
+struct Attempt {
+    bool committed = false;
+    bool leftForTheNextStart = false;
+    bool othersFailed = false; // a file of no document failed on its own
+    bool hasReport = false;
+    bool marksCleanUp = false; // its group marks a clean-up owed
+    QList<Queued> tried;
+    // The documents whose own file failed, with its errors; the errors
+    // of every document's files.
+    QHash<const RunDocument*, QStringList> alone, errors;
+    QStringList groupTexts;
+};
+
+// What one group puts in place, gathered before its commit.
+struct Group {
+    int index = 0; // the batch's group
+    FolderChange change;
+    // The pages in place and the documents made anew, should it go through.
+    QSet<QString> keep, remade;
+    QHash<int, const RunDocument*> owner; // batch index -> its document
+};
+
+// One run of WriteDocumentBatch, step by step: what each step leaves for
+// the next, and the result.
+class DocumentRun {
+public:
+    DocumentRun(const QList<BatchDocument>& docs, const BatchOptions& options,
+                DocumentOutcomes& outcomes);
+    // The questions, then the one save of the numbers; false when the run
+    // stops there.
+    bool issueNumbers(TextTable& dayBook, plat::ReplaceAnswers& answers);
+    // Each document to its printer or to its page files.
+    void sortDocuments();
+    // The documents of a graphic layout on paper.
+    void printOnPaper();
+    // The new pages, the notes and the report in place as one group (the
+    // documents again without one whose own file fails).
+    void writePageGroups();
+    // The documents written noted as issued; the problems in the order told.
+    void noteWritten();
+    // The pages that no longer stand for a document, once the group is in.
+    void removeStalePages();
+    const BatchResult& result() const { return result_; }
+
+private:
+    bool stop(const QString& why);
+    void issued(const RunDocument& doc);
+    void failDocument(const Queued& q, const QString& why);
+    void failWith(const Queued& q, const Attempt& a);
+    Attempt attempt(const QList<Queued>& docs);
+    void queueDocumentPages(plat::AtomicBatch& batch, const QList<Queued>& docs, Group& g,
+                            Attempt& a);
+    void queueNotes(plat::AtomicBatch& batch, Group& g, Attempt& a);
+    void queueReport(plat::AtomicBatch& batch, Group& g, Attempt& a);
+    void tellStopped(const Attempt& stoppedBy, const QList<QList<Queued>>& toTry);
+
+    const QList<BatchDocument>& docs_;
+    const BatchOptions& options_;
+    DocumentOutcomes& outcomes_;
+    BatchResult result_;
+    QList<RunDocument> read_; // each document as read once, in order
+    QList<IssuingDocument> issuing_;
+    QList<Queued> pending_; // the documents that go to page files
+    QList<const RunDocument*> toPrint_;
+    FailureSummary pageFailures_{QStringLiteral("Documenti non scritti")};
+    QHash<QString, ListedDocument>* printedNow_ = nullptr;
+    QStringList printedLatest_; // first-page names of the documents printed now
+    QSet<QString> printedAnew_; // documents printed now under no page-file name
+    QString printFailure_;
+    QString reportPath_;
+    QList<Queued> written_;
+    PageFolder folder_;
+    // The pages in place (file names) and the documents made anew, over
+    // every commit that went through.
+    QSet<QString> keep_;
+    QSet<QString> remade_;
+    bool committed_ = false;
+    bool cleanUpMarked_ = false; // a committed group marked the clean-up owed
+};
+
+DocumentRun::DocumentRun(const QList<BatchDocument>& docs, const BatchOptions& options,
+                         DocumentOutcomes& outcomes)
+    : docs_(docs), options_(options), outcomes_(outcomes) {
+    read_.reserve(docs.size());
+    for (const BatchDocument& doc : docs)
+        read_.append(readRunDocument(doc));
     // Every number is on disk, the rows marked and the counters raised in one
     // save, before anything reaches paper or a page file. Each fingerprint is
     // of its own document's composition, let go once its prints are taken.
-    const QList<IssuingDocument> issuing = IssuingDocuments(docs, &BatchDocumentComposition);
-    auto stop = [&](const QString& why) {
-        for (const BatchDocument& doc : docs)
-            outcomes.notProduced(doc.kind, doc.code);
-        result.notProduced = int(docs.size());
-        result.stopped = true;
-        result.problems << why;
-        return result;
-    };
+    issuing_ = IssuingDocuments(docs, &BatchDocumentComposition);
+}
+
+bool DocumentRun::stop(const QString& why) {
+    for (const BatchDocument& doc : docs_)
+        outcomes_.notProduced(doc.kind, doc.code);
+    result_.notProduced = int(docs_.size());
+    result_.stopped = true;
+    result_.problems << why;
+    return false;
+}
+
+bool DocumentRun::issueNumbers(TextTable& dayBook, plat::ReplaceAnswers& answers) {
     // A report that cannot be read is asked about with the numbers'
     // questions, before anything is saved: its write, after the paper, asks
     // nothing.
-    plat::ReplaceAnswers answers;
     if (QString refused;
-        options.writeReport && !answers.Ask({IssuedDocumentsReportPath()}, &refused))
+        options_.writeReport && !answers.Ask({IssuedDocumentsReportPath()}, &refused))
         return stop(refused + CRLF +
                     QStringLiteral("Nessun documento è stato stampato o scritto."));
     plat::AtomicBatch::Step(QStringLiteral("numeri"));
     bool cancelled = false;
-    if (!IssueDocumentNumbers(dayBook, issuing, options.saveDay, &cancelled))
+    QList<LedgerDocument> ids;
+    ids.reserve(read_.size());
+    for (const RunDocument& d : read_)
+        ids.append(d.id);
+    if (!IssueDocumentNumbers(dayBook, issuing_, ids, options_.saveDay, &cancelled))
         return stop(cancelled ? QStringLiteral("Nessun documento è stato stampato o scritto.")
                               : QStringLiteral("Il file del giorno non è stato salvato: "
                                                "nessun documento è stato stampato o scritto."));
-    if (options.issued) options.issued();
+    return true;
+}
 
-    struct Queued {
-        const BatchDocument* doc;
-        QString name;
-        QList<int> files;
-        // The page files' bytes, composed as the document is first queued
-        // and kept for every further attempt to write them.
-        QList<QByteArray> pages;
-    };
-    QList<Queued> pending; // the documents that go to page files
-    QList<const BatchDocument*> toPrint;
-    FailureSummary pageFailures(QStringLiteral("Documenti non scritti"));
-    for (const BatchDocument& doc : docs) {
-        if (options.printerFor(doc.kind)) {
-            toPrint << &doc;
+void DocumentRun::sortDocuments() {
+    for (const RunDocument& d : read_) {
+        const BatchDocument& doc = *d.composed;
+        if (options_.printerFor(doc.kind)) {
+            toPrint_ << &d;
             continue;
         }
         QString why;
-        const QString name = DocumentPageFileName(doc.code, doc.kind, doc.data, &why);
+        const QString name = DocumentPageFileName(doc.code, doc.kind, doc.data, d.number(), &why);
         if (name.isEmpty()) {
-            pageFailures.add(documentProblem(doc, why));
-            outcomes.notProduced(doc.kind, doc.code);
-            ++result.notProduced;
+            pageFailures_.add(documentProblem(doc, why));
+            outcomes_.notProduced(doc.kind, doc.code);
+            ++result_.notProduced;
             continue;
         }
-        pending << Queued{&doc, name, {}, {}};
+        pending_ << Queued{&d, name, {}, {}};
     }
+}
 
-    auto issued = [&](const BatchDocument& doc) {
-        outcomes.produced(doc.kind, doc.code);
-        NoteIssuedDocument(doc.kind, doc.code, doc.number);
-        ++(doc.kind == DocumentKind::Invoice ? result.invoices : result.creditNotes);
-    };
-    QHash<QString, ListedDocument>& printedNow = printedThisRun();
-    QStringList printedLatest; // first-page names of the documents printed now
-    QSet<QString> printedAnew; // documents printed now under no page-file name
-    if (options.wholeRun)
+void DocumentRun::issued(const RunDocument& d) {
+    const BatchDocument& doc = *d.composed;
+    outcomes_.produced(doc.kind, doc.code);
+    NoteIssuedDocument(d.key, doc.number);
+    ++(doc.kind == DocumentKind::Invoice ? result_.invoices : result_.creditNotes);
+}
+
+void DocumentRun::printOnPaper() {
+    printedNow_ = &printedThisRun();
+    QHash<QString, ListedDocument>& printedNow = *printedNow_;
+    if (options_.wholeRun)
         for (auto it = printedNow.begin(); it != printedNow.end();)
-            it = options.listed.contains(it.key()) ? std::next(it) : printedNow.erase(it);
+            it = options_.listed.contains(it.key()) ? std::next(it) : printedNow.erase(it);
     // Paper comes first: the notes that a graphic print is its document's
     // latest go to disk with the pages and the report below. A printer that
     // fails is told once for the run, with what it did and did not print.
-    QString printFailure;
-    if (!toPrint.isEmpty()) {
-        plat::PrintRun run;
-        for (const BatchDocument* doc : toPrint) {
-            plat::AtomicBatch::Step(QStringLiteral("stampa ") + doc->number);
-            // The layouts print the current customer: every document of the run
-            // was assembled before the first print.
-            FindDocumentCustomer(Data().Customers, doc->code);
-            if (!options.printerFor(doc->kind)(*doc)) {
-                run.NotPrinted(
-                    PrintedDocumentText(doc->kind, doc->number, doc->code, doc->data.Party.Name));
-                outcomes.notProduced(doc->kind, doc->code);
-                ++result.notProduced;
-                continue;
-            }
-            run.Printed(
+    if (toPrint_.isEmpty()) return;
+    plat::PrintRun run;
+    for (const RunDocument* d : toPrint_) {
+        const BatchDocument* doc = d->composed;
+        plat::AtomicBatch::Step(QStringLiteral("stampa ") + doc->number);
+        // The layouts print the current customer: every document of the run
+        // was assembled before the first print.
+        FindDocumentCustomer(Data().Customers, doc->code);
+        if (!options_.printerFor(doc->kind)(*doc)) {
+            run.NotPrinted(
                 PrintedDocumentText(doc->kind, doc->number, doc->code, doc->data.Party.Name));
-            issued(*doc);
-            const QString name = DocumentPageFileName(doc->code, doc->kind, doc->data);
-            const PageFileName n = ParsePageFileName(FileNameOfPath(name));
-            if (n.valid) {
-                printedNow.insert(CustomerDocumentKey(n),
-                                  {n.Code, n.Number, n.Day, n.Agent, n.Amount, QString()});
-                // Its earlier pages give way once the print is noted as the
-                // latest; pages of this very print (same number and amount) stay
-                // as its archive copy.
-                printedLatest << name;
-            } else {
-                printedAnew.insert(CustomerDocumentKey(doc->kind, doc->code));
-            }
+            outcomes_.notProduced(doc->kind, doc->code);
+            ++result_.notProduced;
+            continue;
         }
-        printFailure = run.FailureText();
+        run.Printed(PrintedDocumentText(doc->kind, doc->number, doc->code, doc->data.Party.Name));
+        issued(*d);
+        const QString name = DocumentPageFileName(doc->code, doc->kind, doc->data, d->number());
+        const PageFileName n = ParsePageFileName(FileNameOfPath(name));
+        if (n.valid) {
+            printedNow.insert(CustomerDocumentKey(n),
+                              {n.Code, n.Number, n.Day, n.Agent, n.Amount, QString()});
+            // Its earlier pages give way once the print is noted as the
+            // latest; pages of this very print (same number and amount) stay
+            // as its archive copy.
+            printedLatest_ << name;
+        } else {
+            printedAnew_.insert(d->key);
+        }
     }
+    printFailure_ = run.FailureText();
+}
 
+void DocumentRun::failDocument(const Queued& q, const QString& why) {
+    // The document keeps its number: printing it again gives the same.
+    pageFailures_.add(documentProblem(*q.doc->composed, why));
+    outcomes_.notProduced(q.doc->composed->kind, q.doc->composed->code);
+    ++result_.notProduced;
+}
+
+void DocumentRun::failWith(const Queued& q, const Attempt& a) {
+    failDocument(q, a.alone.value(q.doc, a.errors.value(q.doc)).join(CRLF));
+}
+
+void DocumentRun::queueDocumentPages(plat::AtomicBatch& batch, const QList<Queued>& docs, Group& g,
+                                     Attempt& a) {
+    for (Queued q : docs) {
+        QString why;
+        if (q.pages.isEmpty())
+            q.pages = DocumentPageFiles(q.doc->composed->data, q.doc->composed->kind,
+                                        q.doc->composed->context);
+        if (!QueueComposedDocumentPages(batch, q.name, q.pages, q.doc->composed->context.CustCode,
+                                        &q.files, &why, g.index)) {
+            failDocument(q, why);
+            continue;
+        }
+        for (int f : q.files) {
+            g.owner.insert(f, q.doc);
+            const QString name = FileNameOfPath(batch.path(f));
+            g.keep.insert(name);
+            g.change.added << name;
+        }
+        // Until its note is in place an earlier print of the document
+        // stays the one listed.
+        const QString first = PageFilePath(q.name, int(q.pages.size()), 1);
+        if (!q.pages.isEmpty() && LatestPrintNoteNeeded(folder_, first)) {
+            if (const int note = QueueLatestPrintNote(batch, first, g.index); note >= 0)
+                g.owner.insert(note, q.doc);
+            g.change.latest << FileNameOfPath(first);
+        }
+        g.remade.insert(q.doc->key);
+        a.tried << q;
+    }
+}
+
+void DocumentRun::queueNotes(plat::AtomicBatch& batch, Group& g, Attempt& a) {
+    for (const QString& name : printedLatest_) {
+        if (!LatestPrintNoteNeeded(folder_, name)) continue;
+        QueueLatestPrintNote(batch, name, g.index);
+        g.change.latest << FileNameOfPath(name);
+    }
+    if (options_.saveDay) {
+        for (const QString& name :
+             StaleDocumentPages(folder_, g.keep, g.remade, options_.listed, options_.wholeRun))
+            g.change.removed.insert(name.toUpper());
+    }
+    if (options_.wholeRun) {
+        // A document no longer listed is withdrawn with the report that
+        // stops listing it: should its pages outlive a crash, no listing
+        // counts them and the next clean-up removes them.
+        QSet<QString> notes;
+        for (const QString& name : folder_.names) {
+            const PageFileName n = ParsePageFileName(name);
+            if (!n.valid || options_.listed.contains(CustomerDocumentKey(n))) continue;
+            const QString path = JoinPath(options_.folder, name);
+            if (notes.contains(LatestPrintNotePath(path))) continue;
+            notes.insert(LatestPrintNotePath(path));
+            QueueWithdrawnDocumentNote(batch, path, g.index);
+            g.change.withdrawn << name;
+        }
+    }
+    // The clean-up this group makes owed is marked in the same group:
+    // should it be cut short, the start finishes it.
+    if (options_.saveDay && (!g.change.latest.isEmpty() || !g.change.withdrawn.isEmpty() ||
+                             !g.change.removed.isEmpty())) {
+        QueuePageCleanUpMark(batch, options_.folder, g.index);
+        a.marksCleanUp = true;
+    }
+}
+
+void DocumentRun::queueReport(plat::AtomicBatch& batch, Group& g, Attempt& a) {
+    if (reportPath_.isEmpty()) return;
+    QHash<QString, ListedDocument> printed = *printedNow_;
+    for (const Queued& q : a.tried)
+        printed.remove(q.doc->key);
+    for (const Queued& q : written_)
+        printed.remove(q.doc->key);
+    QList<ListedDocument> printedInvoices, printedCreditNotes;
+    QStringList keys = printed.keys();
+    keys.sort();
+    for (const QString& key : keys)
+        (key.startsWith(DocumentCodeOf(DocumentKind::Invoice)) ? printedInvoices
+                                                               : printedCreditNotes)
+            .append(printed.value(key));
+    batch.addLines(
+        reportPath_,
+        IssuedDocumentsReportLines(folder_, printedInvoices, printedCreditNotes, g.change),
+        g.index);
+    a.hasReport = true;
+}
+
+Attempt DocumentRun::attempt(const QList<Queued>& docs) {
+    Attempt a;
+    plat::AtomicBatch batch;
+    // The report is read by other programs: it and its group get normal
+    // permissions whatever the old files had.
+    if (!reportPath_.isEmpty()) batch.setPermissions(plat::Permissions::Normal);
+    Group g;
+    g.index = batch.newGroup();
+    g.keep = keep_;
+    g.remade = remade_;
+    queueDocumentPages(batch, docs, g, a);
+    queueNotes(batch, g, a);
+    queueReport(batch, g, a);
+    plat::AtomicBatch::Step(QStringLiteral("gruppo"));
+    if (batch.commit()) {
+        ApplyFolderChange(folder_, g.change);
+        a.committed = true;
+        keep_ = g.keep;
+        remade_ = g.remade;
+        committed_ = true;
+        cleanUpMarked_ = cleanUpMarked_ || a.marksCleanUp;
+        for (Queued& q : a.tried)
+            q.pages.clear(); // on the disk now
+        written_ += a.tried;
+        return a;
+    }
+    a.leftForTheNextStart = LeftForTheNextStart(batch);
+    a.groupTexts = GroupFailureTexts(batch);
+    for (int i = 0; i < batch.size(); ++i) {
+        if (batch.ok(i)) continue;
+        const RunDocument* doc = g.owner.value(i);
+        if (doc) a.errors[doc] << batch.error(i);
+        if (KeptForItsGroup(batch, i)) continue;
+        if (doc)
+            a.alone[doc] << batch.error(i);
+        else
+            a.othersFailed = true;
+    }
+    return a;
+}
+
+void DocumentRun::writePageGroups() {
     // Every document's new pages, the notes of the latest prints and the
     // report go in place as one group, before anything old goes: after a
     // crash at any point all of them are old or all new. The report is made
@@ -333,161 +586,17 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
     // stopped in its renames is finished by the next start, so nothing is
     // written over it now.
     QString reportWhy;
-    const QString reportPath =
-        options.writeReport ? IssuedDocumentsReportTarget(&reportWhy) : QString();
-    if (options.writeReport && reportPath.isEmpty())
-        result.problems << QStringLiteral("Il report dei documenti emessi non è stato scritto:") +
-                               CRLF + reportWhy;
-    QList<Queued> written;
+    reportPath_ = options_.writeReport ? IssuedDocumentsReportTarget(&reportWhy) : QString();
+    if (options_.writeReport && reportPath_.isEmpty())
+        result_.problems << QStringLiteral("Il report dei documenti emessi non è stato scritto:") +
+                                CRLF + reportWhy;
     // The folder is read once; every commit that goes through is added to
     // what was read.
-    PageFolder folder = ReadPageFolder(options.folder);
-    // The pages in place (file names) and the documents made anew, over
-    // every commit that went through.
-    QSet<QString> keep;
-    QSet<QString> remade = printedAnew;
-    bool committed = false;
-    bool cleanUpMarked = false; // a committed group marked the clean-up owed
-
-    auto failDocument = [&](const Queued& q, const QString& why) {
-        // The document keeps its number: printing it again gives the same.
-        pageFailures.add(documentProblem(*q.doc, why));
-        outcomes.notProduced(q.doc->kind, q.doc->code);
-        ++result.notProduced;
-    };
-    // One commit of some of the documents with the notes and the report.
-    struct Attempt {
-        bool committed = false;
-        bool leftForTheNextStart = false;
-        bool othersFailed = false; // a file of no document failed on its own
-        bool hasReport = false;
-        bool marksCleanUp = false; // its group marks a clean-up owed
-        QList<Queued> tried;
-        // The documents whose own file failed, with its errors; the errors
-        // of every document's files.
-        QHash<const BatchDocument*, QStringList> alone, errors;
-        QStringList groupTexts;
-    };
-    auto attempt = [&](const QList<Queued>& docs) {
-        Attempt a;
-        plat::AtomicBatch batch;
-        // The report is read by other programs: it and its group get normal
-        // permissions whatever the old files had.
-        if (!reportPath.isEmpty()) batch.setPermissions(plat::Permissions::Normal);
-        const int group = batch.newGroup();
-        FolderChange change;
-        QSet<QString> tryKeep = keep, tryRemade = remade;
-        QHash<int, const BatchDocument*> owner; // batch index -> its document
-        for (Queued q : docs) {
-            QString why;
-            if (q.pages.isEmpty())
-                q.pages = DocumentPageFiles(q.doc->data, q.doc->kind, q.doc->context);
-            if (!QueueComposedDocumentPages(batch, q.name, q.pages, q.doc->context.CustCode,
-                                            &q.files, &why, group)) {
-                failDocument(q, why);
-                continue;
-            }
-            for (int f : q.files) {
-                owner.insert(f, q.doc);
-                const QString name = FileNameOfPath(batch.path(f));
-                tryKeep.insert(name);
-                change.added << name;
-            }
-            // Until its note is in place an earlier print of the document
-            // stays the one listed.
-            const QString first = PageFilePath(q.name, int(q.pages.size()), 1);
-            if (!q.pages.isEmpty() && LatestPrintNoteNeeded(folder, first)) {
-                if (const int note = QueueLatestPrintNote(batch, first, group); note >= 0)
-                    owner.insert(note, q.doc);
-                change.latest << FileNameOfPath(first);
-            }
-            tryRemade.insert(CustomerDocumentKey(q.doc->kind, q.doc->code));
-            a.tried << q;
-        }
-        for (const QString& name : printedLatest) {
-            if (!LatestPrintNoteNeeded(folder, name)) continue;
-            QueueLatestPrintNote(batch, name, group);
-            change.latest << FileNameOfPath(name);
-        }
-        if (options.saveDay) {
-            for (const QString& name :
-                 StaleDocumentPages(folder, tryKeep, tryRemade, options.listed, options.wholeRun))
-                change.removed.insert(name.toUpper());
-        }
-        if (options.wholeRun) {
-            // A document no longer listed is withdrawn with the report that
-            // stops listing it: should its pages outlive a crash, no listing
-            // counts them and the next clean-up removes them.
-            QSet<QString> notes;
-            for (const QString& name : folder.names) {
-                const PageFileName n = ParsePageFileName(name);
-                if (!n.valid || options.listed.contains(CustomerDocumentKey(n))) continue;
-                const QString path = JoinPath(options.folder, name);
-                if (notes.contains(LatestPrintNotePath(path))) continue;
-                notes.insert(LatestPrintNotePath(path));
-                QueueWithdrawnDocumentNote(batch, path, group);
-                change.withdrawn << name;
-            }
-        }
-        // The clean-up this group makes owed is marked in the same group:
-        // should it be cut short, the start finishes it.
-        if (options.saveDay && (!change.latest.isEmpty() || !change.withdrawn.isEmpty() ||
-                                !change.removed.isEmpty())) {
-            QueuePageCleanUpMark(batch, options.folder, group);
-            a.marksCleanUp = true;
-        }
-        if (!reportPath.isEmpty()) {
-            QHash<QString, ListedDocument> printed = printedNow;
-            for (const Queued& q : a.tried)
-                printed.remove(CustomerDocumentKey(q.doc->kind, q.doc->code));
-            for (const Queued& q : written)
-                printed.remove(CustomerDocumentKey(q.doc->kind, q.doc->code));
-            QList<ListedDocument> printedInvoices, printedCreditNotes;
-            QStringList keys = printed.keys();
-            keys.sort();
-            for (const QString& key : keys)
-                (key.startsWith(DocumentCodeOf(DocumentKind::Invoice)) ? printedInvoices
-                                                                       : printedCreditNotes)
-                    .append(printed.value(key));
-            batch.addLines(
-                reportPath,
-                IssuedDocumentsReportLines(folder, printedInvoices, printedCreditNotes, change),
-                group);
-            a.hasReport = true;
-        }
-        plat::AtomicBatch::Step(QStringLiteral("gruppo"));
-        if (batch.commit()) {
-            ApplyFolderChange(folder, change);
-            a.committed = true;
-            keep = tryKeep;
-            remade = tryRemade;
-            committed = true;
-            cleanUpMarked = cleanUpMarked || a.marksCleanUp;
-            for (Queued& q : a.tried)
-                q.pages.clear(); // on the disk now
-            written += a.tried;
-            return a;
-        }
-        a.leftForTheNextStart = LeftForTheNextStart(batch);
-        a.groupTexts = GroupFailureTexts(batch);
-        for (int i = 0; i < batch.size(); ++i) {
-            if (batch.ok(i)) continue;
-            const BatchDocument* doc = owner.value(i);
-            if (doc) a.errors[doc] << batch.error(i);
-            if (KeptForItsGroup(batch, i)) continue;
-            if (doc)
-                a.alone[doc] << batch.error(i);
-            else
-                a.othersFailed = true;
-        }
-        return a;
-    };
-    auto failWith = [&](const Queued& q, const Attempt& a) {
-        failDocument(q, a.alone.value(q.doc, a.errors.value(q.doc)).join(CRLF));
-    };
+    folder_ = ReadPageFolder(options_.folder);
+    remade_ = printedAnew_;
 
     // The documents still to be tried, in runs that go in place together.
-    QList<QList<Queued>> toTry{pending};
+    QList<QList<Queued>> toTry{pending_};
     std::optional<Attempt> stoppedBy;
     while (!toTry.isEmpty() && !stoppedBy) {
         const QList<Queued> docs = toTry.takeFirst();
@@ -529,53 +638,80 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
             failWith(a.tried.first(), a);
         }
     }
-    if (stoppedBy) {
-        for (const QList<Queued>& docs : std::as_const(toTry))
-            for (const Queued& q : docs)
-                failDocument(q, QStringLiteral("non scritto: ") + stoppedBy->groupTexts.join(CRLF));
-        if (stoppedBy->hasReport)
-            result.problems << QStringLiteral("Il report dei documenti emessi non è stato "
-                                              "scritto:") +
-                                   CRLF + stoppedBy->groupTexts.join(CRLF);
-        else if (!printedLatest.isEmpty())
-            result.problems << QStringLiteral("Pagine di documenti precedenti non sostituite:") +
-                                   CRLF + stoppedBy->groupTexts.join(CRLF);
-    }
+    if (stoppedBy) tellStopped(*stoppedBy, toTry);
+}
 
-    for (const Queued& q : written) {
-        result.written << q.name;
-        if (q.doc->kind == DocumentKind::Invoice) result.writtenInvoices << q.name;
+void DocumentRun::tellStopped(const Attempt& stoppedBy, const QList<QList<Queued>>& toTry) {
+    for (const QList<Queued>& docs : toTry)
+        for (const Queued& q : docs)
+            failDocument(q, QStringLiteral("non scritto: ") + stoppedBy.groupTexts.join(CRLF));
+    if (stoppedBy.hasReport)
+        result_.problems << QStringLiteral("Il report dei documenti emessi non è stato "
+                                           "scritto:") +
+                                CRLF + stoppedBy.groupTexts.join(CRLF);
+    else if (!printedLatest_.isEmpty())
+        result_.problems << QStringLiteral("Pagine di documenti precedenti non sostituite:") +
+                                CRLF + stoppedBy.groupTexts.join(CRLF);
+}
+
+void DocumentRun::noteWritten() {
+    for (const Queued& q : written_) {
+        result_.written << q.name;
+        if (q.doc->composed->kind == DocumentKind::Invoice) result_.writtenInvoices << q.name;
         issued(*q.doc);
-        printedNow.remove(CustomerDocumentKey(q.doc->kind, q.doc->code));
+        printedNow_->remove(q.doc->key);
     }
-    QStringList told = pageFailures.texts();
-    if (!printFailure.isEmpty()) told << printFailure;
-    result.problems = told + result.problems;
+    QStringList told = pageFailures_.texts();
+    if (!printFailure_.isEmpty()) told << printFailure_;
+    result_.problems = told + result_.problems;
+}
 
+void DocumentRun::removeStalePages() {
     // Pages that no longer stand for a document go only now: the day file
     // that stops naming them is on disk, and so are the new pages, their
     // notes and the report that no longer lists them. A group that did not
     // go in place removes nothing.
-    if (options.saveDay && committed) {
-        plat::AtomicBatch::Step(QStringLiteral("pulizia"));
-        FailureSummary notRemoved(QStringLiteral("Pagine di documenti precedenti non rimosse"));
-        QStringList left =
-            RemoveStaleDocumentPages(folder, keep, remade, options.listed, options.wholeRun);
-        // Also the pages an earlier run left superseded when it stopped
-        // before its own clean-up.
-        left += RemoveSupersededPages(folder);
-        left.removeDuplicates();
-        for (const QString& name : left)
-            notRemoved.add(name);
-        result.problems << notRemoved.texts();
-        // Pages left stay marked for the start; a mark that cannot go
-        // only makes the start look again.
-        if (left.isEmpty() && cleanUpMarked) {
-            plat::AtomicBatch::Step(QStringLiteral("fine pulizia"));
-            RemovePageCleanUpMark(options.folder);
-        }
+    if (!options_.saveDay || !committed_) return;
+    plat::AtomicBatch::Step(QStringLiteral("pulizia"));
+    FailureSummary notRemoved(QStringLiteral("Pagine di documenti precedenti non rimosse"));
+    QStringList left =
+        RemoveStaleDocumentPages(folder_, keep_, remade_, options_.listed, options_.wholeRun);
+    // Also the pages an earlier run left superseded when it stopped
+    // before its own clean-up.
+    left += RemoveSupersededPages(folder_);
+    left.removeDuplicates();
+    for (const QString& name : left)
+        notRemoved.add(name);
+    result_.problems << notRemoved.texts();
+    // Pages left stay marked for the start; a mark that cannot go
+    // only makes the start look again.
+    if (left.isEmpty() && cleanUpMarked_) {
+        plat::AtomicBatch::Step(QStringLiteral("fine pulizia"));
+        RemovePageCleanUpMark(options_.folder);
     }
-    return result;
+}
+
+} // namespace
+
+BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOptions& options,
+                               TextTable& dayBook, DocumentOutcomes& outcomes) {
+    // Each document's customer is looked up again as it goes to paper.
+    std::optional<CustomerCodeIndex> customers;
+    if (docs.size() > 1 && !CustomerCodeIndex::of(Data().Customers))
+        customers.emplace(Data().Customers);
+    // Each document read once (kind, number, customer, day) and fingerprinted.
+    DocumentRun run(docs, options, outcomes);
+    // The answers about files that cannot be read hold until the report is
+    // written.
+    plat::ReplaceAnswers answers;
+    if (!run.issueNumbers(dayBook, answers)) return run.result();
+    if (options.issued) options.issued();
+    run.sortDocuments();
+    run.printOnPaper();
+    run.writePageGroups();
+    run.noteWritten();
+    run.removeStalePages();
+    return run.result();
 }
 
 std::optional<BatchDocument> PrepareDocument(const TextTable& dayBook, const TextTable& entries,
@@ -590,24 +726,28 @@ std::optional<BatchDocument> PrepareDocument(const TextTable& dayBook, const Tex
     return std::move(c->doc);
 }
 
-BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
-                             const TextTable& creditNotes, const QString& folder,
-                             const DocumentRunSteps& steps, DocumentOutcomes& outcomes) {
-    const DocumentRowIndex index = IndexDocumentRows(dayBook);
-    const CustomerCodeIndex customers(Data().Customers);
-    // Every document is assembled first; the pages of all of them then reach
-    // the disk together, replacing the earlier ones only once they are there.
+namespace {
+
+// The documents of a whole run, prepared and composed.
+struct PreparedRun {
+    QList<BatchDocument> docs;
+    int leftOut = 0; // entries told and left out before the batch
+};
+
+// The entries of both lists checked, and their customers asked about, in
+// list order, the credit notes first; the documents then composed one by one.
+PreparedRun prepareRunDocuments(const TextTable& dayBook, const TextTable& invoices,
+                                const TextTable& creditNotes, const DocumentRowIndex& index,
+                                const DocumentRunSteps& steps, DocumentOutcomes& outcomes) {
+    PreparedRun run;
+    QList<BatchDocument>& docs = run.docs;
     // The documents, and beside each the rows collected for it and its
     // reference, until it is composed.
-    QList<BatchDocument> docs;
     std::vector<TextTable> rows;
     QStringList references;
     const int most = EntryCount(creditNotes) + EntryCount(invoices);
     docs.reserve(most);
     rows.reserve(size_t(most));
-    int leftOut = 0; // entries told and left out before the batch
-    // The entries are checked, and their customers asked about, in list
-    // order; the documents are then composed one by one.
     auto prepareAll = [&](const TextTable& entries, DocumentKind kind) {
         for (int row = 1; row <= EntryCount(entries); ++row) {
             if (auto c = collectEntry(dayBook, entries, row, kind, &index, steps, outcomes)) {
@@ -615,14 +755,14 @@ BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
                 rows.push_back(std::move(c->rows));
                 references.append(c->reference);
             } else if (outcomes.failed(kind, entries(EntryField::Code, row))) {
-                ++leftOut;
+                ++run.leftOut;
             }
         }
     };
     if (EntryCount(creditNotes) > 0) {
         if (FirstBadCreditNoteNumber(creditNotes) > 0) {
             steps.problem(BadCreditNoteNumbersText());
-            leftOut += EntryCount(creditNotes);
+            run.leftOut += EntryCount(creditNotes);
         } else {
             prepareAll(creditNotes, DocumentKind::CreditNote);
         }
@@ -635,24 +775,43 @@ BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
         composeDocument(&docs[i], rows[size_t(i)], references.at(i), values);
         rows[size_t(i)] = TextTable();
     }
+    return run;
+}
+
+// The documents a whole run keeps listed. The lists may be a part of the
+// day (the excluded customers only, the restaurants only, or all but the
+// excluded): the run withdraws only a document whose customer has no rows
+// of its kind left in the day, never one the lists merely leave out.
+QSet<QString> listedDocumentKeys(const TextTable& dayBook, const TextTable& invoices,
+                                 const TextTable& creditNotes) {
+    QSet<QString> listed = DayDocumentKeys(dayBook);
+    for (int r = 1; r <= EntryCount(invoices); ++r)
+        listed.insert(CustomerDocumentKey(DocumentKind::Invoice, invoices(EntryField::Code, r)));
+    for (int r = 1; r <= EntryCount(creditNotes); ++r)
+        listed.insert(
+            CustomerDocumentKey(DocumentKind::CreditNote, creditNotes(EntryField::Code, r)));
+    return listed;
+}
+
+} // namespace
+
+BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
+                             const TextTable& creditNotes, const QString& folder,
+                             const DocumentRunSteps& steps, DocumentOutcomes& outcomes) {
+    const DocumentRowIndex index = IndexDocumentRows(dayBook);
+    const CustomerCodeIndex customers(Data().Customers);
+    // Every document is assembled first; the pages of all of them then reach
+    // the disk together, replacing the earlier ones only once they are there.
+    const PreparedRun run =
+        prepareRunDocuments(dayBook, invoices, creditNotes, index, steps, outcomes);
 
     ShowProgressCaption(QStringLiteral("Scrittura dei documenti..."));
     BatchOptions options = steps.batchOptions(folder);
     options.wholeRun = true;
     options.writeReport = true;
-    // The lists may be a part of the day (the excluded customers only, the
-    // restaurants only, or all but the excluded): the run withdraws only a
-    // document whose customer has no rows of its kind left in the day, never
-    // one the lists merely leave out.
-    options.listed = DayDocumentKeys(dayBook);
-    for (int r = 1; r <= EntryCount(invoices); ++r)
-        options.listed.insert(
-            CustomerDocumentKey(DocumentKind::Invoice, invoices(EntryField::Code, r)));
-    for (int r = 1; r <= EntryCount(creditNotes); ++r)
-        options.listed.insert(
-            CustomerDocumentKey(DocumentKind::CreditNote, creditNotes(EntryField::Code, r)));
-    BatchResult result = WriteDocumentBatch(docs, options, dayBook, outcomes);
-    result.notProduced += leftOut;
+    options.listed = listedDocumentKeys(dayBook, invoices, creditNotes);
+    BatchResult result = WriteDocumentBatch(run.docs, options, dayBook, outcomes);
+    result.notProduced += run.leftOut;
     // A day file that could not be saved has said so itself.
     if (!result.stopped)
         for (const QString& why : result.problems)

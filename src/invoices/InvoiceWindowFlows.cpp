@@ -517,15 +517,25 @@ CompositionPrints(int count, const std::function<DocumentComposition(int)>& comp
 
 bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs, bool save,
                           bool* cancelled) {
+    QList<LedgerDocument> read;
+    read.reserve(docs.size());
+    for (const IssuingDocument& doc : docs)
+        read.append({IssuedKindOf(doc.kind), DocumentNumberValue(doc.number).value_or(0), doc.code,
+                     Day().DayKey});
+    return IssueDocumentNumbers(dayBook, docs, read, save, cancelled);
+}
+
+bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs,
+                          const QList<LedgerDocument>& read, bool save, bool* cancelled) {
     if (cancelled) *cancelled = false;
     if (docs.isEmpty()) return true;
     // Each number names one document: a number already on paper for another
     // composition or another customer, or given to two documents of this
     // call, is asked about before anything changes.
     QList<IssuedDocument> registered;
-    for (const IssuingDocument& doc : docs)
-        registered.append({IssuedKindOf(doc.kind), DocumentNumberValue(doc.number).value_or(0),
-                           doc.code, doc.fingerprint, doc.parts});
+    for (qsizetype i = 0; i < docs.size(); ++i)
+        registered.append({read.at(i).kind, read.at(i).number, read.at(i).party,
+                           docs.at(i).fingerprint, docs.at(i).parts});
     if (!ClearDocumentsForPaper(registered, false)) {
         if (cancelled) *cancelled = true;
         return false;
@@ -540,10 +550,7 @@ bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs
                 marks.append({r, dayBook.at(DayField::InvoiceNumber, r)});
         MarkDocumentRows(dayBook, doc.dayRows, doc.number);
     }
-    QList<LedgerDocument> issued;
-    for (const IssuedDocument& d : registered)
-        issued.append({d.kind, d.number, d.party, Day().DayKey});
-    SettleCountersWith(Day().DayKey, issued, raises);
+    SettleCountersWith(Day().DayKey, read, raises);
     Data().DayBookChanged = true;
     if (!save || SaveDayBookWithLastNumbers()) return true;
     ForgetUnsavedIssuedDocuments();
@@ -585,8 +592,12 @@ QHash<QString, QString> IssuedDocumentNumbers() {
 }
 
 void NoteIssuedDocument(DocumentKind kind, const QString& code, const QString& number) {
+    NoteIssuedDocument(CustomerDocumentKey(kind, code), number);
+}
+
+void NoteIssuedDocument(const QString& documentKey, const QString& number) {
     IssuedThisRun& run = ProgramState<IssuedThisRun>();
-    run.byDay[Day().DayKey].insert(CustomerDocumentKey(kind, code), number.trimmed());
+    run.byDay[Day().DayKey].insert(documentKey, number.trimmed());
     // Only ever compared with file times, as an instant: the clock's UTC
     // needs no look at the time zone for each document of a run.
     run.lastByDay[Day().DayKey] = QDateTime::currentDateTimeUtc();

@@ -12,6 +12,7 @@
 #include "core/TextTable.h"
 #include "invoices/DocumentAssembly.h"
 #include "invoices/InvoiceLists.h"
+#include "store/YearLedger.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -177,6 +178,11 @@ QList<IssuingDocument> IssuingDocuments(const QList<Document>& docs, const Compo
 // Cancel gives false with *cancelled set and nothing changed.
 bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs, bool save = true,
                           bool* cancelled = nullptr);
+// The same with each document as its run read it once (`read`, in the order
+// of `docs`: kind, number, customer code and day), whose numbers are not
+// read again from the documents' texts.
+bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs,
+                          const QList<LedgerDocument>& read, bool save, bool* cancelled);
 
 // The documents of the day already on paper or in page files, by
 // CustomerDocumentKey: the page files of the day's invoice folder, the
@@ -186,6 +192,8 @@ bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs
 QHash<QString, QString> IssuedDocumentNumbers();
 // Notes a document printed or written now (for IssuedDocumentNumbers).
 void NoteIssuedDocument(DocumentKind kind, const QString& code, const QString& number);
+// The same by the document's CustomerDocumentKey, as a run made it once.
+void NoteIssuedDocument(const QString& documentKey, const QString& number);
 
 // When giving the entries `after` the numbers they hold there would change
 // or clear the number of an issued document (IssuedDocumentNumbers), asks

@@ -528,6 +528,14 @@ std::optional<QString> CodeOfPageFileCode(const QString& part) {
 
 QString DocumentPageFileName(const QString& code, DocumentKind kind, const DocumentPrintData& data,
                              QString* problem) {
+    return DocumentPageFileName(code, kind, data,
+                                kind == DocumentKind::Invoice ? DocumentNumberValue(data.NumberText)
+                                                              : std::nullopt,
+                                problem);
+}
+
+QString DocumentPageFileName(const QString& code, DocumentKind kind, const DocumentPrintData& data,
+                             std::optional<qint32> invoiceNumber, QString* problem) {
     auto refuse = [&](const QString& why) {
         if (problem) *problem = why;
         return QString();
@@ -544,11 +552,10 @@ QString DocumentPageFileName(const QString& code, DocumentKind kind, const Docum
                           .arg(Firm().AgentCode));
     QString number;
     if (kind == DocumentKind::Invoice) {
-        const std::optional<qint32> value = DocumentNumberValue(data.NumberText);
-        if (!value && !data.NumberText.trimmed().isEmpty())
+        if (!invoiceNumber && !data.NumberText.trimmed().isEmpty())
             return refuse(QStringLiteral("Il numero di fattura \"%1\" non è un numero.")
                               .arg(data.NumberText.trimmed()));
-        number = DayNumberText(IssuedKind::Invoice, value.value_or(0));
+        number = DayNumberText(IssuedKind::Invoice, invoiceNumber.value_or(0));
     } else {
         number = data.CreditNoteNumberText.trimmed();
         if (!isCreditNoteNumber(number))

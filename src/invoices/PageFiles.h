@@ -63,6 +63,11 @@ std::optional<QString> CodeOfPageFileCode(const QString& part);
 // date.
 QString DocumentPageFileName(const QString& code, DocumentKind kind, const DocumentPrintData& data,
                              QString* problem = nullptr);
+// The same with the invoice's number as its run read it once from the
+// document (NumberText's DocumentNumberValue: nothing when it does not
+// read), not read again here.
+QString DocumentPageFileName(const QString& code, DocumentKind kind, const DocumentPrintData& data,
+                             std::optional<qint32> invoiceNumber, QString* problem = nullptr);
 
 // Whether a file of a failed commit failed only because another file of its
 // group did: kept as it was (its error names the file that failed, or says
