@@ -4041,8 +4041,14 @@ protected:
         const std::map<QString, qint64> now = ReadCounters(countersFile());
         for (const auto& [kind, value] : now) {
             const auto before = countersAtStep.find(kind);
-            if (before != countersAtStep.end() && before->second != value &&
-                !a.namedAnyOf(kind, std::min(before->second, value),
+            if (before == countersAtStep.end() || before->second == value) continue;
+            // The start form shows the latest year's own last numbers: a
+            // counter lowered below them by hand goes back up to them there.
+            if (reloaded && value > before->second &&
+                value <=
+                    model.highestCarried(folder, countersYear() + QStringLiteral("0000"), kind))
+                continue;
+            if (!a.namedAnyOf(kind, std::min(before->second, value),
                               std::max(before->second, value)))
                 model.fail(QStringLiteral("a day of an earlier year moved a counter: ") + kind,
                            QStringLiteral("%1 -> %2 on %3, the counters' year %4")
