@@ -243,39 +243,52 @@ Edita::Edita() {
 
 Edita::~Edita() = default;
 
+namespace {
+
+// The makers of the window's controls on `client`, each placed in twips.
+auto buttonMaker(QWidget* client) {
+    return [client](QPushButton*& member, const QString& name, const QString& caption,
+                    const TwipRect& r) {
+        member = new QPushButton(caption, client);
+        member->setObjectName(name);
+        member->setGeometry(px(r));
+        member->setAutoDefault(false);
+        return member;
+    };
+}
+auto checkMaker(QWidget* client) {
+    return [client](QCheckBox*& member, const QString& name, const TwipRect& r) {
+        member = new QCheckBox(client);
+        member->setObjectName(name);
+        member->setGeometry(px(r));
+        return member;
+    };
+}
+
+} // namespace
+
 void Edita::buildControls() {
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("EditaClient"));
     client_->setMouseTracking(true);
     client_->installEventFilter(this);
 
-    auto button = [this](QPushButton*& member, const QString& name, const QString& caption,
-                         const TwipRect& r) {
-        member = new QPushButton(caption, client_);
-        member->setObjectName(name);
-        member->setGeometry(px(r));
-        member->setAutoDefault(false);
-        return member;
-    };
-    auto check = [this](QCheckBox*& member, const QString& name, const TwipRect& r) {
-        member = new QCheckBox(client_);
-        member->setObjectName(name);
-        member->setGeometry(px(r));
-        return member;
-    };
-    // A check box just left of box k.
-    auto checkBeside = [&](QCheckBox*& member, const QString& name, int k) {
-        const TwipRect& b = kBoxes[size_t(k)].rect;
-        return check(member, name, {b.left - 225, b.top + (b.height - 240) / 2, 210, 240});
-    };
-    // A ">>" picker button over the right end of box k.
-    auto picker = [&](QPushButton*& member, const QString& name, int k) {
-        const TwipRect& b = kBoxes[size_t(k)].rect;
-        button(member, name, QStringLiteral(">>"), {b.left + b.width - 480, b.top, 480, b.height});
-        member->setFocusPolicy(Qt::NoFocus);
-        return member;
-    };
+    buildEntryBoxes();
+    buildCheckBoxes();
+    buildCommandButtons();
+    buildPickerButtons();
+    buildSearchAndCodeControls();
+    buildStatusControls();
+    buildKeypad();
+    buildLookupAndNotice();
 
+    // Main boxes and captions take the editor font size; the rest the design
+    // font.
+    for (QLabel* l : Label1)
+        setFontSize(l, kDesignFontSize);
+}
+
+void Edita::buildEntryBoxes() {
     // Entry boxes and captions.
     for (int k = 0; k < box::Count; ++k) {
         auto* box = new QLineEdit(client_);
@@ -309,6 +322,15 @@ void Edita::buildControls() {
     Text1[box::Comment]->setToolTip(QStringLiteral("inserire prezzo - trattamento"));
     for (int k = 0; k < 34; ++k)
         QWidget::setTabOrder(Text1[size_t(kTabOrder[k])], Text1[size_t(kTabOrder[k + 1])]);
+}
+
+void Edita::buildCheckBoxes() {
+    const auto check = checkMaker(client_);
+    // A check box just left of box k.
+    auto checkBeside = [&](QCheckBox*& member, const QString& name, int k) {
+        const TwipRect& b = kBoxes[size_t(k)].rect;
+        return check(member, name, {b.left - 225, b.top + (b.height - 240) / 2, 210, 240});
+    };
 
     // Keep and lock check boxes.
     checkBeside(Check5, QStringLiteral("Check5"), 1);
@@ -341,7 +363,10 @@ void Edita::buildControls() {
     connect(Check7, &QCheckBox::toggled, this, [this] { Check7_Click(); });
     connect(Check8, &QCheckBox::toggled, this, [this] { Check8_Click(); });
     connect(Check9, &QCheckBox::toggled, this, [this] { Check9_Click(); });
+}
 
+void Edita::buildCommandButtons() {
+    const auto button = buttonMaker(client_);
     // Command buttons.
     button(Command6, QStringLiteral("Command6"), QStringLiteral("&Elimina F3"),
            {420, 6510, 1500, 450});
@@ -417,6 +442,18 @@ void Edita::buildControls() {
         Command40->setIcon(QIcon(truck));
         Command41->setIcon(QIcon(fish));
     }
+}
+
+void Edita::buildPickerButtons() {
+    const auto button = buttonMaker(client_);
+    // A ">>" picker button over the right end of box k.
+    auto picker = [&](QPushButton*& member, const QString& name, int k) {
+        const TwipRect& b = kBoxes[size_t(k)].rect;
+        button(member, name, QStringLiteral(">>"), {b.left + b.width - 480, b.top, 480, b.height});
+        member->setFocusPolicy(Qt::NoFocus);
+        return member;
+    };
+
     picker(Command10, QStringLiteral("Command10"), box::Supplier);
     picker(Command11, QStringLiteral("Command11"), box::CustomerName);
     button(Command23, QStringLiteral("Command23"), QStringLiteral(">>"), {4515, 1140, 480, 360});
@@ -437,7 +474,10 @@ void Edita::buildControls() {
         Text1[size_t(k)]->setTextMargins(0, 0, TwipsToPixels(480), 0);
     Command30->raise();
     Command32->raise();
+}
 
+void Edita::buildSearchAndCodeControls() {
+    const auto button = buttonMaker(client_);
     button(Command18, QStringLiteral("Command18"), QStringLiteral("Cerca &Acquirente"),
            {6510, 1140, 945, 360});
     button(Command26, QStringLiteral("Command26"), QStringLiteral("Pulisci"),
@@ -456,7 +496,9 @@ void Edita::buildControls() {
     Text2->setToolTip(
         QStringLiteral("Inserire qui il codice personalizzate e premere il bottone a destra..."));
     button(Command51, QStringLiteral("Command51"), QStringLiteral(">"), {6255, 1140, 390, 360});
+}
 
+void Edita::buildStatusControls() {
     // Row scroll bar.
     hd = new QScrollBar(Qt::Vertical, client_);
     hd->setObjectName(QStringLiteral("hd"));
@@ -494,7 +536,9 @@ void Edita::buildControls() {
     Label100 = new QLabel(client_);
     Label100->setObjectName(QStringLiteral("Label100"));
     Label100->hide();
+}
 
+void Edita::buildKeypad() {
     // On-screen keypad.
     Frame1 = new QGroupBox(client_);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -516,7 +560,9 @@ void Edita::buildControls() {
     pad(Command8, QStringLiteral("Command8"), QStringLiteral("Invio"), 3, 0, 1);
     pad(Command49, QStringLiteral("Command49"), QStringLiteral("Cancella"), 3, 1, 1);
     Frame1->hide();
+}
 
+void Edita::buildLookupAndNotice() {
     // Drop-down lookup list.
     List1 = new QListWidget(client_);
     List1->setObjectName(QStringLiteral("List1"));
@@ -544,11 +590,6 @@ void Edita::buildControls() {
         Label3->setFont(big);
     }
     Autosave->hide();
-
-    // Main boxes and captions take the editor font size; the rest the design
-    // font.
-    for (QLabel* l : Label1)
-        setFontSize(l, kDesignFontSize);
 }
 
 void Edita::buildMenus() {
@@ -737,9 +778,16 @@ void Edita::buildMenus() {
 void Edita::Form_Load() {
     if (loaded_) return;
     loaded_ = true;
-    SettingsRecord& s = Settings();
-    EditorState& ed = EditorVals();
+    loadInstallationCommands();
+    loadWindowSize();
+    loadControlStates();
+    loadBoxCaptions();
+    makeConsignmentFolders();
+    loadDayRows();
+}
 
+void Edita::loadInstallationCommands() {
+    EditorState& ed = EditorVals();
     // The preset-code box, the commands this installation offers and the
     // comment box's hint.
     Text2->clear();
@@ -756,7 +804,10 @@ void Edita::Form_Load() {
     Check18->setChecked(true);
     MenuAiutoEtichette->setVisible(true);
     Text1[box::Comment]->setToolTip(QStringLiteral("inserire prezzo - trattamento"));
+}
 
+void Edita::loadWindowSize() {
+    const SettingsRecord& s = Settings();
     // Hidden while it is laid out, in the user's font size.
     hide();
     ApplyEditorFontSize(*this);
@@ -770,7 +821,11 @@ void Edita::Form_Load() {
     if (const QScreen* screen = this->screen(); screen && screen->geometry().height() < 500)
         move(x(), 0);
     sizeFixed_ = true;
+}
 
+void Edita::loadControlStates() {
+    const SettingsRecord& s = Settings();
+    EditorState& ed = EditorVals();
     // The day's totals and the hidden boxes and commands start empty.
     Label100->hide();
     Check17->setChecked(true);
@@ -840,7 +895,9 @@ void Edita::Form_Load() {
     Sinks().dayList->setVisible(false);
     Image2->move(Image1->pos());
     Image3->move(Image1->pos());
+}
 
+void Edita::loadBoxCaptions() {
     // The captions of the boxes, from the day book's field titles.
     const QStringList& titles = Vals().DayBookFieldTitles;
     for (int i = 0; i <= 8; ++i)
@@ -862,7 +919,10 @@ void Edita::Form_Load() {
     // No lookup open, the entry status plain.
     Frame1->hide();
     ShowEntryStatus(QStringLiteral("NORMALE"));
+}
 
+void Edita::makeConsignmentFolders() {
+    EditorState& ed = EditorVals();
     // The consignment folders of the day's year.
     const QString year = Day().DayYear;
     if (year.size() == 4 &&
@@ -874,7 +934,9 @@ void Edita::Form_Load() {
         EnsureFolder(withoutAccount);
         ed.ConsignmentFolder = withoutAccount;
     }
+}
 
+void Edita::loadDayRows() {
     // The day list back in view.
     Sinks().dayList->setVisible(true);
     SetFormBusy(false);

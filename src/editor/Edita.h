@@ -308,7 +308,23 @@ protected:
 
 private:
     void buildControls();
+    // The parts of the window buildControls makes, each in its place.
+    void buildEntryBoxes();
+    void buildCheckBoxes();
+    void buildCommandButtons();
+    void buildPickerButtons();
+    void buildSearchAndCodeControls();
+    void buildStatusControls();
+    void buildKeypad();
+    void buildLookupAndNotice();
     void buildMenus();
+    // The steps of Form_Load, in order.
+    void loadInstallationCommands();
+    void loadWindowSize();
+    void loadControlStates();
+    void loadBoxCaptions();
+    void makeConsignmentFolders();
+    void loadDayRows();
     void SetFormBusy(bool enabled);
     void setCaptionCount(const QString& prefix, int count);
     bool ticked(const QCheckBox* c) const;

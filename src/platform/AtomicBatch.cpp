@@ -1189,6 +1189,189 @@ ListOutcome earlierList(const QString& listPath, const QList<EarlierFile>& files
     return out;
 }
 
+// A list that cannot be read (`why`, files `outside` the program folder),
+// at the start: an earlier version's list is told as it is; any other is
+// put back from its files' names and told.
+ListOutcome unreadableList(const QString& listPath, const QString& root, int depth,
+                           const QString& letters, const QString& why, const QStringList& outside) {
+    if (const std::optional<QList<EarlierFile>> earlier = readEarlierList(listPath, root))
+        return earlierList(listPath, *earlier);
+    ListOutcome out;
+    // Not obeyed in any part: the group is put back from its files'
+    // names, and everything stays for the agent.
+    out.tellOnce = true;
+    const QList<Member> members = membersByName(root, depth, letters);
+    QString backWhy;
+    const bool back = putBackByName(members, &backWhy);
+    out.problem =
+        QStringLiteral("Elenco di un salvataggio interrotto non seguito: ") + listPath +
+        QStringLiteral(": ") + why + QStringLiteral(".") +
+        (outside.isEmpty() ? QString()
+                           : QStringLiteral(" I file fuori dalla cartella non sono stati "
+                                            "toccati.")) +
+        (members.isEmpty()
+             ? QStringLiteral(" Nessun file del gruppo trovato nella cartella del programma.")
+             : QStringLiteral(" Il programma ha rimesso com'erano prima i file del gruppo "
+                              "trovati dai loro nomi: ") +
+                   filesNow(members) +
+                   (back ? QStringLiteral(".")
+                         : QStringLiteral("; non tutti si sono potuti rimettere (") + backWhy +
+                               QStringLiteral(").")) +
+                   QStringLiteral(" I nuovi contenuti restano nei file temporanei.")) +
+        whatToDoWith(listPath, letters);
+    return out;
+}
+
+// What the groups of one list came to.
+struct GroupsOutcome {
+    QStringList problems;   // paragraphs of the start's message
+    bool retry = false;     // a group a later start can still finish
+    bool conflicts = false; // a group no start can finish
+    QList<Member> finished; // of groups done with
+    QSet<QString> folders;  // where files were renamed
+};
+
+// Every rename of a group still to come. What failed; empty when every
+// rename was made.
+QString renamePending(const QList<Member>& group, const QList<State>& states, bool atStart,
+                      QSet<QString>& folders) {
+    QString failure, why;
+    // Every rename still to come is made, in the list's order.
+    for (qsizetype i = 0; i < group.size() && failure.isEmpty(); ++i) {
+        if (states[i] != State::Pending) continue;
+        if (atStart) AtomicBatch::Step(QStringLiteral("avvio, rinomina ") + group[i].target);
+        // An old file kept by renaming it goes to its kept name
+        // first, unless the crash came after that.
+        const Member& m = group[i];
+        const bool moveOld = m.keptByRename && !isThere(m.keep);
+        if ((moveOld && (writer::FaultAt(WriteStage::Rename, m.target, &why) ||
+                         !renameFile(m.target, m.keep, &why))) ||
+            writer::FaultAt(WriteStage::Rename, m.target, &why) ||
+            !renameFile(m.temp, m.target, &why))
+            failure = why + QStringLiteral(": ") + m.target;
+        folders.insert(QFileInfo(group[i].target).absolutePath());
+    }
+    return failure;
+}
+
+// The rest of a group the program put back while it ran goes back too.
+// False when a file could not (*why says why).
+bool putBackTheRest(const QList<Member>& group, const QList<State>& states, bool atStart,
+                    QString* why) {
+    // A group put back while the program ran (its temporaries gone)
+    // is old in every file it got to: the rest goes back too.
+    bool back = true;
+    for (qsizetype i = 0; i < group.size(); ++i) {
+        if (states[i] != State::Done) continue;
+        if (atStart) AtomicBatch::Step(QStringLiteral("avvio, ripristino ") + group[i].target);
+        if (!putBack(group[i], why)) back = false;
+    }
+    return back;
+}
+
+// A group not finished: every file goes back as it was. False when a file
+// could not (*backWhy says why, for the first).
+bool putBackGroup(const QList<Member>& group, bool atStart, QString* backWhy) {
+    QString why;
+    bool back = true;
+    for (const Member& m : group) {
+        // Done, or its old file moved to the kept name and nothing in
+        // its place.
+        if (stateOf(m, &why) != State::Done &&
+            !(m.keptByRename && !isThere(m.target) && isThere(m.keep)))
+            continue;
+        if (atStart) AtomicBatch::Step(QStringLiteral("avvio, ripristino ") + m.target);
+        if (!putBack(m, &why)) {
+            if (back) *backWhy = why;
+            back = false;
+        }
+    }
+    return back;
+}
+
+// Finishes one group of a list, or puts it back: what stays to tell goes
+// to `out`.
+void finishGroup(const QList<Member>& group, const QString& listPath, bool atStart,
+                 GroupsOutcome& out) {
+    QString why;
+    QList<State> states;
+    QString conflict;
+    bool anyOld = false;
+    for (const Member& m : group) {
+        states << stateOf(m, &why);
+        if (states.last() == State::Conflict && conflict.isEmpty()) conflict = why;
+        anyOld = anyOld || states.last() == State::Old;
+    }
+    QString failure;
+    if (conflict.isEmpty() && !anyOld) {
+        failure = renamePending(group, states, atStart, out.folders);
+        if (failure.isEmpty()) {
+            out.finished += group;
+            return;
+        }
+    } else if (conflict.isEmpty()) {
+        if (putBackTheRest(group, states, atStart, &failure)) {
+            out.finished += group;
+            for (const Member& m : group)
+                RemoveFile(m.temp);
+            return;
+        }
+    }
+    // Not finished: every file goes back as it was.
+    QString backWhy;
+    const bool back = putBackGroup(group, atStart, &backWhy);
+    if (!conflict.isEmpty()) {
+        // Never finished by any start: its files are told once, with
+        // where the new contents are.
+        out.conflicts = true;
+        const QStringList temps = temporariesThere(group);
+        out.problems << QStringLiteral("Salvataggio interrotto che non si può completare (") +
+                            conflict +
+                            QStringLiteral("). Il programma ha rimesso i file "
+                                           "com'erano prima dove ha potuto: ") +
+                            filesNow(group) +
+                            (back ? QString()
+                                  : QStringLiteral(" (non tutti: ") + backWhy + QLatin1Char(')')) +
+                            QStringLiteral(". I nuovi contenuti del salvataggio interrotto "
+                                           "restano in ") +
+                            (temps.isEmpty() ? QStringLiteral("nessun file")
+                                             : temps.join(QStringLiteral(", "))) +
+                            QStringLiteral(".");
+        return;
+    }
+    out.retry = true;
+    out.problems << QStringLiteral("Salvataggio interrotto non completato all'avvio (") + failure +
+                        QStringLiteral("). ") +
+                        (back ? QStringLiteral("Il programma ha rimesso i file com'erano prima: ")
+                              : QStringLiteral("Il gruppo è rimasto a metà (") + backWhy +
+                                    QStringLiteral("): ")) +
+                        filesNow(group) +
+                        QStringLiteral(". I nuovi contenuti restano nei file temporanei e "
+                                       "l'elenco ") +
+                        listPath +
+                        QStringLiteral(" resta: il primo avvio che potrà scrivere in quelle "
+                                       "cartelle completerà il salvataggio, se intanto questi file "
+                                       "non sono salvati di nuovo. Chiudere il programma, rendere "
+                                       "scrivibile la cartella e riavviarlo prima di lavorare su "
+                                       "questi file.");
+}
+
+// The folders renamed into are synced: one that is not keeps the list for
+// the next start.
+void syncFolders(GroupsOutcome& done, const QString& listPath) {
+    QString why;
+    for (const QString& f : done.folders) {
+        if (!writer::SyncFolder(f, &why)) {
+            done.retry = true;
+            done.problems << QStringLiteral("Salvataggio interrotto completato all'avvio, ma la "
+                                            "cartella ") +
+                                 f + QStringLiteral(" non si è potuta sincronizzare (") + why +
+                                 QStringLiteral("): l'elenco ") + listPath +
+                                 QStringLiteral(" resta e il prossimo avvio riproverà.");
+        }
+    }
+}
+
 // Finishes or puts back the groups of one list. At the start (`atStart`),
 // a list that cannot be obeyed is put back from its files' names and told;
 // a later commit leaves it for the start.
@@ -1203,169 +1386,36 @@ ListOutcome finishRenameList(const QString& listPath, const QString& root, int d
     const std::optional<QList<Member>> listed = readList(listPath, root, letters, &why, &outside);
     if (!listed) {
         if (!atStart) return out;
-        if (const std::optional<QList<EarlierFile>> earlier = readEarlierList(listPath, root))
-            return earlierList(listPath, *earlier);
-        // Not obeyed in any part: the group is put back from its files'
-        // names, and everything stays for the agent.
-        out.tellOnce = true;
-        const QList<Member> members = membersByName(root, depth, letters);
-        QString backWhy;
-        const bool back = putBackByName(members, &backWhy);
-        out.problem =
-            QStringLiteral("Elenco di un salvataggio interrotto non seguito: ") + listPath +
-            QStringLiteral(": ") + why + QStringLiteral(".") +
-            (outside.isEmpty() ? QString()
-                               : QStringLiteral(" I file fuori dalla cartella non sono stati "
-                                                "toccati.")) +
-            (members.isEmpty()
-                 ? QStringLiteral(" Nessun file del gruppo trovato nella cartella del programma.")
-                 : QStringLiteral(" Il programma ha rimesso com'erano prima i file del gruppo "
-                                  "trovati dai loro nomi: ") +
-                       filesNow(members) +
-                       (back ? QStringLiteral(".")
-                             : QStringLiteral("; non tutti si sono potuti rimettere (") + backWhy +
-                                   QStringLiteral(").")) +
-                       QStringLiteral(" I nuovi contenuti restano nei file temporanei.")) +
-            whatToDoWith(listPath, letters);
-        return out;
+        return unreadableList(listPath, root, depth, letters, why, outside);
     }
     QMap<int, QList<Member>> groups;
     for (const Member& m : *listed)
         groups[m.group] << m;
-    QStringList problems;
-    bool retry = false;     // a group a later start can still finish
-    bool conflicts = false; // a group no start can finish
-    QList<Member> finished; // of groups done with
-    QSet<QString> folders;
-    for (const QList<Member>& group : groups) {
-        QList<State> states;
-        QString conflict;
-        bool anyOld = false;
-        for (const Member& m : group) {
-            states << stateOf(m, &why);
-            if (states.last() == State::Conflict && conflict.isEmpty()) conflict = why;
-            anyOld = anyOld || states.last() == State::Old;
-        }
-        QString failure;
-        if (conflict.isEmpty() && !anyOld) {
-            // Every rename still to come is made, in the list's order.
-            for (qsizetype i = 0; i < group.size() && failure.isEmpty(); ++i) {
-                if (states[i] != State::Pending) continue;
-                if (atStart)
-                    AtomicBatch::Step(QStringLiteral("avvio, rinomina ") + group[i].target);
-                // An old file kept by renaming it goes to its kept name
-                // first, unless the crash came after that.
-                const Member& m = group[i];
-                const bool moveOld = m.keptByRename && !isThere(m.keep);
-                if ((moveOld && (writer::FaultAt(WriteStage::Rename, m.target, &why) ||
-                                 !renameFile(m.target, m.keep, &why))) ||
-                    writer::FaultAt(WriteStage::Rename, m.target, &why) ||
-                    !renameFile(m.temp, m.target, &why))
-                    failure = why + QStringLiteral(": ") + m.target;
-                folders.insert(QFileInfo(group[i].target).absolutePath());
-            }
-            if (failure.isEmpty()) {
-                finished += group;
-                continue;
-            }
-        } else if (conflict.isEmpty()) {
-            // A group put back while the program ran (its temporaries gone)
-            // is old in every file it got to: the rest goes back too.
-            bool back = true;
-            for (qsizetype i = 0; i < group.size(); ++i) {
-                if (states[i] != State::Done) continue;
-                if (atStart)
-                    AtomicBatch::Step(QStringLiteral("avvio, ripristino ") + group[i].target);
-                if (!putBack(group[i], &why)) back = false;
-            }
-            if (back) {
-                finished += group;
-                for (const Member& m : group)
-                    RemoveFile(m.temp);
-                continue;
-            }
-            failure = why;
-        }
-        // Not finished: every file goes back as it was.
-        bool back = true;
-        QString backWhy;
-        for (const Member& m : group) {
-            // Done, or its old file moved to the kept name and nothing in
-            // its place.
-            if (stateOf(m, &why) != State::Done &&
-                !(m.keptByRename && !isThere(m.target) && isThere(m.keep)))
-                continue;
-            if (atStart) AtomicBatch::Step(QStringLiteral("avvio, ripristino ") + m.target);
-            if (!putBack(m, &why)) {
-                if (back) backWhy = why;
-                back = false;
-            }
-        }
-        if (!conflict.isEmpty()) {
-            // Never finished by any start: its files are told once, with
-            // where the new contents are.
-            conflicts = true;
-            const QStringList temps = temporariesThere(group);
-            problems << QStringLiteral("Salvataggio interrotto che non si può completare (") +
-                            conflict +
-                            QStringLiteral("). Il programma ha rimesso i file "
-                                           "com'erano prima dove ha potuto: ") +
-                            filesNow(group) +
-                            (back ? QString()
-                                  : QStringLiteral(" (non tutti: ") + backWhy + QLatin1Char(')')) +
-                            QStringLiteral(". I nuovi contenuti del salvataggio interrotto "
-                                           "restano in ") +
-                            (temps.isEmpty() ? QStringLiteral("nessun file")
-                                             : temps.join(QStringLiteral(", "))) +
-                            QStringLiteral(".");
-            continue;
-        }
-        retry = true;
-        problems << QStringLiteral("Salvataggio interrotto non completato all'avvio (") + failure +
-                        QStringLiteral("). ") +
-                        (back ? QStringLiteral("Il programma ha rimesso i file com'erano prima: ")
-                              : QStringLiteral("Il gruppo è rimasto a metà (") + backWhy +
-                                    QStringLiteral("): ")) +
-                        filesNow(group) +
-                        QStringLiteral(". I nuovi contenuti restano nei file temporanei e "
-                                       "l'elenco ") +
-                        listPath +
-                        QStringLiteral(" resta: il primo avvio che potrà scrivere in quelle "
-                                       "cartelle completerà il salvataggio, se intanto questi file "
-                                       "non sono salvati di nuovo. Chiudere il programma, rendere "
-                                       "scrivibile la cartella e riavviarlo prima di lavorare su "
-                                       "questi file.");
-    }
-    for (const QString& f : folders) {
-        if (!writer::SyncFolder(f, &why)) {
-            retry = true;
-            problems << QStringLiteral("Salvataggio interrotto completato all'avvio, ma la "
-                                       "cartella ") +
-                            f + QStringLiteral(" non si è potuta sincronizzare (") + why +
-                            QStringLiteral("): l'elenco ") + listPath +
-                            QStringLiteral(" resta e il prossimo avvio riproverà.");
-        }
-    }
-    if (!problems.isEmpty()) {
+    GroupsOutcome done;
+    for (const QList<Member>& group : groups)
+        finishGroup(group, listPath, atStart, done);
+    syncFolders(done, listPath);
+    if (!done.problems.isEmpty()) {
         if (!atStart) return out;
-        out.tellOnce = !retry;
-        out.problem = problems.join(QLatin1Char(' ')) +
-                      (!retry      ? whatToDoWith(listPath, letters)
-                       : conflicts ? QStringLiteral(" Per i file del salvataggio che non si può "
-                                                    "completare: ripetere il lavoro interrotto e "
-                                                    "controllarli.")
-                                   : QString());
+        out.tellOnce = !done.retry;
+        out.problem =
+            done.problems.join(QLatin1Char(' ')) +
+            (!done.retry      ? whatToDoWith(listPath, letters)
+             : done.conflicts ? QStringLiteral(" Per i file del salvataggio che non si può "
+                                               "completare: ripetere il lavoro interrotto e "
+                                               "controllarli.")
+                              : QString());
         return out;
     }
     if (!RemoveFile(listPath, &why)) {
         out.problem = QStringLiteral("Salvataggio interrotto completato all'avvio, ma l'elenco ") +
                       listPath + QStringLiteral(" non si è potuto cancellare (") + why +
-                      QStringLiteral("): i file sono completi (") + targetNames(finished) +
+                      QStringLiteral("): i file sono completi (") + targetNames(done.finished) +
                       QStringLiteral("). Il programma riproverà a ogni avvio; l'elenco si può "
                                      "anche cancellare a mano.");
         return out;
     }
-    removeKeptFiles(finished);
+    removeKeptFiles(done.finished);
     out.done = true;
     return out;
 }

@@ -282,13 +282,22 @@ QString PrintMarker(bool transportDoc) {
 bool MarkDocumentPrinted(TextTable& documents, int row, bool transportDoc) {
     if (row < 1 || row > documents.rowCount()) return false;
     QString& number = documents(DocListField::Number, row);
-    const QString marker = PrintMarker(transportDoc);
-    QString marked = number;
-    if (!holds(marked, plat::Trim(marker))) marked += marker;
-    if (validNumber(marked)) marked = NormalisedNumberText(marked);
+    const QString marked =
+        MarkedNumberText(number, qint32(validNumber(number).value_or(0)), transportDoc);
     if (marked == number) return false;
     number = marked;
     return true;
+}
+
+QString MarkedNumberText(const QString& text, qint32 number, bool transportDoc) {
+    // A marker leaves the number as it was: the text's number is `number`
+    // with the marker too.
+    const QString marker = PrintMarker(transportDoc);
+    QString marked = text;
+    if (!holds(marked, plat::Trim(marker))) marked += marker;
+    if (number < 1) return marked;
+    const QString t = plat::Trim(marked);
+    return plat::Trim(ThreeDigits(number) + QLatin1Char(' ') + DsMarker(t) + DdtMarker(t));
 }
 
 QString ProposedFirstNumber(const TextTable& documents) {
@@ -305,7 +314,7 @@ QString ProposedFirstNumber(const TextTable& documents) {
         std::max<qint64>(1, qint64(DocumentsLastNumber(NumberCounter::TransportDoc)) + 1));
 }
 
-void RaiseLastTransportNumber(const TextTable& documents, const TextTable& book,
+void RaiseLastTransportNumber(const QList<LedgerDocument>& documents, const TextTable& book,
                               CounterRaises& raises) {
     QSet<qint32> carried;
     for (const TextRow& row : book.rows())
@@ -313,12 +322,7 @@ void RaiseLastTransportNumber(const TextTable& documents, const TextTable& book,
                 DocumentNumberValue(row.value(DayField::TransportDocNumber - 1)))
             carried.insert(*v);
     QList<LedgerDocument> printed;
-    for (const TextRow& r : documents.rows())
-        if (const std::optional<qint32> v = DocumentNumberValue(r.value(DocListField::Number - 1));
-            v && carried.contains(*v)) {
-            QString party = r.value(DocListField::Code - 1).trimmed();
-            if (party.isEmpty()) party = r.value(DocListField::Customer - 1).trimmed();
-            printed.append({IssuedKind::TransportDoc, *v, party, Day().DayKey});
-        }
+    for (const LedgerDocument& d : documents)
+        if (carried.contains(d.number)) printed.append(d);
     SettleCountersWith(Day().DayKey, printed, raises);
 }

@@ -18,6 +18,7 @@
 #include <optional>
 
 class CounterRaises;
+struct LedgerDocument;
 
 namespace DocListField {
 constexpr int Customer = 1;
@@ -123,6 +124,8 @@ QString PrintMarker(bool transportDoc);
 // comes back in normal form, so a document carries each marker once. True
 // when the number changed.
 bool MarkDocumentPrinted(TextTable& documents, int row, bool transportDoc);
+// The same of a number text whose number (0 for none) is read already.
+QString MarkedNumberText(const QString& text, qint32 number, bool transportDoc);
 
 // The first number the windows propose in "Primo numero": the lowest
 // number the documents already carry (a reopened day is checked from where
@@ -139,5 +142,5 @@ QString ProposedFirstNumber(const TextTable& documents);
 // is carried by nothing and raises nothing. The caller writes it with the
 // day file (SaveDayBookWithLastNumbers), so both are recorded together, and
 // undoes the raise when that save fails.
-void RaiseLastTransportNumber(const TextTable& documents, const TextTable& book,
+void RaiseLastTransportNumber(const QList<LedgerDocument>& documents, const TextTable& book,
                               CounterRaises& raises);

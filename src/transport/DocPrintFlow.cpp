@@ -30,16 +30,21 @@ QHash<QString, QString> numbersByKey(const TextTable& documents) {
     return out;
 }
 
-QString partyOf(const TextTable& documents, int row) {
-    const QString code = plat::Trim(documents(DocListField::Code, row));
-    return code.isEmpty() ? plat::Trim(documents(DocListField::Customer, row)) : code;
+// A document's customer as messages name it: "Rossi (codice 00101)".
+QString customerNamed(const TransportDocument& d) {
+    return d.code.isEmpty() ? d.name
+                            : d.name + QStringLiteral(" (codice ") + d.code + QLatin1Char(')');
 }
 
-// A document's customer as messages name it: "Rossi (codice 00101)".
-QString customerNamed(const TextTable& documents, int row) {
-    const QString name = plat::Trim(documents(DocListField::Customer, row));
-    const QString code = plat::Trim(documents(DocListField::Code, row));
-    return code.isEmpty() ? name : name + QStringLiteral(" (codice ") + code + QLatin1Char(')');
+// What the numbering unit checks of a document: its number for its customer.
+NumberClaim claimOf(const TransportDocument& d, bool transportDoc) {
+    NumberClaim c;
+    c.kind = d.kind;
+    c.variant = !transportDoc;
+    c.number = d.number;
+    c.party = d.party;
+    c.partyName = d.name;
+    return c;
 }
 
 // One message for every customer missing from the registry, the others'
@@ -60,8 +65,8 @@ void tellUnknownCustomers(const QStringList& customers) {
 // What a print run keeps of a document between its registration and its
 // paper.
 struct PaperToPrint {
-    QString key;
-    QString numberText;
+    TransportDocument doc; // as the list holds it now (print marks and all)
+    QString numberText;    // the number text it was composed under, without a new mark
     IssuedDocument issued;
     QStringList heading;                    // the texts fingerprinted before its lines
     std::optional<TransportPaper> composed; // until its paper
@@ -79,6 +84,21 @@ void TransportDocs::setDocuments(TextTable list, bool onDisk) {
 QString TransportDocs::keyOf(int row) const {
     if (row < 1 || row > documents.rowCount()) return QString();
     return DocumentKey(documents(DocListField::Code, row), documents(DocListField::Customer, row));
+}
+
+TransportDocument ListedDocument(const TextTable& documents, int row,
+                                 const std::optional<QString>& numberText) {
+    TransportDocument d;
+    d.kind = IssuedKind::TransportDoc;
+    d.numberText = numberText ? *numberText : documents(DocListField::Number, row);
+    d.number = DocumentNumberValue(d.numberText).value_or(0);
+    d.name = plat::Trim(documents(DocListField::Customer, row));
+    d.code = plat::Trim(documents(DocListField::Code, row));
+    d.party = d.code.isEmpty() ? d.name : d.code;
+    d.dayKey = Day().DayKey;
+    d.key = DocumentKey(documents(DocListField::Code, row), documents(DocListField::Customer, row));
+    d.row = row;
+    return d;
 }
 
 QHash<QString, int> TransportDocs::rowsByKey() const {
@@ -115,43 +135,62 @@ void TransportDocs::rememberSaved() {
     saved_ = numbersByKey(documents);
 }
 
+bool TransportDocs::recordedAs(const QString& key, const QString& number,
+                               std::optional<qint32> value, qint32 last) const {
+    const auto it = recorded_.constFind(key);
+    return it != recorded_.constEnd() && it.value() == number && !(value && *value > last);
+}
+
 QList<int> TransportDocs::unrecorded(const TextTable* list) const {
     const TextTable& table = list ? *list : documents;
     const qint32 last = LastNumberOf(NumberCounter::TransportDoc);
     QList<int> out;
     for (int r = 1; r <= table.rowCount(); ++r) {
         const QString number = plat::Trim(table(DocListField::Number, r));
-        const auto it = recorded_.constFind(
-            DocumentKey(table(DocListField::Code, r), table(DocListField::Customer, r)));
-        const std::optional<qint32> value = DocumentNumberValue(number);
-        if (it == recorded_.constEnd() || it.value() != number || (value && *value > last))
+        if (!recordedAs(DocumentKey(table(DocListField::Code, r), table(DocListField::Customer, r)),
+                        number, DocumentNumberValue(number), last))
             out.append(r);
     }
     return out;
 }
 
+bool TransportDocs::isUnrecorded(const TransportDocument& d) const {
+    // A document without a number has none above the last one.
+    return !recordedAs(d.key, plat::Trim(d.numberText),
+                       d.number > 0 ? std::optional<qint32>(d.number) : std::nullopt,
+                       LastNumberOf(NumberCounter::TransportDoc));
+}
+
 bool TransportDocs::record(const QList<int>& which) {
+    QList<TransportDocument> chosen;
+    for (int r : which)
+        chosen.append(ListedDocument(documents, r));
+    return record(chosen);
+}
+
+bool TransportDocs::record(const QList<TransportDocument>& which) {
     if (which.isEmpty()) return true;
     TextTable chosen(DocListField::Count, 0);
-    for (int r : which)
-        chosen.appendRow(documents.row(r).toList());
+    QList<LedgerDocument> ledger;
+    for (const TransportDocument& d : which) {
+        chosen.appendRow(documents.row(d.row).toList());
+        ledger.append(d);
+    }
     WriteDocumentNumbers(Data().DayBookTable, chosen);
     Data().DayBookChanged = true;
     // The raised last number goes to disk with the day file, put in place
     // first: a number in the day file is never above the stored last one.
     CounterRaises raises;
-    RaiseLastTransportNumber(chosen, Data().DayBookTable, raises);
+    RaiseLastTransportNumber(ledger, Data().DayBookTable, raises);
     if (!SaveDayBookWithLastNumbers()) {
         raises.Undo();
         return false;
     }
     LoadDayBook();
-    for (int r = 1; r <= chosen.rowCount(); ++r) {
-        const QString key =
-            DocumentKey(chosen(DocListField::Code, r), chosen(DocListField::Customer, r));
-        const QString number = plat::Trim(chosen(DocListField::Number, r));
-        saved_.insert(key, number);
-        recorded_.insert(key, number);
+    for (const TransportDocument& d : which) {
+        const QString number = plat::Trim(d.numberText);
+        saved_.insert(d.key, number);
+        recorded_.insert(d.key, number);
     }
     return true;
 }
@@ -171,20 +210,11 @@ bool TypedTransportNumberFits(const QString& typed, bool transportDoc) {
 
 bool TransportNumbersFree(const TextTable& documents, const QList<int>& claimed,
                           const QList<int>& plan, bool transportDoc) {
-    const auto claimOf = [&documents, transportDoc](int row) {
-        NumberClaim c;
-        c.kind = IssuedKind::TransportDoc;
-        c.variant = !transportDoc;
-        c.number = DocumentNumberValue(documents(DocListField::Number, row)).value_or(0);
-        c.party = partyOf(documents, row);
-        c.partyName = plat::Trim(documents(DocListField::Customer, row));
-        return c;
-    };
     QList<NumberClaim> claims, planned;
     for (int row : claimed)
-        claims.append(claimOf(row));
+        claims.append(claimOf(ListedDocument(documents, row), transportDoc));
     for (int row : plan)
-        planned.append(claimOf(row));
+        planned.append(claimOf(ListedDocument(documents, row), transportDoc));
     return RefuseNumbersOfOtherParties(claims, planned);
 }
 
@@ -353,13 +383,14 @@ void makeGoodsLines(TransportPaper& paper, const PaperChoice& choice) {
     paper.input.goodsLayout = choice.layout;
 }
 
-// Document `row` composed from the window's rows and the zone and supplier
+// Document `doc` composed from the window's rows and the zone and supplier
 // registries, with the goods lines of the layout when `forPaper`: all but
 // the paper's texts and the fingerprint (finishPaper). Reads only.
-TransportPaper composeGoods(const TransportDocs& docs, int row, const PaperChoice& choice,
-                            bool forPaper, const CompositionRegistries* registries) {
+TransportPaper composeGoods(const TransportDocs& docs, const TransportDocument& doc,
+                            const PaperChoice& choice, bool forPaper,
+                            const CompositionRegistries* registries) {
     TransportPaper paper;
-    paper.key = docs.keyOf(row);
+    paper.key = doc.key;
     paper.layout = choice.layout;
     CompositionOptions options;
     options.faoZone = choice.faoZone;
@@ -367,23 +398,33 @@ TransportPaper composeGoods(const TransportDocs& docs, int row, const PaperChoic
     options.suppliers = &Data().Suppliers;
     options.registries = registries;
     paper.doc = ComposeDocument(DocumentRows(docs.rows, docs.index, paper.key), options);
-    paper.issued.kind = IssuedKind::TransportDoc;
-    paper.issued.party = partyOf(docs.documents, row);
+    paper.issued.kind = doc.kind;
+    paper.issued.party = doc.party;
     if (forPaper) makeGoodsLines(paper, choice);
     return paper;
 }
 
 // The paper takes its texts (TransportPaperTexts), keeping its goods lines,
-// and the fingerprint of the whole.
-void finishPaper(TransportPaper& paper, DocumentPrintInput texts) {
+// the number they were made for and the fingerprint of the whole.
+void finishPaper(TransportPaper& paper, DocumentPrintInput texts, qint32 number) {
     texts.goodsLines = std::move(paper.input.goodsLines);
     texts.goodsLayout = paper.input.goodsLayout;
     paper.input = std::move(texts);
     paper.numberText = paper.input.numberBox;
-    paper.issued.number = DocumentNumberValue(paper.numberText).value_or(0);
+    paper.issued.number = number;
     DocumentComposition::Prints prints = paper.composition().prints();
     paper.issued.fingerprint = std::move(prints.fingerprint);
     paper.issued.parts = std::move(prints.parts);
+}
+
+// Document `doc` composed on its paper's texts `texts`, made for the number
+// text it goes out with.
+TransportPaper composePaper(const TransportDocs& docs, const TransportDocument& doc,
+                            DocumentPrintInput texts, const PaperChoice& choice, bool forPaper,
+                            const CompositionRegistries* registries) {
+    TransportPaper paper = composeGoods(docs, doc, choice, forPaper, registries);
+    finishPaper(paper, std::move(texts), doc.number);
+    return paper;
 }
 
 } // namespace
@@ -391,10 +432,309 @@ void finishPaper(TransportPaper& paper, DocumentPrintInput texts) {
 TransportPaper ComposeTransportPaper(const TransportDocs& docs, int row, DocumentPrintInput texts,
                                      const PaperChoice& choice, bool forPaper,
                                      const CompositionRegistries* registries) {
-    TransportPaper paper = composeGoods(docs, row, choice, forPaper, registries);
-    finishPaper(paper, std::move(texts));
-    return paper;
+    const TransportDocument doc = ListedDocument(docs.documents, row, texts.numberBox);
+    return composePaper(docs, doc, std::move(texts), choice, forPaper, registries);
 }
+
+namespace {
+
+// ---- a print command: its plan, its questions, one save, then the paper
+
+// What a print command goes out with: the documents chosen, in print order,
+// each with the number it goes out with, and whether the one document
+// chosen takes a number typed for it.
+struct PrintPlan {
+    QList<TransportDocument> documents;
+    bool typedAnew = false;
+};
+
+// The list holds the numbers; the window's rows keep the ones they were
+// read with (only the list is made from them), so that they stay in the
+// compact form they were read in.
+void takeNumber(TransportDocs& docs, const TransportDocument& doc) {
+    docs.documents(DocListField::Number, doc.row) = doc.numberText;
+}
+
+// The documents chosen, found again by their keys and read once from the
+// list, with the numbers they go out with: a typed number, for one document
+// chosen, is refused (told) when it reads as no number. Nothing when a
+// document chosen is no longer in the list (told) or the number is refused.
+std::optional<PrintPlan> planPrint(const TransportDocs& docs,
+                                   const TransportPrintRequest& request) {
+    // Each document's row, found once by its key: the list keeps its order
+    // while the documents go to paper.
+    const QHash<QString, int> rowOfKey = docs.rowsByKey();
+    QList<int> chosen;
+    for (const QString& key : request.keys) {
+        const int row = key.isEmpty() ? 0 : rowOfKey.value(key);
+        if (row == 0) {
+            plat::MsgBox(QStringLiteral("Il documento scelto non è più nella lista: non è stato "
+                                        "stampato nulla."),
+                         plat::vbOKOnly + plat::vbExclamation);
+            return std::nullopt;
+        }
+        chosen.append(row);
+    }
+    PrintPlan plan;
+    if (chosen.isEmpty()) return plan;
+
+    // A typed number is asked about before it is taken.
+    std::optional<QString> typedNumber;
+    if (request.typedNumber && chosen.size() == 1) {
+        const int row = chosen.first();
+        const QString listed = plat::Trim(docs.documents(DocListField::Number, row));
+        const QString typed = plat::Trim(*request.typedNumber);
+        if (typed.compare(listed, Qt::CaseInsensitive) != 0) {
+            if (!TypedTransportNumberFits(typed, request.choice.transportDoc)) return std::nullopt;
+            typedNumber = NormalisedNumberText(typed);
+            plan.typedAnew = true;
+        }
+    }
+    for (int row : std::as_const(chosen))
+        plan.documents.append(ListedDocument(docs.documents, row, typedNumber));
+    return plan;
+}
+
+// One number, one customer, before any question: the print writes the
+// numbers of the documents it prints and no other, so they are the
+// whole plan.
+bool numbersFree(const PrintPlan& plan, bool transportDoc) {
+    QList<NumberClaim> claims;
+    for (const TransportDocument& doc : plan.documents)
+        claims.append(claimOf(doc, transportDoc));
+    return RefuseNumbersOfOtherParties(claims, claims);
+}
+
+// The number typed for the one document chosen, asked about as every change
+// of the list's numbers is, then whether the document goes out with it.
+bool askTypedNumber(const TransportDocs& docs, const TransportDocument& doc,
+                    const TransportPrintRequest& request) {
+    TextTable after = docs.documents;
+    after(DocListField::Number, doc.row) = doc.numberText;
+    if (!ConfirmTransportNumbersChange(docs.documents, after,
+                                       QStringLiteral("OK per cambiare il numero ugualmente"), true,
+                                       request.choice.transportDoc))
+        return false;
+    const QString typedOnly =
+        request.typedOverWholeDay
+            ? Vals().NewLine +
+                  QStringLiteral("Il numero scritto vale per questo documento solo: gli "
+                                 "altri della lista non sono stampati (\"Stampa Tutti i "
+                                 "documenti F4\" non vale con un numero scritto).")
+            : QString();
+    const int answer =
+        plat::MsgBox(QStringLiteral("OK per stampare questo Documento...") + Vals().NewLine +
+                         DocumentNamed(after, doc.row, {}, request.choice.transportDoc) + typedOnly,
+                     plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2);
+    Vals().MsgAnswer = short(answer);
+    return answer == plat::vbOK;
+}
+
+// A whole day's documents without a number go to paper once asked.
+bool askUnnumbered(const PrintPlan& plan) {
+    QStringList unnumbered;
+    for (const TransportDocument& doc : plan.documents)
+        if (plat::Trim(doc.numberText).isEmpty()) unnumbered.append(customerNamed(doc));
+    if (unnumbered.isEmpty()) return true;
+    const int answer = plat::MsgBox(
+        QStringLiteral("Non tutti i Documenti sono numerati... OK per continuare ugualmente") +
+            Vals().NewLine + QStringLiteral("Senza numero, del ") + Day().DayDateText +
+            QStringLiteral(": ") + unnumbered.join(QStringLiteral(", ")),
+        plat::vbOKCancel + plat::vbExclamation);
+    Vals().MsgAnswer = short(answer);
+    return answer == plat::vbOK;
+}
+
+// The questions about the plan's numbers, before anything is composed.
+bool askAboutNumbers(const TransportDocs& docs, const PrintPlan& plan,
+                     const TransportPrintRequest& request) {
+    if (!numbersFree(plan, request.choice.transportDoc)) return false;
+    if (plan.typedAnew && !askTypedNumber(docs, plan.documents.first(), request)) return false;
+    return !request.wholeDay || askUnnumbered(plan);
+}
+
+// Each document composed once, for the register's fingerprint and then
+// for its paper (the layout's goods lines made only as it goes to
+// paper), and let go once on paper. The paper's texts read the
+// program's state here; the compositions are made one after the other
+// (threads would cost more processor time than they save). Documents
+// whose customer is not in the registry stay off paper, told in one
+// message.
+std::vector<PaperToPrint> composeForRegister(const TransportDocs& docs, const PrintPlan& plan,
+                                             const PaperChoice& choice,
+                                             const CompositionRegistries& registries) {
+    std::vector<PaperToPrint> papers;
+    QStringList unknown; // customers not in the registry: their documents stay off paper
+    for (const TransportDocument& doc : plan.documents) {
+        std::optional<DocumentPrintInput> t =
+            TransportPaperTexts(docs, doc.row, doc.numberText, choice);
+        if (!t) {
+            unknown.append(customerNamed(doc));
+            continue;
+        }
+        TransportPaper composed =
+            composePaper(docs, doc, std::move(*t), choice, false, &registries);
+        IssuedDocument issued = composed.issued;
+        QStringList heading = composed.headingTexts();
+        papers.push_back(
+            {doc, composed.numberText, std::move(issued), std::move(heading), std::move(composed)});
+    }
+    if (!unknown.isEmpty()) tellUnknownCustomers(unknown);
+    return papers;
+}
+
+// One number, one document: the register is asked about all of them
+// together (and they against each other) before anything is written.
+bool clearWithRegister(const std::vector<PaperToPrint>& papers) {
+    QList<IssuedDocument> issued;
+    for (const PaperToPrint& p : papers)
+        issued.append(p.issued);
+    return ClearDocumentsForPaper(issued, false);
+}
+
+// Documents kept off paper (those of `papers` not `printed`) lose this run's
+// mark, in the list and in the day book; their numbers stay. The documents
+// unmarked.
+QList<TransportDocument> unmark(TransportDocs& docs, std::vector<PaperToPrint>& papers,
+                                const QStringList& printed) {
+    QList<TransportDocument> back;
+    TextTable rows(DocListField::Count, 0);
+    for (PaperToPrint& paper : papers) {
+        if (printed.contains(paper.doc.key)) continue;
+        paper.doc.numberText = paper.numberText;
+        takeNumber(docs, paper.doc);
+        rows.appendRow(docs.documents.row(paper.doc.row).toList());
+        back.append(paper.doc);
+    }
+    if (back.isEmpty()) return back;
+    WriteDocumentNumbers(Data().DayBookTable, rows);
+    Data().DayBookChanged = true;
+    return back;
+}
+
+// Record first, then paper: the numbers are in the day file, with the last
+// number at or above them, before the printer gets a document.
+// The print marks tell a reopened day which numbers are on paper. When
+// numbers or the register must be saved before the paper, the marks go
+// in the same save, and a document the printer then fails gets its
+// number back without its mark. Otherwise the paper does not wait for
+// them: they are saved after it. Whether the marks went first; nothing
+// when the save failed (told), the list and the day book as they were
+// but for the numbers taken.
+std::optional<bool> recordBeforePaper(TransportDocs& docs, std::vector<PaperToPrint>& papers,
+                                      bool transportDoc) {
+    const bool marksFirst =
+        std::any_of(papers.begin(), papers.end(),
+                    [&docs](const PaperToPrint& p) { return docs.isUnrecorded(p.doc); }) ||
+        IssuedDocumentsToWrite();
+    if (marksFirst)
+        for (PaperToPrint& paper : papers)
+            paper.doc.numberText =
+                MarkedNumberText(paper.doc.numberText, paper.doc.number, transportDoc);
+    QList<TransportDocument> toRecord;
+    for (const PaperToPrint& paper : papers)
+        if (docs.isUnrecorded(paper.doc)) toRecord.append(paper.doc);
+    for (const PaperToPrint& paper : papers)
+        takeNumber(docs, paper.doc);
+    const bool recorded =
+        toRecord.isEmpty() ? !IssuedDocumentsToWrite() || SaveDayBook() : docs.record(toRecord);
+    if (recorded) return marksFirst;
+    ForgetUnsavedIssuedDocuments();
+    if (marksFirst) unmark(docs, papers, {});
+    return std::nullopt;
+}
+
+// One copy of a recorded document on paper (`copy` from 0). The lines are
+// those registered; the paper's texts are read again as it goes (the
+// customer's record, the settings), and the paper is the document
+// registered only when its heading is still the one fingerprinted. False
+// when the run ends here (told): the document changed or the printer
+// failed.
+bool printCopy(TransportDocs& docs, PaperToPrint& paper, const TransportPrintRequest& request,
+               int copy, bool marksFirst, TransportPrintResult& result) {
+    if (request.showing) request.showing(paper.doc.key);
+    plat::AtomicBatch::Step(QStringLiteral("stampa del documento"));
+    TransportPaper& composed = *paper.composed;
+    std::optional<DocumentPrintInput> texts =
+        TransportPaperTexts(docs, paper.doc.row, paper.numberText, request.choice);
+    bool same = false;
+    if (texts) {
+        if (copy == 0) makeGoodsLines(composed, request.choice);
+        texts->goodsLines = std::move(composed.input.goodsLines);
+        texts->goodsLayout = composed.input.goodsLayout;
+        composed.input = std::move(*texts);
+        same = composed.headingTexts() == paper.heading;
+    }
+    if (!same) {
+        plat::MsgBox(QStringLiteral("Il documento n. ") + PrintedDocumentNumber(paper.numberText) +
+                         QStringLiteral(" di ") + customerNamed(paper.doc) +
+                         QStringLiteral(" è cambiato dopo la registrazione e non è stato "
+                                        "stampato."),
+                     plat::vbOKOnly + plat::vbExclamation);
+        return false;
+    }
+    const DocumentPrintInput input = composed.printInput();
+    result.lastPrint = PrintTransportDocument(composed.layout, input);
+    // Each composition is let go after its last copy's paper.
+    const bool lastCopy = copy + 1 == request.copies;
+    const auto keepLast = [&] {
+        if (lastCopy || !result.lastPrint.printed) {
+            result.lastDocument = std::move(composed.doc);
+            paper.composed.reset();
+        } else {
+            result.lastDocument = composed.doc;
+        }
+    };
+    if (!result.lastPrint.printed) {
+        // The printer or disk would fail the next ones the same way.
+        plat::MsgBox(PrintFailureText(input, result.lastPrint),
+                     plat::vbOKOnly + plat::vbExclamation);
+        keepLast();
+        return false;
+    }
+    keepLast();
+    if (!marksFirst) {
+        paper.doc.numberText =
+            MarkedNumberText(paper.doc.numberText, paper.doc.number, request.choice.transportDoc);
+        takeNumber(docs, paper.doc);
+    }
+    if (!result.printed.contains(paper.doc.key)) result.printed.append(paper.doc.key);
+    plat::DoEvents();
+    return true;
+}
+
+// Every document on paper, `copies` times over, until one ends the run.
+void putOnPaper(TransportDocs& docs, std::vector<PaperToPrint>& papers,
+                const TransportPrintRequest& request, bool marksFirst,
+                TransportPrintResult& result) {
+    result.outcome = TransportPrintResult::Printed;
+    for (int copy = 0; copy < request.copies; ++copy)
+        for (PaperToPrint& paper : papers)
+            if (!printCopy(docs, paper, request, copy, marksFirst, result)) {
+                result.outcome = TransportPrintResult::Failed;
+                return;
+            }
+}
+
+// What changed since the save before the paper goes to the day file at
+// once (a failed save is told and it stays to be saved): the marks of
+// the documents printed, or the marks taken back from those not printed.
+void saveMarksAfterPaper(TransportDocs& docs, std::vector<PaperToPrint>& papers, bool marksFirst,
+                         const TransportPrintResult& result) {
+    QList<TransportDocument> changed;
+    if (marksFirst) {
+        changed = unmark(docs, papers, result.printed);
+    } else {
+        for (const PaperToPrint& paper : papers)
+            if (result.printed.contains(paper.doc.key)) changed.append(paper.doc);
+    }
+    QList<TransportDocument> toSave;
+    for (const TransportDocument& doc : std::as_const(changed))
+        if (docs.isUnrecorded(doc)) toSave.append(doc);
+    (void)docs.record(toSave);
+}
+
+} // namespace
 
 TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
                                              const TransportPrintRequest& request) {
@@ -405,238 +745,17 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
     const CustomerLookupIndex customers;
     const CompositionRegistries registries(&Data().Zones, &Data().Suppliers);
 
-    // Each document's row, found once by its key: the list keeps its order
-    // while the documents go to paper.
-    const QHash<QString, int> rowOfKey = docs.rowsByKey();
-    // The documents chosen, found again by their keys.
-    QList<int> chosen;
-    for (const QString& key : request.keys) {
-        const int row = key.isEmpty() ? 0 : rowOfKey.value(key);
-        if (row == 0) {
-            plat::MsgBox(QStringLiteral("Il documento scelto non è più nella lista: non è stato "
-                                        "stampato nulla."),
-                         plat::vbOKOnly + plat::vbExclamation);
-            return result;
-        }
-        chosen.append(row);
-    }
-    if (chosen.isEmpty()) return result;
-
-    // The numbers the documents go out with, worked out on a copy of the
-    // list: a typed number is asked about before it is taken.
-    TextTable after = docs.documents;
-    bool typedAnew = false;
-    if (request.typedNumber && chosen.size() == 1) {
-        const int row = chosen.first();
-        const QString listed = plat::Trim(docs.documents(DocListField::Number, row));
-        const QString typed = plat::Trim(*request.typedNumber);
-        if (typed.compare(listed, Qt::CaseInsensitive) != 0) {
-            if (!TypedTransportNumberFits(typed, request.choice.transportDoc)) return result;
-            after(DocListField::Number, row) = NormalisedNumberText(typed);
-            typedAnew = true;
-        }
-    }
-    // One number, one customer, before any question: the print writes the
-    // numbers of the documents it prints and no other, so they are the
-    // whole plan.
-    if (!TransportNumbersFree(after, chosen, chosen, request.choice.transportDoc)) return result;
-    if (typedAnew) {
-        const int row = chosen.first();
-        if (!ConfirmTransportNumbersChange(docs.documents, after,
-                                           QStringLiteral("OK per cambiare il numero ugualmente"),
-                                           true, request.choice.transportDoc))
-            return result;
-        const QString typedOnly =
-            request.typedOverWholeDay
-                ? Vals().NewLine +
-                      QStringLiteral("Il numero scritto vale per questo documento solo: gli "
-                                     "altri della lista non sono stampati (\"Stampa Tutti i "
-                                     "documenti F4\" non vale con un numero scritto).")
-                : QString();
-        const int answer =
-            plat::MsgBox(QStringLiteral("OK per stampare questo Documento...") + Vals().NewLine +
-                             DocumentNamed(after, row, {}, request.choice.transportDoc) + typedOnly,
-                         plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2);
-        Vals().MsgAnswer = short(answer);
-        if (answer != plat::vbOK) return result;
-    }
-    if (request.wholeDay) {
-        QStringList unnumbered;
-        for (int row : std::as_const(chosen))
-            if (plat::Trim(after(DocListField::Number, row)).isEmpty())
-                unnumbered.append(customerNamed(after, row));
-        if (!unnumbered.isEmpty()) {
-            const int answer = plat::MsgBox(
-                QStringLiteral(
-                    "Non tutti i Documenti sono numerati... OK per continuare ugualmente") +
-                    Vals().NewLine + QStringLiteral("Senza numero, del ") + Day().DayDateText +
-                    QStringLiteral(": ") + unnumbered.join(QStringLiteral(", ")),
-                plat::vbOKCancel + plat::vbExclamation);
-            Vals().MsgAnswer = short(answer);
-            if (answer != plat::vbOK) return result;
-        }
-    }
-
-    // Each document composed once, for the register's fingerprint and then
-    // for its paper (the layout's goods lines made only as it goes to
-    // paper), and let go once on paper. The paper's texts read the
-    // program's state here; the compositions are made one after the other
-    // (threads would cost more processor time than they save).
-    std::vector<PaperToPrint> papers;
-    QList<int> rowsOfPapers;
-    QStringList unknown; // customers not in the registry: their documents stay off paper
-    const TransportDocs& read = docs;
-    for (int row : std::as_const(chosen)) {
-        std::optional<DocumentPrintInput> t =
-            TransportPaperTexts(docs, row, after(DocListField::Number, row), request.choice);
-        if (!t) {
-            unknown.append(customerNamed(docs.documents, row));
-            continue;
-        }
-        TransportPaper composed =
-            ComposeTransportPaper(read, row, std::move(*t), request.choice, false, &registries);
-        IssuedDocument issued = composed.issued;
-        QStringList heading = composed.headingTexts();
-        papers.push_back({docs.keyOf(row), composed.numberText, std::move(issued),
-                          std::move(heading), std::move(composed)});
-        rowsOfPapers.append(row);
-    }
-    if (!unknown.isEmpty()) tellUnknownCustomers(unknown);
-    if (papers.empty()) return result;
-
-    // One number, one document: the register is asked about all of them
-    // together (and they against each other) before anything is written.
-    QList<IssuedDocument> issued;
-    for (const PaperToPrint& p : papers)
-        issued.append(p.issued);
-    if (!ClearDocumentsForPaper(issued, false)) return result;
-
-    // The print marks tell a reopened day which numbers are on paper. When
-    // numbers or the register must be saved before the paper, the marks go
-    // in the same save, and a document the printer then fails gets its
-    // number back without its mark. Otherwise the paper does not wait for
-    // them: they are saved after it.
-    const auto papersAmong = [&rowsOfPapers](const QList<int>& rows) {
-        QList<int> out;
-        for (int row : std::as_const(rowsOfPapers))
-            if (rows.contains(row)) out.append(row);
-        return out;
-    };
-    const bool marksFirst =
-        !papersAmong(docs.unrecorded(&after)).isEmpty() || IssuedDocumentsToWrite();
-    QHash<QString, QString> unmarked; // by key: the number as it goes out, without a new mark
-    if (marksFirst)
-        for (int row : std::as_const(rowsOfPapers)) {
-            unmarked.insert(docs.keyOf(row), after(DocListField::Number, row));
-            MarkDocumentPrinted(after, row, request.choice.transportDoc);
-        }
-    // The list holds the numbers; the window's rows keep the ones they were
-    // read with (only the list is made from them), so that they stay in the
-    // compact form they were read in.
-    const auto takeNumber = [&docs](int row, const QString& number) {
-        docs.documents(DocListField::Number, row) = number;
-    };
-    // Documents kept off paper lose this run's mark, in the list and in the
-    // day book; their numbers stay.
-    const auto unmark = [&](const QList<int>& rows) {
-        TextTable back(DocListField::Count, 0);
-        for (int row : rows) {
-            takeNumber(row, unmarked.value(docs.keyOf(row)));
-            back.appendRow(docs.documents.row(row).toList());
-        }
-        WriteDocumentNumbers(Data().DayBookTable, back);
-        Data().DayBookChanged = true;
-    };
-
-    // Record first, then paper: the numbers are in the day file, with the
-    // last number at or above them, before the printer gets a document.
-    const QList<int> toRecord = papersAmong(docs.unrecorded(&after));
-    for (int row : std::as_const(rowsOfPapers))
-        takeNumber(row, after(DocListField::Number, row));
-    const bool recorded =
-        toRecord.isEmpty() ? !IssuedDocumentsToWrite() || SaveDayBook() : docs.record(toRecord);
-    if (!recorded) {
-        ForgetUnsavedIssuedDocuments();
-        if (marksFirst) unmark(rowsOfPapers);
+    const std::optional<PrintPlan> plan = planPrint(docs, request);
+    if (!plan || plan->documents.isEmpty() || !askAboutNumbers(docs, *plan, request)) return result;
+    std::vector<PaperToPrint> papers = composeForRegister(docs, *plan, request.choice, registries);
+    if (papers.empty() || !clearWithRegister(papers)) return result;
+    const std::optional<bool> marksFirst =
+        recordBeforePaper(docs, papers, request.choice.transportDoc);
+    if (!marksFirst) {
         result.outcome = TransportPrintResult::Failed;
         return result;
     }
-
-    result.outcome = TransportPrintResult::Printed;
-    for (int copy = 0; copy < request.copies && result.outcome != TransportPrintResult::Failed;
-         ++copy) {
-        for (size_t p = 0; p < papers.size(); ++p) {
-            const PaperToPrint& paper = papers[p];
-            if (request.showing) request.showing(paper.key);
-            plat::AtomicBatch::Step(QStringLiteral("stampa del documento"));
-            // The lines are those registered; the paper's texts are read
-            // again as it goes (the customer's record, the settings), and
-            // the paper is the document registered only when its heading is
-            // still the one fingerprinted.
-            const int row = rowOfKey.value(paper.key);
-            TransportPaper& composed = *papers[p].composed;
-            std::optional<DocumentPrintInput> texts =
-                TransportPaperTexts(docs, row, paper.numberText, request.choice);
-            bool same = false;
-            if (texts) {
-                if (copy == 0) makeGoodsLines(composed, request.choice);
-                texts->goodsLines = std::move(composed.input.goodsLines);
-                texts->goodsLayout = composed.input.goodsLayout;
-                composed.input = std::move(*texts);
-                same = composed.headingTexts() == paper.heading;
-            }
-            if (!same) {
-                plat::MsgBox(QStringLiteral("Il documento n. ") +
-                                 PrintedDocumentNumber(paper.numberText) + QStringLiteral(" di ") +
-                                 customerNamed(docs.documents, row) +
-                                 QStringLiteral(" è cambiato dopo la registrazione e non è stato "
-                                                "stampato."),
-                             plat::vbOKOnly + plat::vbExclamation);
-                result.outcome = TransportPrintResult::Failed;
-                break;
-            }
-            const DocumentPrintInput input = composed.printInput();
-            result.lastPrint = PrintTransportDocument(composed.layout, input);
-            // Each composition is let go after its last copy's paper.
-            const bool lastCopy = copy + 1 == request.copies;
-            const auto keepLast = [&] {
-                if (lastCopy || !result.lastPrint.printed) {
-                    result.lastDocument = std::move(composed.doc);
-                    papers[p].composed.reset();
-                } else {
-                    result.lastDocument = composed.doc;
-                }
-            };
-            if (!result.lastPrint.printed) {
-                // The printer or disk would fail the next ones the same way.
-                plat::MsgBox(PrintFailureText(input, result.lastPrint),
-                             plat::vbOKOnly + plat::vbExclamation);
-                keepLast();
-                result.outcome = TransportPrintResult::Failed;
-                break;
-            }
-            keepLast();
-            if (!marksFirst) MarkDocumentPrinted(docs.documents, row, request.choice.transportDoc);
-            if (!result.printed.contains(paper.key)) result.printed.append(paper.key);
-            plat::DoEvents();
-        }
-    }
-    // What changed since the save before the paper goes to the day file at
-    // once (a failed save is told and it stays to be saved): the marks of
-    // the documents printed, or the marks taken back from those not printed.
-    QList<int> changed;
-    if (marksFirst) {
-        for (const PaperToPrint& paper : papers)
-            if (!result.printed.contains(paper.key)) changed.append(rowOfKey.value(paper.key));
-        if (!changed.isEmpty()) unmark(changed);
-    } else {
-        for (const QString& key : std::as_const(result.printed))
-            changed.append(rowOfKey.value(key));
-    }
-    const QList<int> now = docs.unrecorded();
-    QList<int> toSave;
-    for (int row : std::as_const(changed))
-        if (now.contains(row)) toSave.append(row);
-    (void)docs.record(toSave);
+    putOnPaper(docs, papers, request, *marksFirst, result);
+    saveMarksAfterPaper(docs, papers, *marksFirst, result);
     return result;
 }

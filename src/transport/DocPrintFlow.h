@@ -8,6 +8,7 @@
 // file, the counter and the register as they were.
 
 #include "store/IssuedDocuments.h"
+#include "store/YearLedger.h"
 #include "transport/DocComposition.h"
 #include "transport/DocLayouts.h"
 
@@ -19,6 +20,23 @@
 #include <functional>
 #include <optional>
 #include <vector>
+
+// One document of the list as a command carries it: what the ledger counts
+// of it (the transport document kind, the number it goes out with, 0 for
+// none, its customer's code, else name, and the open day), read once from
+// its row of the list with the number text it goes out with.
+struct TransportDocument : LedgerDocument {
+    QString key;        // DocumentKey: the document in the list and in the window's rows
+    int row = 0;        // its row of the list, which keeps its order while a command runs
+    QString numberText; // the number text it goes out with, marks and all
+    QString name;       // the customer's name, trimmed
+    QString code;       // the customer's code, trimmed
+};
+
+// Document `row` of the list `documents` (DocListField), going out with
+// `numberText` (the listed one unless given).
+TransportDocument ListedDocument(const TextTable& documents, int row,
+                                 const std::optional<QString>& numberText = std::nullopt);
 
 // The documents of one document window and what is known of their numbers.
 class TransportDocs {
@@ -47,15 +65,23 @@ public:
     // Rows of `list` (the list itself by default) whose number is not on
     // the disk as listed, with the last number at or above it.
     QList<int> unrecorded(const TextTable* list = nullptr) const;
+    // The same of one document, as it goes out.
+    bool isUnrecorded(const TransportDocument& document) const;
     // Writes the numbers of the documents `rows` into the day book and saves
     // it with the raised last number as one group (register included), then
     // reads the day back. Nothing to do for no rows. False when the save
     // failed (told): the numbers stay in memory, to be saved.
     bool record(const QList<int>& rows);
+    // The same of documents of the list whose rows hold the numbers they
+    // go out with.
+    bool record(const QList<TransportDocument>& documents);
     // Every number of the list as saved now.
     void rememberSaved();
 
 private:
+    bool recordedAs(const QString& key, const QString& number, std::optional<qint32> value,
+                    qint32 last) const;
+
     QHash<QString, QString> saved_;    // by key: the number text (trimmed) last saved
     QHash<QString, QString> recorded_; // by key: the number text known on the disk
 };

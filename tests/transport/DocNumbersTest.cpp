@@ -361,4 +361,22 @@ TEST(DocNumbers, PrintMarkersNeverPileUp) {
     }
 }
 
+// A print run reads a document's number once and marks its number text
+// with it: the mark must give the text the list's own marking gives and
+// leave the number the text carries as it was, whatever the text's form.
+TEST(DocNumbers, APrintMarkKeepsTheNumberReadBeforeIt) {
+    const QString texts[] = {"012",  "12",  "4 (DDT)", "012 (ds)", "0012 ", "A12",   "000",
+                             "12 5", "2.5", "abc",     "",         " (ds)", "99999", "1234567890"};
+    for (const QString& text : texts)
+        for (bool transportDoc : {true, false}) {
+            SCOPED_TRACE((text + (transportDoc ? " ddt" : " ds")).toStdString());
+            const std::optional<qint32> before = DocumentNumberValue(text);
+            const QString marked = MarkedNumberText(text, before.value_or(0), transportDoc);
+            EXPECT_EQ(DocumentNumberValue(marked), before);
+            TextTable m = Documents({{"A", text}});
+            MarkDocumentPrinted(m, 1, transportDoc);
+            EXPECT_EQ(m(2, 1), marked);
+        }
+}
+
 } // namespace
