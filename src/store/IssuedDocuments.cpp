@@ -508,6 +508,11 @@ QString IssuedDocumentNoun(const IssuedDocument& d) {
 
 namespace {
 
+// "stampato" as it agrees with the document's noun ("fattura ... stampata").
+QString printedAgreed(IssuedKind kind) {
+    return KindAgreed(kind, QStringLiteral("stampato"));
+}
+
 // A document as the register's question names it: a customer's by name
 // first ("Ristorante Il Faro, DDT 113 (00102)"), an account by its supplier
 // ("conto vendita 57 (Pesca Adriatica)").
@@ -537,7 +542,8 @@ QStringList conflicts(const QList<IssuedDocument>& documents, QList<int>* change
             if (sameParty && e.fingerprint == d.fingerprint) continue;
             changed->append(i);
             named << shownDocument(d) + (sameParty
-                                             ? QStringLiteral(": stampato due volte") +
+                                             ? QStringLiteral(": ") + printedAgreed(d.kind) +
+                                                   QStringLiteral(" due volte") +
                                                    DescribeDocumentChange(e.parts, d.parts, d.kind)
                                              : QStringLiteral(": stesso numero di ") +
                                                    PartyShownName(e.kind, e.party));
@@ -567,8 +573,8 @@ QStringList conflicts(const QList<IssuedDocument>& documents, QList<int>* change
                 before.prints != d.parts.prints)
                 why += DescribeDocumentChange(before, d.parts, d.kind);
         } else {
-            why = QStringLiteral(": stampato il ") + dayText(it->dayKey) +
-                  DescribeDocumentChange(it->parts, d.parts, d.kind);
+            why = QStringLiteral(": ") + printedAgreed(d.kind) + QStringLiteral(" il ") +
+                  dayText(it->dayKey) + DescribeDocumentChange(it->parts, d.parts, d.kind);
         }
         named << shownDocument(d) + why;
     }

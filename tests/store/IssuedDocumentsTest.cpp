@@ -164,11 +164,11 @@ TEST_F(IssuedDocumentsTest, OtherContentsUnderAnIssuedNumberAsksFirst) {
         int buttons; // the message's buttons and default
     } cases[] = {
         {"a corrected price", [] { Data().DayBookTable(DayField::Price, 2) = "15"; }, 41,
-         "Trattoria al Porto, fattura 41 (00123): stampato il 13/12/2024 con un contenuto "
+         "Trattoria al Porto, fattura 41 (00123): stampata il 13/12/2024 con un contenuto "
          "diverso",
          plat::vbOKCancel + plat::vbDefaultButton2},
         {"another customer under the number", [] {}, 42,
-         "fattura 42 per Trattoria al Porto (00123): è stato stampato il 13/12/2024 per Osteria "
+         "fattura 42 per Trattoria al Porto (00123): è stata stampata il 13/12/2024 per Osteria "
          "del Molo (00200)",
          plat::vbOKOnly},
     };
@@ -229,7 +229,7 @@ TEST_F(IssuedDocumentsTest, AnotherPartysNumberIsRefusedForEveryKind) {
         {"another supplier's account in the day",
          {IssuedKind::ConsignmentAccount, 43, "ALFA", QByteArray(20, 'a')},
          "Un numero di conto vendita non può essere dato a due fornitori:",
-         "conto vendita 43 per ALFA: è già di Pescheria Adriatica, nel giorno"},
+         "conto vendita 43 per ALFA: è già di Pescheria Adriatica, nel giorno 13/12/2024"},
         {"another customer's transport document on paper",
          {IssuedKind::TransportDoc, 41, "00123", QByteArray(20, 'b')},
          "Un numero di documento non può essere dato a due clienti:",
@@ -707,42 +707,42 @@ TEST_F(IssuedDocumentsTest, TheQuestionNamesEachPartThatChanged) {
         const char* said;
     } cases[] = {
         {"a corrected price", [](Composed& c) { c.rows[1] = "SPIGOLA 3,000 15,00 45,00"; },
-         ": stampato il 13/12/2024 con righe diverse\r"},
+         ": stampata il 13/12/2024 con righe diverse\r"},
         {"the rows in another order", [](Composed& c) { std::swap(c.rows[0], c.rows[1]); },
          nullptr},
         {"the totals", [](Composed& c) { c.texts[size_t(P::Totals)] = "totale 151,40"; },
-         ": stampato il 13/12/2024; cambiano: totali\r"},
+         ": stampata il 13/12/2024; cambiano: totali\r"},
         {"the commission", [](Composed& c) { c.texts[size_t(P::Charges)] = "provvigione 9"; },
-         ": stampato il 13/12/2024; cambiano: provvigione e spese\r"},
+         ": stampata il 13/12/2024; cambiano: provvigione e spese\r"},
         {"the customer's address",
          [](Composed& c) { c.texts[size_t(P::Party)] = "Trattoria al Porto\tVia del Porto 5"; },
-         ": stampato il 13/12/2024; cambiano: dati del cliente\r"},
+         ": stampata il 13/12/2024; cambiano: dati del cliente\r"},
         {"the printed date", [](Composed& c) { c.texts[size_t(P::Date)] = "14/12/2024\t00041"; },
-         ": stampato il 13/12/2024; cambiano: data e numero stampati\r"},
+         ": stampata il 13/12/2024; cambiano: data e numero stampati\r"},
         {"the place", [](Composed& c) { c.texts[size_t(P::Place)] = "Chioggia"; },
-         ": stampato il 13/12/2024; cambiano: luogo\r"},
+         ": stampata il 13/12/2024; cambiano: luogo\r"},
         {"the legal note", [](Composed& c) { c.texts[size_t(P::Notes)] = "Nota DDLL 331/93"; },
-         ": stampato il 13/12/2024; cambiano: note a piè di pagina\r"},
+         ": stampata il 13/12/2024; cambiano: note a piè di pagina\r"},
         {"the destination",
          [](Composed& c) { c.texts[size_t(P::Destination)] = "Via dei Mille 2"; },
-         ": stampato il 13/12/2024; cambiano: destinazione\r"},
+         ": stampata il 13/12/2024; cambiano: destinazione\r"},
         {"the carrier", [](Composed& c) { c.texts[size_t(P::Carrier)] = "Trasporti Bianchi"; },
-         ": stampato il 13/12/2024; cambiano: vettore\r"},
+         ": stampata il 13/12/2024; cambiano: vettore\r"},
         {"the references", [](Composed& c) { c.texts[size_t(P::References)] = "DDT 21"; },
-         ": stampato il 13/12/2024; cambiano: riferimenti ai documenti\r"},
+         ": stampata il 13/12/2024; cambiano: riferimenti ai documenti\r"},
         {"the letterhead", [](Composed& c) { c.texts[size_t(P::Firm)] = "Ittica Velmo srl"; },
-         ": stampato il 13/12/2024; cambiano: intestazione della ditta\r"},
+         ": stampata il 13/12/2024; cambiano: intestazione della ditta\r"},
         {"a print option", [](Composed& c) { c.texts[size_t(P::Settings)] = "IVA 4"; },
-         ": stampato il 13/12/2024; cambiano: opzioni di stampa\r"},
+         ": stampata il 13/12/2024; cambiano: opzioni di stampa\r"},
         {"the packages the window adds",
          [](Composed& c) { c.texts[size_t(P::Extras)] = "3 colli"; },
-         ": stampato il 13/12/2024; cambiano: colli, trasporto e spese\r"},
+         ": stampata il 13/12/2024; cambiano: colli, trasporto e spese\r"},
         {"a row and the place",
          [](Composed& c) {
              c.rows[0] = "ORATA 12,600 8,75 110,25";
              c.texts[size_t(P::Place)] = "Chioggia";
          },
-         ": stampato il 13/12/2024 con righe diverse; cambiano anche: luogo\r"},
+         ": stampata il 13/12/2024 con righe diverse; cambiano anche: luogo\r"},
         {"the operator window after the invoice window, the same lines and totals",
          [](Composed& c) {
              c.window = "OPE";
@@ -750,7 +750,7 @@ TEST_F(IssuedDocumentsTest, TheQuestionNamesEachPartThatChanged) {
              c.texts[size_t(P::Carrier)] = "Trasporti Rossi\tVia Roma 1";
              c.rowExtras = {"2", "1"};
          },
-         ": stampato il 13/12/2024 dalla finestra \"Stampa Fatture\", ora dalla finestra "
+         ": stampata il 13/12/2024 dalla finestra \"Stampa Fatture\", ora dalla finestra "
          "\"Fatturazione\", che stampa anche colli, trasporto, vettore e spese di trasporto; "
          "righe, prezzi e totali sono gli stessi\r"},
         {"the operator window with another price",
@@ -759,7 +759,7 @@ TEST_F(IssuedDocumentsTest, TheQuestionNamesEachPartThatChanged) {
              c.rows[1] = "SPIGOLA 3,000 15,00 45,00";
              c.rowExtras = {"2", "1"};
          },
-         ": stampato il 13/12/2024 dalla finestra \"Stampa Fatture\", ora dalla finestra "
+         ": stampata il 13/12/2024 dalla finestra \"Stampa Fatture\", ora dalla finestra "
          "\"Fatturazione\", che stampa anche colli, trasporto, vettore e spese di trasporto "
          "con righe diverse\r"},
     };
@@ -825,7 +825,7 @@ TEST_F(IssuedDocumentsTest, TheQuestionNamesEachPartThatChanged) {
     EXPECT_FALSE(ClearDocumentsForPaper({placed.document()}));
     ASSERT_EQ(DialogScript::messages().size(), 1);
     EXPECT_TRUE(DialogScript::messages()[0].contains(
-        "Trattoria al Porto, fattura 41 (00123): stampato il 13/12/2024 con un contenuto diverso"))
+        "Trattoria al Porto, fattura 41 (00123): stampata il 13/12/2024 con un contenuto diverso"))
         << DialogScript::messages()[0].toStdString();
     // A sixth field that does not read leaves the line whole, its parts
     // unknown.
