@@ -1060,6 +1060,8 @@ EntryBoxes Edita::Boxes() const {
 }
 
 void Edita::SetBoxes(const EntryBoxes& b) {
+    // What the boxes show now is written, not typed.
+    changedSeparator_ = {};
     for (int k = 0; k < box::Count; ++k)
         if (Text1[size_t(k)]->text() != b[size_t(k)]) {
             Text1[size_t(k)]->setText(b[size_t(k)]);
@@ -1081,6 +1083,7 @@ void Edita::ShowDayBookRow() {
     const int row = hd->value();
     if (row < 1 || row > t.rowCount()) return;
     ScopedFlag showing(showingRow_);
+    changedSeparator_ = {};
     const bool painting = updatesEnabled();
     setUpdatesEnabled(false);
     setEnabled(false);
