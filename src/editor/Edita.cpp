@@ -1828,6 +1828,9 @@ void Edita::Form_QueryUnload(bool& cancel) {
     ListSink* list = Sinks().dayList;
     list->setVisible(false);
     list->refresh();
+    // Changes taken back, or saved by another window, leave the day file as
+    // the day is: nothing to ask.
+    if (Data().DayBookChanged && !DayBookUnsaved()) Data().DayBookChanged = false;
     if (Data().DayBookChanged) {
         SaveResult saved;
         {
