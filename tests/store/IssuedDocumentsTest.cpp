@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -668,6 +669,9 @@ struct Composed {
                                                      "DDT 20",
                                                      "Ittica Velmo",
                                                      "IVA 10",
+                                                     "",
+                                                     "Via del Porto 3\t47910 Orvanta",
+                                                     "01234567890",
                                                      ""};
     QStringList rows = {"ORATA 12,500 8,75 109,38", "SPIGOLA 3,000 14,00 42,00"};
     QStringList rowExtras; // one for each row, when the window adds to rows
@@ -688,6 +692,68 @@ struct Composed {
 };
 
 } // namespace
+
+// A goods line's piece that a registry gives (a supplier's address on a
+// transport document) is its own part: the same lines under another
+// address are said as "indirizzo del fornitore", another line as rows; the
+// fingerprint still takes the whole line, so the same paper asks nothing.
+// A record of the register written before the piece was kept apart names
+// no such part.
+TEST_F(IssuedDocumentsTest, ARegistryPieceOfTheLinesIsSaidAsSuch) {
+    const auto doc = [](const QString& address, const QString& lot) {
+        DocumentComposition c(QStringLiteral("DDT"));
+        c.add(DocumentPart::Party, QStringLiteral("00123"));
+        for (const QString& supplier :
+             {QStringLiteral("Pesca Adriatica"), QStringLiteral("Lagunare")}) {
+            const QString piece = supplier == QLatin1String("Lagunare") ? QString() : address;
+            c.addRowWithPiece(lot + QStringLiteral("\x1fFornitore: ") + supplier + piece +
+                                  QStringLiteral("\x1fAllergeni: pesce"),
+                              DocumentPart::SupplierAddress, piece);
+        }
+        const DocumentComposition::Prints p = c.prints();
+        EXPECT_EQ(p.fingerprint, c.fingerprint());
+        return IssuedDocument{IssuedKind::TransportDoc, 41, "00123", p.fingerprint, p.parts};
+    };
+    const QString porto = QStringLiteral(", Via Porto 1, 60100 Ancona");
+    ASSERT_TRUE(ClearDocumentsForPaper({doc(porto, "L1")}));
+    const struct {
+        const char* what;
+        IssuedDocument now;
+        const char* said; // nullptr: nothing asked
+    } cases[] = {
+        {"the same paper", doc(porto, "L1"), nullptr},
+        {"another address", doc(", Via Molo 2, 60100 Ancona", "L1"),
+         "DDT 041 (00123): stampato il 13/12/2024; cambiano: indirizzo del fornitore\r"},
+        {"another lot", doc(porto, "L2"),
+         "DDT 041 (00123): stampato il 13/12/2024 con righe diverse\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogScript::clear();
+        if (!c.said) {
+            EXPECT_TRUE(ClearDocumentsForPaper({c.now}));
+            EXPECT_TRUE(DialogScript::log().isEmpty());
+            continue;
+        }
+        DialogScript::answer(plat::vbCancel);
+        EXPECT_FALSE(ClearDocumentsForPaper({c.now}));
+        ASSERT_EQ(DialogScript::messages().size(), 1);
+        EXPECT_TRUE(DialogScript::messages()[0].contains(QString::fromUtf8(c.said)))
+            << DialogScript::messages()[0].toStdString();
+    }
+    // The record as a register kept it before: no part of its own for the
+    // addresses, which were in the lines.
+    QString text = QString::fromLatin1(registerFile());
+    text.remove(QRegularExpression(QStringLiteral(",?FOR=[0-9a-f]+")));
+    dir.write("2024/_Documenti_emessi.txt", text.toLatin1());
+    ForgetIssuedDocumentsRegister();
+    DialogScript::clear();
+    DialogScript::answer(plat::vbCancel);
+    EXPECT_FALSE(ClearDocumentsForPaper({doc(", Via Molo 2, 60100 Ancona", "L1")}));
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_FALSE(DialogScript::messages()[0].contains(QStringLiteral("indirizzo")))
+        << DialogScript::messages()[0].toStdString();
+}
 
 // The question names what differs between the paper on record and the
 // paper now, part by part: rows only when rows differ, each other part by
@@ -717,6 +783,12 @@ TEST_F(IssuedDocumentsTest, TheQuestionNamesEachPartThatChanged) {
         {"the customer's address",
          [](Composed& c) { c.texts[size_t(P::Party)] = "Trattoria al Porto\tVia del Porto 5"; },
          ": stampata il 13/12/2024; cambiano: dati del cliente\r"},
+        {"the customer's address in the registry",
+         [](Composed& c) { c.texts[size_t(P::PartyAddress)] = "Via del Porto 5\t47910 Orvanta"; },
+         ": stampata il 13/12/2024; cambiano: indirizzo del cliente\r"},
+        {"the customer's VAT number in the registry",
+         [](Composed& c) { c.texts[size_t(P::PartyVat)] = "01234567891"; },
+         ": stampata il 13/12/2024; cambiano: partita IVA del cliente\r"},
         {"the printed date", [](Composed& c) { c.texts[size_t(P::Date)] = "14/12/2024\t00041"; },
          ": stampata il 13/12/2024; cambiano: data e numero stampati\r"},
         {"the place", [](Composed& c) { c.texts[size_t(P::Place)] = "Chioggia"; },
