@@ -13,8 +13,9 @@ void AccountPaper::addTo(DocumentComposition& c) const {
     if (builtInLetterhead)
         c.add(P::Firm, {QStringLiteral("intestazione interna"), letterhead.name, letterhead.trade,
                         letterhead.market, letterhead.phone, letterhead.taxNumber});
-    c.add(P::Party,
-          {addressee.Name1, addressee.Name2, addressee.Street, addressee.Town, addresseeVatNumber});
+    c.add(P::Party, {addressee.Name1, addressee.Name2});
+    c.add(P::PartyAddress, {addressee.Street, addressee.Town});
+    c.add(P::PartyVat, addresseeVatNumber);
     c.add(P::Place, city);
     c.add(P::Notes, footer);
     c.add(P::Firm, approvalMark);

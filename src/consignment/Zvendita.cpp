@@ -271,10 +271,12 @@ void Zvendita::FillAccountListHeader() {
 
 QString Zvendita::lastNumberCaption() const {
     // A counter line that cannot be read is no number: 0 would invite the
-    // agent to number from it.
+    // agent to number from it. Otherwise the number the list numbers on
+    // from: the year's last account as its documents carry it, which may
+    // stand above the counter held (a day of another machine, the register).
     return CounterUnreadable(NumberCounter::Consignment)
                ? QStringLiteral("?")
-               : QString::number(Numbers().LastConsignmentNumber);
+               : QString::number(DocumentsLastNumber(NumberCounter::Consignment));
 }
 
 void Zvendita::BuildSaleAccountList() {

@@ -13,26 +13,26 @@ const std::array<DocumentKindFacts, 4>& DocumentKindTable() {
          QStringLiteral("conto vendita"), QStringLiteral("conto vendita"),
          plat::DocKind::ConsignmentAccount, plat::DocKind::ManualAccount, QString(), 0, 0, 0,
          // 9999 marks an account not numbered yet: it is never given.
-         9998},
+         9998, false},
         {IssuedKind::TransportDoc, NumberCounter::TransportDoc, std::nullopt, 1,
          &LastNumbers::LastTransportDocNumber, 3, QStringLiteral("DDT"), QStringLiteral("DDT"),
          QStringLiteral("documento sanitario"), plat::DocKind::TransportDoc,
          plat::DocKind::SanitaryDoc, QString(), 0, 3, 3,
          // The last number issued is kept as a 32-bit number.
-         std::numeric_limits<qint32>::max()},
+         std::numeric_limits<qint32>::max(), false},
         {IssuedKind::Invoice, NumberCounter::Invoice, DocumentKind::Invoice, 3,
          &LastNumbers::LastInvoiceNumber, 2, QStringLiteral("FAT"), QStringLiteral("fattura"),
          QStringLiteral("fattura"), plat::DocKind::Invoice, plat::DocKind::Invoice, QString(), 5, 5,
          0,
          // The lists, the day book and the page-file names carry five digits
          // and the lists sort them as text.
-         99999},
+         99999, true},
         {IssuedKind::CreditNote, NumberCounter::CreditNote, DocumentKind::CreditNote, 2,
          &LastNumbers::LastCreditNoteNumber, 1, QStringLiteral("NAC"),
          QStringLiteral("nota di accredito"), QStringLiteral("nota di accredito"),
          plat::DocKind::CreditNote, plat::DocKind::CreditNote, QStringLiteral("NA"), 3, 0, 0,
          // The 16-bit numbering the stored files have always carried.
-         32767},
+         32767, true},
     }};
     return table;
 }

@@ -60,6 +60,9 @@ struct DocumentKindFacts {
     int namedDigits;
     // The highest number the kind's documents can carry.
     qint32 highest;
+    // Whether the noun (and its variant) is feminine, for the words that
+    // agree with it: "fattura ... stampata", "DDT ... stampato".
+    bool feminine;
 };
 
 // The table, in the register's order of kinds (IssuedKind's order).

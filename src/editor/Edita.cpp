@@ -1122,6 +1122,8 @@ EntryBoxes Edita::Boxes() const {
 }
 
 void Edita::SetBoxes(const EntryBoxes& b) {
+    // What the boxes show now is written, not typed.
+    changedSeparator_ = {};
     for (int k = 0; k < box::Count; ++k)
         if (Text1[size_t(k)]->text() != b[size_t(k)]) {
             Text1[size_t(k)]->setText(b[size_t(k)]);
@@ -1143,6 +1145,7 @@ void Edita::ShowDayBookRow() {
     const int row = hd->value();
     if (row < 1 || row > t.rowCount()) return;
     ScopedFlag showing(showingRow_);
+    changedSeparator_ = {};
     const bool painting = updatesEnabled();
     setUpdatesEnabled(false);
     setEnabled(false);
@@ -1887,6 +1890,9 @@ void Edita::Form_QueryUnload(bool& cancel) {
     ListSink* list = Sinks().dayList;
     list->setVisible(false);
     list->refresh();
+    // Changes taken back, or saved by another window, leave the day file as
+    // the day is: nothing to ask.
+    if (Data().DayBookChanged && !DayBookUnsaved()) Data().DayBookChanged = false;
     if (Data().DayBookChanged) {
         SaveResult saved;
         {

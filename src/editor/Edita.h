@@ -404,6 +404,15 @@ private:
     bool accountTyped_ = false;
     // The box the last key was typed into, until another box takes the focus.
     int keyBox_ = -1;
+    // The separator the character filter last changed into the decimal
+    // character: its box, where it stands and the key typed. A key that
+    // makes the text no number puts the typed one back (restoreTypedSeparator).
+    struct ChangedSeparator {
+        int box = -1;
+        int at = -1;
+        QChar typed;
+    } changedSeparator_;
+    void restoreTypedSeparator(int k);
     QString accountCarriedFor_;
 
     friend class EditaInputFilter;

@@ -207,8 +207,10 @@ void Edita::Command16_Click() {
     // the rows when it closes: the boxes stay on their sale, with what it
     // now holds.
     FollowShownRow();
-    // Whatever the window did, closing the editor later offers to save.
-    Data().DayBookChanged = true;
+    // Whatever the window changed and did not save, closing the editor later
+    // offers to save; a window that changed nothing, or saved what it did,
+    // leaves nothing to ask about.
+    if (DayBookUnsaved()) Data().DayBookChanged = true;
     plat::SetBusyPointer(false);
 }
 

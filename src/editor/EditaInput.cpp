@@ -27,6 +27,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -131,6 +132,7 @@ bool Edita::boxEvent(int k, QEvent* event) {
         // button, the list or another window taking the focus for a moment
         // leaves the typing where it was.)
         keyBox_ = -1;
+        if (changedSeparator_.box != k) changedSeparator_ = {};
         for (int j = 0; j < box::Count; ++j)
             if (j != k && Text1[size_t(j)]->cursorPosition() != 0)
                 Text1[size_t(j)]->setCursorPosition(0);
@@ -428,8 +430,15 @@ bool Edita::Text1_KeyPress(int k, QChar& ch) {
     switch (FilterTypedChar(k, ch, Text1[size_t(k)]->text(), decimalChar())) {
     case TypedCharAction::Accept:
         return false;
-    case TypedCharAction::Decimal:
+    case TypedCharAction::Decimal: {
+        const QLineEdit* b = Text1[size_t(k)];
+        changedSeparator_ = {k, b->hasSelectedText() ? b->selectionStart() : b->cursorPosition(),
+                             ch};
         ch = decimalChar();
+        return false;
+    }
+    case TypedCharAction::AsTyped:
+        restoreTypedSeparator(k);
         return false;
     case TypedCharAction::Refuse:
         return true;
@@ -438,6 +447,22 @@ bool Edita::Text1_KeyPress(int k, QChar& ch) {
         return true;
     }
     return false;
+}
+
+void Edita::restoreTypedSeparator(int k) {
+    const ChangedSeparator changed = std::exchange(changedSeparator_, ChangedSeparator{});
+    if (changed.box != k || changed.typed == decimalChar()) return;
+    QLineEdit* b = Text1[size_t(k)];
+    QString text = b->text();
+    // Only while the box still holds that one decimal character where the
+    // filter put it: a text written since is left alone.
+    if (changed.at < 0 || changed.at >= text.size() || text.at(changed.at) != decimalChar() ||
+        text.count(decimalChar()) != 1)
+        return;
+    text[changed.at] = changed.typed;
+    const int cursor = b->cursorPosition();
+    b->setText(text);
+    b->setCursorPosition(cursor);
 }
 
 void Edita::creditNoteMinus() {

@@ -112,7 +112,7 @@ TypedCharAction FilterTypedChar(int b, QChar ch, const QString& boxText, QChar d
         if (digit) return TypedCharAction::Accept;
         if ((ch == u'.' || ch == u',') && !boxText.contains(decimal))
             return TypedCharAction::Decimal;
-        return TypedCharAction::Accept;
+        return TypedCharAction::AsTyped;
     };
     switch (b) {
     case Weight:
@@ -120,6 +120,8 @@ TypedCharAction FilterTypedChar(int b, QChar ch, const QString& boxText, QChar d
         return numberKey();
     case Price:
         if (ch == u'-') return TypedCharAction::CreditNote;
+        // The mark of a price per package leaves the number as it is.
+        if (ch == u'c' || ch == u'C') return TypedCharAction::Accept;
         return numberKey();
     case Packages:
     case AccountNumber:

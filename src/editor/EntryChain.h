@@ -64,11 +64,17 @@ enum class TypedCharAction {
     Decimal,    // the system's decimal character is entered instead
     Refuse,     // not entered
     CreditNote, // a minus in the price box: the credit-note window opens
+    // Entered as typed, and the separator the filter changed into the
+    // decimal character before goes back to the one typed: the text is no
+    // number, and shows (and is refused) as the agent wrote it ("1.234,5",
+    // not "1,234,5").
+    AsTyped,
 };
 // Backspace, Tab and Enter always pass; the comment box passes everything.
 // In the weight, price and advance-expenses boxes only the first "." or ","
 // is changed (into the decimal character); nothing typed there is dropped,
-// so a text that is no number reaches the add as typed and is refused.
+// so a text that is no number reaches the add as typed and is refused: any
+// other character but a digit (and the price's "c") is AsTyped.
 // `boxText` is the box's text before the character, `decimal` the system's
 // decimal character.
 TypedCharAction FilterTypedChar(int box, QChar ch, const QString& boxText, QChar decimal);

@@ -148,7 +148,9 @@ QString AmbiguousNumberText(const QString& text) {
     return QStringLiteral("Il numero \"") + text.trimmed() +
            QStringLiteral("\" si può leggere in più modi: scriverlo senza separatore delle "
                           "migliaia, con un solo separatore dei decimali (per esempio 1234") +
-           dec + QStringLiteral("5).");
+           dec + QStringLiteral("5).") + Vals().NewLine +
+           QStringLiteral("Lettere e unità di misura (\"12 kg\", \"1e3\") non sono numeri: la "
+                          "riga non è stata scritta.");
 }
 
 bool IsNotFoundText(const QString& text) {

@@ -45,7 +45,10 @@ bool IsNotFoundText(const QString& text);
 // with thousands separators and 1,2345 or nothing without), so a box never
 // keeps a text two readers of the program would read differently.
 std::optional<QString> PlainNumberText(const QString& text);
-// The message of a box refused for such a text.
+// The message of a box refused for such a text: the text quoted as the box
+// holds it (as typed: EntryChain's filter gives back a separator it changed
+// once the text is no number), and on a line of its own that letters and
+// units are no numbers and the line was not written.
 QString AmbiguousNumberText(const QString& text);
 
 // Checks the boxes of a sale line before it is added (mode "") or written

@@ -410,8 +410,14 @@ DocumentComposition ComposedDocumentParts(DocumentKind kind, const DocumentPrint
     const auto trim = [](const QString& text) { return QStringView(text).trimmed(); };
     DocumentComposition c(window);
     c.add(P::Date, DocumentCodeOf(kind));
-    c.add(P::Party, joinedFields({trim(party.Code), trim(party.Name), trim(party.Street),
-                                  trim(party.Town), trim(party.VatNumber)}));
+    // One heading text; the registry's address and VAT number are parts of
+    // their own, so that a registry changed between two prints says which.
+    c.addJoined({{P::Party, trim(party.Code).toString()},
+                 {P::Party, trim(party.Name).toString()},
+                 {P::PartyAddress, trim(party.Street).toString()},
+                 {P::PartyAddress, trim(party.Town).toString()},
+                 {P::PartyVat, trim(party.VatNumber).toString()}},
+                tab);
     c.add(P::Date, ownTrimmed(data.DateText));
     c.add(P::Date, ownTrimmed(data.NumberText));
     c.add(P::References, ownTrimmed(data.CreditNoteNumberText));

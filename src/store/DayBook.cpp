@@ -538,6 +538,28 @@ bool SaveDayBookWithLastNumbers() {
     return saveDayBook(true);
 }
 
+bool DayBookUnsaved() {
+    const DayBookFileState& s = state();
+    const QString path = Day().DayFilePath;
+    // A save that is refused or cannot be judged is still offered.
+    if (path.isEmpty() || samePath(s.unreadPath, path)) return true;
+    if (!s.withNextSave.isEmpty() || IssuedDocumentsToWrite()) return true;
+    const bool counters = !LastNumbersFileUnreadable() && !Paths().LastNumbersFilePath.isEmpty();
+    if (counters && LastNumbersPending()) return true;
+    const DayFileBytes day = dayBookBytes(Data().DayBookTable);
+    // The counters the save would raise from what the rows carry, raised
+    // only to be looked at.
+    if (counters && OpenDayOfCountersYear()) {
+        CounterRaises probe;
+        const bool rise = SettleCountersWith(Day().DayKey, day.documents, probe);
+        probe.Undo();
+        if (rise) return true;
+    }
+    QByteArray onDisk;
+    if (!plat::FileExists(path) || !plat::ReadFileBytes(path, &onDisk)) return true;
+    return onDisk != day.bytes;
+}
+
 qint32 HighestInvoiceNumberOfRows(const TextTable& dayBook, bool creditNotes,
                                   const QList<int>& except) {
     std::vector<bool> left(size_t(dayBook.rowCount()) + 1, false);

@@ -68,6 +68,13 @@ void ForgetDayReadAhead();
 // out as soon as the running one ends (result true).
 bool SaveDayBook();
 
+// Whether a save would change anything on the disk: the day book's bytes
+// are not the day file's (or there is no day file, or it could not be
+// read), or the register of issued documents, the last numbers (those the
+// rows carry included) or a file added for the next save wait for it. Reads
+// only: what a command did and took back, or wrote itself, asks no save.
+bool DayBookUnsaved();
+
 // Saves the day book and the last-numbers file together, for a step that
 // gives documents numbers: the day's marks and the counters must agree on
 // disk before any document reaches paper or its pages. Both files are

@@ -47,6 +47,11 @@ QString KindNoun(IssuedKind kind, bool variant) {
     return variant ? facts.variantNoun : facts.noun;
 }
 
+QString KindAgreed(IssuedKind kind, const QString& masculine) {
+    if (!FactsOf(kind).feminine || !masculine.endsWith(u'o')) return masculine;
+    return masculine.chopped(1) + QLatin1Char('a');
+}
+
 QString PrintedKindOf(IssuedKind kind, bool variant) {
     const DocumentKindFacts& facts = FactsOf(kind);
     return variant ? facts.printedVariantName : facts.printedName;

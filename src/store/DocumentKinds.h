@@ -38,6 +38,10 @@ std::optional<DocumentKind> DocumentKindOfCode(QStringView code,
 // What one document of the kind is called in messages ("fattura", "DDT"...);
 // `variant` as for PrintedKindOf ("documento sanitario").
 QString KindNoun(IssuedKind kind, bool variant = false);
+// A word ending in "o" as it agrees with the kind's noun (and its variant):
+// "stampato" for a DDT or a conto vendita, "stampata" for a fattura or a
+// nota di accredito.
+QString KindAgreed(IssuedKind kind, const QString& masculine);
 
 // The kind as the names of printed documents show it ("Fattura", "DDT"...):
 // `variant` is a manual account or a sanitary document, printed under the

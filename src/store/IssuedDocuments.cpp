@@ -35,7 +35,8 @@ struct Entry {
 // window last. A line of five fields (as written before the parts were
 // kept) is a document whose parts are not known.
 constexpr std::array<const char*, kDocumentPartCount> kPartCodes = {
-    "RIG", "TOT", "SPE", "INT", "DAT", "LUO", "NOT", "DES", "VET", "RIF", "DIT", "IMP", "AGG"};
+    "RIG", "TOT", "SPE", "INT", "DAT", "LUO", "NOT", "DES",
+    "VET", "RIF", "DIT", "IMP", "AGG", "IND", "PIV", "FOR"};
 constexpr int kPartPrintBytes = 4;
 
 QByteArray partPrint(const QList<QByteArray>& hashes) {
@@ -322,6 +323,15 @@ void DocumentComposition::addRow(const QString& row, const std::optional<QString
     if (extra) rowExtras_ << row + QChar(0x1F) + *extra;
 }
 
+void DocumentComposition::addRowWithPiece(const QString& row, DocumentPart part,
+                                          const QString& piece) {
+    rows_ << row;
+    const qsizetype at = piece.isEmpty() ? -1 : row.lastIndexOf(piece);
+    baseRows_ << (at < 0 ? row : row.left(at) + row.mid(at + piece.size()));
+    baseRowsApart_ = baseRowsApart_ || at >= 0;
+    if (at >= 0) partTexts_[size_t(part)] << piece;
+}
+
 namespace {
 
 QList<QByteArray> sortedHashes(const QStringList& texts) {
@@ -354,7 +364,9 @@ DocumentComposition::Prints DocumentComposition::prints() const {
     h.addData(QByteArrayView("\x1e", 1));
     for (const QByteArray& one : rowHashes)
         h.addData(one);
-    return {h.result(), partsWith(rowExtras_.isEmpty() ? rowHashes : sortedHashes(baseRows_))};
+    return {
+        h.result(),
+        partsWith(rowExtras_.isEmpty() && !baseRowsApart_ ? rowHashes : sortedHashes(baseRows_))};
 }
 
 DocumentParts DocumentComposition::partsWith(const QList<QByteArray>& baseRowHashes) const {
@@ -369,6 +381,9 @@ DocumentParts DocumentComposition::partsWith(const QList<QByteArray>& baseRowHas
         // to rows with what they were added to.
         if (DocumentPart(i) == DocumentPart::Rows) hashes << baseRowHashes;
         if (DocumentPart(i) == DocumentPart::Extras) hashes << sortedHashes(rowExtras_);
+        // The rows' pieces, as a set as the rows are.
+        if (DocumentPart(i) == DocumentPart::SupplierAddress)
+            std::sort(hashes.begin(), hashes.end());
         parts.prints[size_t(i)] = partPrint(hashes);
     }
     return parts;
@@ -404,6 +419,14 @@ QString DocumentPartName(DocumentPart part, IssuedKind kind) {
         return QStringLiteral("opzioni di stampa");
     case DocumentPart::Extras:
         return QStringLiteral("colli, trasporto e spese");
+    case DocumentPart::PartyAddress:
+        return kind == IssuedKind::ConsignmentAccount ? QStringLiteral("indirizzo del fornitore")
+                                                      : QStringLiteral("indirizzo del cliente");
+    case DocumentPart::PartyVat:
+        return kind == IssuedKind::ConsignmentAccount ? QStringLiteral("partita IVA del fornitore")
+                                                      : QStringLiteral("partita IVA del cliente");
+    case DocumentPart::SupplierAddress:
+        return QStringLiteral("indirizzo del fornitore");
     }
     return QString();
 }
@@ -427,6 +450,12 @@ QString DescribeDocumentChange(const DocumentParts& before, const DocumentParts&
     for (int i = 0; i < kDocumentPartCount; ++i) {
         const DocumentPart part = DocumentPart(i);
         if (otherWindow && (part == DocumentPart::Extras || part == DocumentPart::Carrier))
+            continue;
+        // A record made before the registries' data had parts of their own
+        // printed none of them: what changed there is in its party or rows.
+        if ((part == DocumentPart::PartyAddress || part == DocumentPart::PartyVat ||
+             part == DocumentPart::SupplierAddress) &&
+            (before.print(part).isEmpty() || before.print(part) == emptyPartPrint()))
             continue;
         if (before.print(part) == now.print(part)) continue;
         if (part == DocumentPart::Rows)
@@ -508,6 +537,11 @@ QString IssuedDocumentNoun(const IssuedDocument& d) {
 
 namespace {
 
+// "stampato" as it agrees with the document's noun ("fattura ... stampata").
+QString printedAgreed(IssuedKind kind) {
+    return KindAgreed(kind, QStringLiteral("stampato"));
+}
+
 // A document as the register's question names it: a customer's by name
 // first ("Ristorante Il Faro, DDT 113 (00102)"), an account by its supplier
 // ("conto vendita 57 (Pesca Adriatica)").
@@ -537,7 +571,8 @@ QStringList conflicts(const QList<IssuedDocument>& documents, QList<int>* change
             if (sameParty && e.fingerprint == d.fingerprint) continue;
             changed->append(i);
             named << shownDocument(d) + (sameParty
-                                             ? QStringLiteral(": stampato due volte") +
+                                             ? QStringLiteral(": ") + printedAgreed(d.kind) +
+                                                   QStringLiteral(" due volte") +
                                                    DescribeDocumentChange(e.parts, d.parts, d.kind)
                                              : QStringLiteral(": stesso numero di ") +
                                                    PartyShownName(e.kind, e.party));
@@ -567,8 +602,8 @@ QStringList conflicts(const QList<IssuedDocument>& documents, QList<int>* change
                 before.prints != d.parts.prints)
                 why += DescribeDocumentChange(before, d.parts, d.kind);
         } else {
-            why = QStringLiteral(": stampato il ") + dayText(it->dayKey) +
-                  DescribeDocumentChange(it->parts, d.parts, d.kind);
+            why = QStringLiteral(": ") + printedAgreed(d.kind) + QStringLiteral(" il ") +
+                  dayText(it->dayKey) + DescribeDocumentChange(it->parts, d.parts, d.kind);
         }
         named << shownDocument(d) + why;
     }

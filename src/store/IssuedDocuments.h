@@ -52,8 +52,14 @@ enum class DocumentPart {
     Firm,        // the firm's letterhead, marks and bank
     Settings,    // what the print options change (prices shown, VAT classes...)
     Extras,      // what only some windows add (packages, transport data, costs)
+    // What the registries give the party beside its name and code: its
+    // address, its VAT number (a registry changed between two prints).
+    PartyAddress,
+    PartyVat,
+    // The suppliers' addresses a transport document prints on its lines.
+    SupplierAddress,
 };
-inline constexpr int kDocumentPartCount = int(DocumentPart::Extras) + 1;
+inline constexpr int kDocumentPartCount = int(DocumentPart::SupplierAddress) + 1;
 
 // A short print of each part of a document and the window that composed
 // it, so the register's question can say what changed. Unknown for
@@ -81,6 +87,11 @@ public:
     // the row by `joint` in the fingerprint).
     void addRow(const QString& row, const std::optional<QString>& extra = std::nullopt,
                 QChar joint = QLatin1Char('\t'));
+    // A row whose `piece` (a text inside it) is `part`'s, as a registry gives
+    // it (a supplier's address on a goods line): the fingerprint takes the
+    // row whole, the rows' print takes it without the piece, so that a
+    // registry changed between two prints is said as such, not as rows.
+    void addRowWithPiece(const QString& row, DocumentPart part, const QString& piece);
     QStringList heading() const { return heading_; }
     QStringList rows() const { return rows_; }
     QByteArray fingerprint() const;
@@ -102,7 +113,8 @@ private:
     QStringList rows_;
     std::array<QStringList, kDocumentPartCount> partTexts_;
     QStringList baseRows_;
-    QStringList rowExtras_; // each base row with its extra, for the extras' print
+    QStringList rowExtras_;      // each base row with its extra, for the extras' print
+    bool baseRowsApart_ = false; // a base row is not its row (a piece taken out)
 };
 
 // How a part is named in the register's question ("righe", "luogo"...).
@@ -121,7 +133,8 @@ struct IssuedDocument {
 
 // What the register's question says changed between the document on
 // record (`before`) and the one now: " con righe diverse" when only rows
-// changed, "; cambiano: luogo, destinazione" for other parts, the window
+// changed, "; cambiano: luogo, destinazione" for other parts ("indirizzo
+// del fornitore" when only a registry changed), the window
 // that adds extras when another window printed it, " con un contenuto
 // diverso" when the record does not say its parts.
 QString DescribeDocumentChange(const DocumentParts& before, const DocumentParts& now,

@@ -26,17 +26,43 @@ qint64 numberKey(IssuedKind kind, qint32 number) {
     return (qint64(int(kind)) << 32) | quint32(number);
 }
 
+// A supplier as messages name him: his name and, when the suppliers'
+// registry has him, his code ("Pesca Adriatica S.n.c. (0012)").
+QString supplierShown(const QString& supplier) {
+    const QString name = supplier.trimmed();
+    const TextTable& suppliers = Data().Suppliers;
+    if (name.isEmpty() || suppliers.fieldCount() < SupplierField::Name1) return name;
+    for (int r = 1; r <= suppliers.rowCount(); ++r) {
+        if (partyKey(suppliers(SupplierField::Name1, r)) != partyKey(name)) continue;
+        const QString code = suppliers(SupplierField::Code, r).trimmed();
+        if (!code.isEmpty()) return name + QStringLiteral(" (") + code + QLatin1Char(')');
+    }
+    return name;
+}
+
 QString claimName(const NumberClaim& c) {
     const QString party = c.party.trimmed();
+    if (c.kind == IssuedKind::ConsignmentAccount) return supplierShown(party);
     const QString name = c.partyName.trimmed();
     if (name.isEmpty() || partyKey(name) == partyKey(party)) return party;
     return name + QStringLiteral(" (") + party + QLatin1Char(')');
 }
 
+// The open day as messages name the day a number stands in ("14/12/2026").
+QString openDayText() {
+    return IssuedDayText(Day().DayKey);
+}
+
+// "stampato", "dato"... as they agree with the kind's noun.
+QString agreed(IssuedKind kind, const char* masculine) {
+    return KindAgreed(kind, QString::fromLatin1(masculine));
+}
+
 // How messages name the party of a row's document: the customer's name and
-// code, or the supplier.
+// code, or the supplier's.
 QString rowPartyName(IssuedKind kind, const TextRow& row) {
-    if (kind == IssuedKind::ConsignmentAccount) return row.value(DayField::Supplier - 1).trimmed();
+    if (kind == IssuedKind::ConsignmentAccount)
+        return supplierShown(row.value(DayField::Supplier - 1));
     const QString code = row.value(DayField::CustomerCode - 1).trimmed();
     const QString name = row.value(DayField::CustomerName - 1).trimmed();
     if (code.isEmpty()) return name;
@@ -50,8 +76,9 @@ QString rowPartyName(IssuedKind kind, const TextRow& row) {
 QString onPaperOrInTheDay(IssuedKind kind, qint32 number, const QString& party) {
     if (const std::optional<IssuedRecord> rec = IssuedRecordOf(kind, number);
         rec && partyKey(rec->party) == partyKey(party))
-        return QStringLiteral(", stampato il ") + IssuedDayText(rec->dayKey);
-    return QStringLiteral(", nel giorno");
+        return QStringLiteral(", ") + agreed(kind, "stampato") + QStringLiteral(" il ") +
+               IssuedDayText(rec->dayKey);
+    return QStringLiteral(", nel giorno ") + openDayText();
 }
 
 const TextTable& bookOrDay(const TextTable* book) {
@@ -164,7 +191,9 @@ QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<
             if (w == wanted.constEnd()) continue;
             for (int i : *w)
                 if (clash[i].isEmpty() && partyKey(claims[i].party) != partyKey(other.party))
-                    clash[i] = QStringLiteral("è dato anche a ") + claimNamed(other, t);
+                    clash[i] = QStringLiteral("è ") + agreed(claims[i].kind, "dato") +
+                               QStringLiteral(" anche a ") + claimNamed(other, t) +
+                               QStringLiteral(", nel giorno ") + openDayText();
         }
 
     // The day: every row of a party the command does not number. A day's
@@ -210,8 +239,10 @@ QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<
         if (c.number <= 0 || !clash[i].isEmpty()) continue;
         const std::optional<IssuedRecord> rec = IssuedRecordOf(c.kind, c.number);
         if (!rec || partyKey(rec->party) == partyKey(c.party)) continue;
-        clash[i] = QStringLiteral("è stato stampato il ") + IssuedDayText(rec->dayKey) +
-                   QStringLiteral(" per ") + PartyShownName(c.kind, rec->party, &t);
+        clash[i] = QStringLiteral("è ") + agreed(c.kind, "stato") + QLatin1Char(' ') +
+                   agreed(c.kind, "stampato") + QStringLiteral(" il ") +
+                   IssuedDayText(rec->dayKey) + QStringLiteral(" per ") +
+                   PartyShownName(c.kind, rec->party, &t);
     }
 
     // The year's other days: a number one of them carries for another party
@@ -296,6 +327,7 @@ QString PartyNameOf(IssuedKind kind, const QString& party, const TextTable* book
 }
 
 QString PartyShownName(IssuedKind kind, const QString& party, const TextTable* book) {
+    if (kind == IssuedKind::ConsignmentAccount) return supplierShown(party);
     const QString name = PartyNameOf(kind, party, book);
     if (name.isEmpty()) return party.trimmed();
     return name + QStringLiteral(" (") + party.trimmed() + QLatin1Char(')');
@@ -327,7 +359,8 @@ QStringList NumberOwnersText(IssuedKind kind, qint32 first, qint32 last, const T
     }
     for (const auto& [number, record] : IssuedRecordsIn(kind, first, last)) {
         owners[number] = QStringLiteral("è già di ") + PartyShownName(kind, record.party, &t) +
-                         QStringLiteral(", stampato il ") + IssuedDayText(record.dayKey);
+                         QStringLiteral(", ") + agreed(kind, "stampato") + QStringLiteral(" il ") +
+                         IssuedDayText(record.dayKey);
         if (record.noun != KindNoun(kind)) sanitary.insert(number);
     }
     // The year's other days, for the numbers nothing of the open day names.

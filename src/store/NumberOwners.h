@@ -38,7 +38,10 @@ qint32 RowNumberOf(IssuedKind kind, const TextRow& row);
 qint32 DayTextNumber(IssuedKind kind, QStringView field);
 
 // Each claim whose number another party carries, as one text naming both:
-// "DDT 112 per Gino (00101): è già di Ristorante Il Faro (00102), nel giorno".
+// "DDT 112 per Gino (00101): è già di Ristorante Il Faro (00102), nel giorno
+// 14/12/2026"; a supplier is named with his registry code ("conto vendita 61
+// per Pesca Adriatica S.n.c. (0012): è dato anche a Cooperativa Pescatori
+// Orvanta (0031), nel giorno 14/12/2026").
 // `plan` is every number the command gives (claims included): a party in it
 // is judged by the plan, not by what its rows carry now, so numbers swapped
 // or moved in one command are not taken for a clash. Two claims of the
@@ -65,8 +68,9 @@ std::optional<qint32> FirstNumberFreeFor(NumberClaim claim, qint32 highest,
 
 // How messages name a party of a document of the kind: a customer by name
 // and code ("Ristorante Il Faro (00102)"), the name taken from the day's rows
-// or else from the customers' register; a supplier, or a customer whose
-// name is not found, as given.
+// or else from the customers' register; a supplier by name and the code the
+// suppliers' register gives him ("Pesca Adriatica S.n.c. (0012)"); a party
+// not found, as given.
 QString PartyShownName(IssuedKind kind, const QString& party, const TextTable* book = nullptr);
 // The customer's name alone, found as PartyShownName finds it; empty for a
 // supplier or a customer whose name is not found.
@@ -86,7 +90,8 @@ qint32 LastNumberOfDocuments(NumberCounter counter);
 // Whose documents numbers first..last of the kind already are, one text
 // each in number order: "DDT 113 è già di Ristorante Il Faro (00102),
 // stampato il 12/12/2026" for a number on paper (the register), "fattura 41
-// è già di Bar Marino (00120), nel giorno" for one the day's rows carry.
+// è già di Bar Marino (00120), nel giorno 14/12/2026" for one the open day's
+// rows carry.
 // Numbers no document carries are left out.
 QStringList NumberOwnersText(IssuedKind kind, qint32 first, qint32 last,
                              const TextTable* book = nullptr);

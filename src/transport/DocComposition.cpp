@@ -205,6 +205,11 @@ QString SupplierLine(const QString& supplierName, const TextTable* suppliers) {
     return SupplierLines(suppliers, nullptr).lineOf(supplierName);
 }
 
+QString SupplierAddressOfLine(const QString& line, const QString& supplierName) {
+    const QString named = supplierLineFrom(plat::Trim(supplierName), nullptr, 0);
+    return line.startsWith(named) ? line.mid(named.size()) : QString();
+}
+
 namespace {
 
 // The customer's rows grouped for the document's lines: species, price, lot,

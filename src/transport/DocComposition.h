@@ -112,6 +112,10 @@ QString ProductionOfZone(const QString& zone);
 // "Fornitore: " and the supplier's name, with its street and town from the
 // registry when a supplier of that name (trimmed, case ignored) is there.
 QString SupplierLine(const QString& supplierName, const TextTable* suppliers);
+// What the registry adds to a supplier's line (SupplierLine of
+// `supplierName`): its street and town (", Via Porto 1, 60100 Ancona");
+// empty when it adds nothing.
+QString SupplierAddressOfLine(const QString& line, const QString& supplierName);
 
 // Groups the rows (species, price, lot, merge codes and supplier equal: one
 // line with the weights and packages added, the other fields of the first

@@ -11,6 +11,7 @@
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/NumberOwners.h"
+#include "store/RecordFields.h"
 #include "transport/DocNumbers.h"
 
 #include <QRegularExpression>
@@ -306,7 +307,10 @@ DocumentComposition TransportPaper::headingOnly() const {
     // it is, so that the register's question calls it by its name.
     DocumentComposition c(input.transportDoc ? QStringLiteral("DDT") : QStringLiteral("DSA"));
     c.add(P::Party, issued.party);
-    c.add(P::Party, input.addressee);
+    // "Destinatario:", the name, the address and the VAT number, as the
+    // registry gives them.
+    for (int i = 0; i < input.addressee.size(); ++i)
+        c.add(i == 2 ? P::PartyAddress : i == 3 ? P::PartyVat : P::Party, input.addressee[i]);
     c.add(P::Date, input.date);
     const P destination =
         input.printedHeading.contains(QStringLiteral("vettore"), Qt::CaseInsensitive)
@@ -344,7 +348,13 @@ DocumentComposition TransportPaper::composition() const {
             line += joint;
             if (i < texts->size()) line += texts->at(i);
         }
-        c.addRow(line);
+        // The supplier's address, as the suppliers' registry gives it.
+        const QString supplier =
+            i < doc.rows.rowCount() ? doc.rows.at(DayField::Supplier, i + 1) : QString();
+        c.addRowWithPiece(line, DocumentPart::SupplierAddress,
+                          supplier.isEmpty()
+                              ? QString()
+                              : SupplierAddressOfLine(doc.Suppliers.value(i), supplier));
     }
     return c;
 }

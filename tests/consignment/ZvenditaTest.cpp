@@ -176,12 +176,13 @@ TEST_F(ZvenditaTest, AnotherSuppliersPrintedNumberIsSkippedAndRefused) {
         QDir().mkpath(app.file("2024/CV_NO"));
         QFile::remove(app.file("2024/_Documenti_emessi.txt"));
         ForgetIssuedDocumentsRegister();
-        Numbers().LastConsignmentNumber = 40;
-        ASSERT_TRUE(SaveLastNumbers());
-        // OMEGA's account 41, printed on the 14th.
+        // OMEGA's account 41, printed on the 14th; the counter typed back to
+        // 40 at the start.
         Day().DayKey = "20240314";
         ASSERT_TRUE(ClearDocumentsForPaper(
             {{IssuedKind::ConsignmentAccount, 41, "OMEGA", QByteArray(20, 'o')}}));
+        Numbers().LastConsignmentNumber = 40;
+        ASSERT_TRUE(SaveLastNumbers());
         Day().DayKey = "20240315";
         QStringList alfa = SaleRow("Pescheria Rossi", "Orata", "1", "10");
         alfa[DayField::AccountNumber - 1] = c.alfaCarries;
@@ -192,6 +193,10 @@ TEST_F(ZvenditaTest, AnotherSuppliersPrintedNumberIsSkippedAndRefused) {
         const qsizetype printedBefore = rec->documents().size();
         Zvendita& w = open();
         EXPECT_EQ(w.ConsignmentAccountList(AccountColumn::Number, 1), c.listed);
+        // The caption shows the last number the list numbers on from: OMEGA's
+        // account on paper, above the counter held.
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Conti Vendita del 15/03/2024 Ultimo ncv=41"));
+        EXPECT_EQ(Numbers().LastConsignmentNumber, 40);
         EXPECT_EQ(app.read(dayName), dayFile);
         DialogScript::clear();
         DialogScript::answer(plat::vbOK); // fatto... or the refusal
@@ -204,10 +209,11 @@ TEST_F(ZvenditaTest, AnotherSuppliersPrintedNumberIsSkippedAndRefused) {
             EXPECT_EQ(fileNumbers("Pescheria Rossi"), QStringList{c.listed});
             EXPECT_EQ(storedCounter(), QString::fromLatin1(c.listed));
         } else {
-            EXPECT_EQ(said[0],
-                      "Un numero di conto vendita non può essere dato a due fornitori:\r\n"
-                      "conto vendita 41 per Pescheria Rossi: è stato stampato il 14/03/2024 per "
-                      "OMEGA\r\nIl numero non è stato cambiato.");
+            EXPECT_EQ(
+                said[0],
+                "Un numero di conto vendita non può essere dato a due fornitori:\r\n"
+                "conto vendita 41 per Pescheria Rossi (0001): è stato stampato il 14/03/2024 per "
+                "OMEGA\r\nIl numero non è stato cambiato.");
             EXPECT_EQ(DialogScript::log()[0].buttons & 0x7, plat::vbOKOnly);
             EXPECT_EQ(rec->documents().size(), printedBefore);
             EXPECT_EQ(app.read(dayName), dayFile);

@@ -174,7 +174,7 @@ TEST_F(EditaDocumentsTest, F2AndF6OpenTheAccountsAndTheNote) {
     EXPECT_EQ(opened, (QStringList{"Zvendita", "Znota"}));
 }
 
-TEST_F(EditaDocumentsTest, OnlyTheAccountsMarkTheDayChangedAndTheNoteLeavesEntryOrder) {
+TEST_F(EditaDocumentsTest, NoDocumentWindowMarksTheDayChangedAndTheNoteLeavesEntryOrder) {
     writeDay(3);
     Edita& e = open();
     EditorCommands c;
@@ -186,7 +186,7 @@ TEST_F(EditaDocumentsTest, OnlyTheAccountsMarkTheDayChangedAndTheNoteLeavesEntry
     };
     c.showInvoices = c.showTransportDocs = [] {};
     SetEditorCommands(c);
-    for (QPushButton* b : {e.Command12, e.Command22, e.Command21}) {
+    for (QPushButton* b : {e.Command12, e.Command22, e.Command21, e.Command16}) {
         Data().DayBookChanged = false;
         b->click();
         EXPECT_FALSE(Data().DayBookChanged) << b->objectName().toStdString();
@@ -194,8 +194,60 @@ TEST_F(EditaDocumentsTest, OnlyTheAccountsMarkTheDayChangedAndTheNoteLeavesEntry
     for (int r = 1; r <= 3; ++r)
         EXPECT_EQ(Data().DayBookTable(DayField::RowNumber, r), RowNumberText(r));
     EXPECT_EQ(Data().DayBookTable(DayField::CustomerName, 1), QStringLiteral("Cliente 1"));
-    e.Command16->click();
-    EXPECT_TRUE(Data().DayBookChanged);
+}
+
+// The accounts window may write into the day without saving it: closing the
+// editor afterwards asks to save only when the day then differs from its
+// file. A window where nothing was done, or that saved what it did, leaves
+// nothing to ask, and the closing writes no byte.
+TEST_F(EditaDocumentsTest, ClosingAfterTheAccountsAsksOnlyForWhatIsUnsaved) {
+    const struct {
+        const char* what;
+        std::function<void()> window;
+        bool asked;
+    } cases[] = {
+        {"nothing done", [] {}, false},
+        {"an account numbered and left unsaved",
+         [] { Data().DayBookTable(DayField::AccountNumber, 2) = QStringLiteral("41"); }, true},
+        {"an account numbered and saved",
+         [] {
+             Data().DayBookTable(DayField::AccountNumber, 2) = QStringLiteral("41");
+             ASSERT_TRUE(SaveDayBook());
+         },
+         false},
+        {"a change taken back",
+         [] {
+             TextTable& t = Data().DayBookTable;
+             const QString was = t(DayField::AccountNumber, 2);
+             t(DayField::AccountNumber, 2) = QStringLiteral("41");
+             t(DayField::AccountNumber, 2) = was;
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeDay(3);
+        Edita& e = open();
+        EditorCommands commands;
+        commands.showSaleAccounts = c.window;
+        SetEditorCommands(commands);
+        e.Command16->click();
+        const QByteArray before = app.read(QStringLiteral("2024/20240315.txt"));
+        DialogScript::clear();
+        DialogScript::answer(plat::vbCancel);
+        EXPECT_TRUE(e.close());
+        if (c.asked)
+            EXPECT_EQ(DialogScript::messages(),
+                      QStringList{QStringLiteral("OK per salvare 3 dati immessi...\r\nnel file "
+                                                 "del giorno ") +
+                                  Day().DayDateText});
+        else
+            EXPECT_TRUE(DialogScript::messages().isEmpty())
+                << DialogScript::messages().join('|').toStdString();
+        EXPECT_EQ(app.read(QStringLiteral("2024/20240315.txt")), before);
+        DialogScript::clear();
+        UnloadForm<Edita>();
+    }
 }
 
 TEST_F(EditaDocumentsTest, AnEmptyDayIsRefusedByTheDocumentCommands) {

@@ -216,16 +216,20 @@ TEST_F(EditaKeysTest, TheNumberBoxesFilterWhatIsTyped) {
     Edita& e = open();
     // A separator types the decimal character once; nothing else typed into
     // a number box is dropped or changed, so a text that is no number is
-    // never taken for another number: the add refuses it, saying why.
+    // never taken for another number: the add refuses it, saying why, and
+    // quoting it as typed (a separator the box changed goes back to the one
+    // typed once the text is no number).
     struct Case {
         int k;
         const char* typed;
         const char* shown;
         bool refused;
     } cases[] = {
-        {Weight, "12.5", "12,5", false},  {Weight, "1e3", "1e3", true},
-        {Weight, "12 kg", "12 kg", true}, {Weight, "1.234,5", "1,234,5", true},
-        {Price, "0.50", "0,50", false},   {Price, "3c,C.x", "3c,C.x", true},
+        {Weight, "12.5", "12,5", false},     {Weight, "1e3", "1e3", true},
+        {Weight, "12 kg", "12 kg", true},    {Weight, "1.234,5", "1.234,5", true},
+        {Weight, "1.5 kg", "1.5 kg", true},  {Weight, "1,234.5", "1,234.5", true},
+        {Price, "0.50", "0,50", false},      {Price, "12.5c", "12,5c", false},
+        {Price, "1.234,5", "1.234,5", true}, {Price, "3c,C.x", "3c,C.x", true},
         {Price, "1e3", "1e3", true},
     };
     for (const Case& c : cases) {
@@ -241,8 +245,14 @@ TEST_F(EditaKeysTest, TheNumberBoxesFilterWhatIsTyped) {
         e.previewKeyDown(plat::vbKeyF5, 0);
         EXPECT_EQ(Data().DayBookTable.rowCount(), rowsBefore);
         ASSERT_FALSE(plat::DialogScript::messages().isEmpty());
-        EXPECT_TRUE(plat::DialogScript::messages().first().contains(QString::fromUtf8(c.shown)))
-            << plat::DialogScript::messages().first().toStdString();
+        const QString told = plat::DialogScript::messages().first();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Il numero \"") + QString::fromUtf8(c.shown) +
+                                    QStringLiteral("\" si può leggere in più modi")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("\r\nLettere e unità di misura (\"12 kg\", "
+                                                 "\"1e3\") non sono numeri: la riga non è "
+                                                 "stata scritta.\r\n")))
+            << told.toStdString();
         EXPECT_EQ(e.Text1[size_t(c.k)]->text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(focusedBox(e), c.k);
     }

@@ -123,25 +123,27 @@ TEST(EntryChain, TheCharacterFilterByBox) {
         {Weight, u'.', "12", A::Decimal}, // a separator types the decimal character
         {Weight, u',', "12", A::Decimal},
         // Anything else is kept as typed, for the add to refuse: never
-        // turned into another number.
-        {Weight, u'e', "1", A::Accept},  // "1e3"
-        {Weight, u' ', "12", A::Accept}, // "12 kg"
-        {Weight, u'k', "12 ", A::Accept},
-        {Weight, u',', "1,234", A::Accept}, // "1.234,5"
-        {Weight, u'.', "12,5", A::Accept},
-        {Weight, u'-', "", A::Accept},
+        // turned into another number, and the separator changed before goes
+        // back to the one typed, so the box shows what the agent wrote.
+        {Weight, u'e', "1", A::AsTyped},  // "1e3"
+        {Weight, u' ', "12", A::AsTyped}, // "12 kg"
+        {Weight, u'k', "12 ", A::AsTyped},
+        {Weight, u',', "1,234", A::AsTyped}, // "1.234,5"
+        {Weight, u'.', "12,5", A::AsTyped},
+        {Weight, u'-', "", A::AsTyped},
         {Price, u'c', "12", A::Accept},
-        {Price, u'C', "12c", A::Accept}, // any number of times
+        {Price, u'C', "12c", A::Accept},  // any number of times
+        {Price, u'c', "12,5", A::Accept}, // a price per package keeps its number
         {Price, u',', "0", A::Decimal},
-        {Price, u',', "1,5", A::Accept},
-        {Price, u'e', "1", A::Accept},
+        {Price, u',', "1,5", A::AsTyped},
+        {Price, u'e', "1", A::AsTyped},
         {Price, u'-', "12", A::CreditNote},
         {Packages, u'4', "", A::Accept},
         {Packages, u'a', "", A::Refuse},
         {Packages, u',', "", A::Refuse},
         {Packages, u'-', "", A::Refuse},
         {AccountNumber, u'.', "", A::Refuse},
-        {AdvanceExpenses, u'x', "3", A::Accept},
+        {AdvanceExpenses, u'x', "3", A::AsTyped},
         {AdvanceExpenses, u'.', "3", A::Decimal},
         {Supplier, u'-', "", A::Accept},
         {Comment, u'x', "", A::Accept},
@@ -154,7 +156,7 @@ TEST(EntryChain, TheCharacterFilterByBox) {
             << c.text.toStdString();
     // The point system: a comma types the point, once.
     EXPECT_EQ(FilterTypedChar(Weight, u',', "12", u'.'), A::Decimal);
-    EXPECT_EQ(FilterTypedChar(Weight, u',', "12.5", u'.'), A::Accept);
+    EXPECT_EQ(FilterTypedChar(Weight, u',', "12.5", u'.'), A::AsTyped);
 }
 
 } // namespace

@@ -165,13 +165,13 @@ TEST_F(PrintFlows, AnOperatorReprintWithOtherTransportCostsAsks) {
     const Case cases[] = {
         {"the same costs", DocumentKind::Invoice, 10, "Vettore Rossi", 0, ""},
         {"other costs, Cancel", DocumentKind::Invoice, 15, "Vettore Rossi", plat::vbCancel,
-         "Bar Marino, fattura 41 (00123): stampato il 15/01/2024; cambiano: colli, trasporto e "
+         "Bar Marino, fattura 41 (00123): stampata il 15/01/2024; cambiano: colli, trasporto e "
          "spese\r"},
         {"other costs, OK", DocumentKind::Invoice, 15, "Vettore Rossi", plat::vbOK,
-         "Bar Marino, fattura 41 (00123): stampato il 15/01/2024; cambiano: colli, trasporto e "
+         "Bar Marino, fattura 41 (00123): stampata il 15/01/2024; cambiano: colli, trasporto e "
          "spese\r"},
         {"another carrier, Cancel", DocumentKind::Invoice, 10, "Vettore Bianchi", plat::vbCancel,
-         "Bar Marino, fattura 41 (00123): stampato il 15/01/2024; cambiano: vettore\r"},
+         "Bar Marino, fattura 41 (00123): stampata il 15/01/2024; cambiano: vettore\r"},
         {"a credit note, other costs", DocumentKind::CreditNote, 15, "Vettore Bianchi", 0, ""},
     };
     auto jobWith = [](double costs, const QString& carrier) {
@@ -252,7 +252,7 @@ TEST_F(PrintFlows, AnotherWindowsPaperIsToldAsThatWindowsOwn) {
              PrintOneOperatorDocument(Data().DayBookTable, invoices, "00123", DocumentKind::Invoice,
                                       job, &outcomes);
          },
-         "Bar Marino, fattura 41 (00123): stampato il 15/01/2024 dalla finestra \"Stampa "
+         "Bar Marino, fattura 41 (00123): stampata il 15/01/2024 dalla finestra \"Stampa "
          "Fatture\", ora dalla finestra \"Fatturazione\", che stampa anche colli, trasporto, "
          "vettore e spese di trasporto"},
         {"invoice window after the operator window",
@@ -260,7 +260,7 @@ TEST_F(PrintFlows, AnotherWindowsPaperIsToldAsThatWindowsOwn) {
              PrintInvoiceDocument(Data().DayBookTable, invoices, "00123", DocumentKind::Invoice,
                                   graphic(), outcomes, tell);
          },
-         "Bar Marino, fattura 41 (00123): stampato il 15/01/2024 dalla finestra "
+         "Bar Marino, fattura 41 (00123): stampata il 15/01/2024 dalla finestra "
          "\"Fatturazione\", ora dalla finestra \"Stampa Fatture\", che non stampa colli, "
          "trasporto, vettore e spese di trasporto"},
     };

@@ -512,7 +512,7 @@ TEST_F(WindowNumbering, ACorrectionBelowTheLastNumberAsksAndADuplicateIsRefused)
             if (duplicate) {
                 EXPECT_TRUE(DialogScript::messages().last().startsWith(
                     "Un numero di documento non può essere dato a due clienti:\r\nfattura 42 "
-                    "per Bar Marino (00123): è dato anche a"));
+                    "per Bar Marino (00123): è data anche a"));
             }
             EXPECT_EQ(DialogScript::pending(), 0);
             closeWith(w);

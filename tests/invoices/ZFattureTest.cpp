@@ -283,7 +283,7 @@ TEST_F(InvoiceWindow, CorrectionsAreNormalisedAndWrittenBack) {
     w.ModificaFAT_Click();
     EXPECT_TRUE(DialogScript::messages().last().startsWith(
         "Un numero di documento non può essere dato a due clienti:\r\nfattura 77 per Bar "
-        "Marino (00123): è dato anche a Trattoria Lido (00205)"));
+        "Marino (00123): è data anche a Trattoria Lido (00205)"));
     EXPECT_EQ(w.InvoiceEntries(EntryField::Number, 1), "012/B");
 
     w.ShowCreditNoteMode();

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -164,11 +165,11 @@ TEST_F(IssuedDocumentsTest, OtherContentsUnderAnIssuedNumberAsksFirst) {
         int buttons; // the message's buttons and default
     } cases[] = {
         {"a corrected price", [] { Data().DayBookTable(DayField::Price, 2) = "15"; }, 41,
-         "Trattoria al Porto, fattura 41 (00123): stampato il 13/12/2024 con un contenuto "
+         "Trattoria al Porto, fattura 41 (00123): stampata il 13/12/2024 con un contenuto "
          "diverso",
          plat::vbOKCancel + plat::vbDefaultButton2},
         {"another customer under the number", [] {}, 42,
-         "fattura 42 per Trattoria al Porto (00123): è stato stampato il 13/12/2024 per Osteria "
+         "fattura 42 per Trattoria al Porto (00123): è stata stampata il 13/12/2024 per Osteria "
          "del Molo (00200)",
          plat::vbOKOnly},
     };
@@ -229,7 +230,7 @@ TEST_F(IssuedDocumentsTest, AnotherPartysNumberIsRefusedForEveryKind) {
         {"another supplier's account in the day",
          {IssuedKind::ConsignmentAccount, 43, "ALFA", QByteArray(20, 'a')},
          "Un numero di conto vendita non può essere dato a due fornitori:",
-         "conto vendita 43 per ALFA: è già di Pescheria Adriatica, nel giorno"},
+         "conto vendita 43 per ALFA: è già di Pescheria Adriatica, nel giorno 13/12/2024"},
         {"another customer's transport document on paper",
          {IssuedKind::TransportDoc, 41, "00123", QByteArray(20, 'b')},
          "Un numero di documento non può essere dato a due clienti:",
@@ -668,6 +669,9 @@ struct Composed {
                                                      "DDT 20",
                                                      "Ittica Velmo",
                                                      "IVA 10",
+                                                     "",
+                                                     "Via del Porto 3\t47910 Orvanta",
+                                                     "01234567890",
                                                      ""};
     QStringList rows = {"ORATA 12,500 8,75 109,38", "SPIGOLA 3,000 14,00 42,00"};
     QStringList rowExtras; // one for each row, when the window adds to rows
@@ -689,6 +693,68 @@ struct Composed {
 
 } // namespace
 
+// A goods line's piece that a registry gives (a supplier's address on a
+// transport document) is its own part: the same lines under another
+// address are said as "indirizzo del fornitore", another line as rows; the
+// fingerprint still takes the whole line, so the same paper asks nothing.
+// A record of the register written before the piece was kept apart names
+// no such part.
+TEST_F(IssuedDocumentsTest, ARegistryPieceOfTheLinesIsSaidAsSuch) {
+    const auto doc = [](const QString& address, const QString& lot) {
+        DocumentComposition c(QStringLiteral("DDT"));
+        c.add(DocumentPart::Party, QStringLiteral("00123"));
+        for (const QString& supplier :
+             {QStringLiteral("Pesca Adriatica"), QStringLiteral("Lagunare")}) {
+            const QString piece = supplier == QLatin1String("Lagunare") ? QString() : address;
+            c.addRowWithPiece(lot + QStringLiteral("\x1fFornitore: ") + supplier + piece +
+                                  QStringLiteral("\x1fAllergeni: pesce"),
+                              DocumentPart::SupplierAddress, piece);
+        }
+        const DocumentComposition::Prints p = c.prints();
+        EXPECT_EQ(p.fingerprint, c.fingerprint());
+        return IssuedDocument{IssuedKind::TransportDoc, 41, "00123", p.fingerprint, p.parts};
+    };
+    const QString porto = QStringLiteral(", Via Porto 1, 60100 Ancona");
+    ASSERT_TRUE(ClearDocumentsForPaper({doc(porto, "L1")}));
+    const struct {
+        const char* what;
+        IssuedDocument now;
+        const char* said; // nullptr: nothing asked
+    } cases[] = {
+        {"the same paper", doc(porto, "L1"), nullptr},
+        {"another address", doc(", Via Molo 2, 60100 Ancona", "L1"),
+         "DDT 041 (00123): stampato il 13/12/2024; cambiano: indirizzo del fornitore\r"},
+        {"another lot", doc(porto, "L2"),
+         "DDT 041 (00123): stampato il 13/12/2024 con righe diverse\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogScript::clear();
+        if (!c.said) {
+            EXPECT_TRUE(ClearDocumentsForPaper({c.now}));
+            EXPECT_TRUE(DialogScript::log().isEmpty());
+            continue;
+        }
+        DialogScript::answer(plat::vbCancel);
+        EXPECT_FALSE(ClearDocumentsForPaper({c.now}));
+        ASSERT_EQ(DialogScript::messages().size(), 1);
+        EXPECT_TRUE(DialogScript::messages()[0].contains(QString::fromUtf8(c.said)))
+            << DialogScript::messages()[0].toStdString();
+    }
+    // The record as a register kept it before: no part of its own for the
+    // addresses, which were in the lines.
+    QString text = QString::fromLatin1(registerFile());
+    text.remove(QRegularExpression(QStringLiteral(",?FOR=[0-9a-f]+")));
+    dir.write("2024/_Documenti_emessi.txt", text.toLatin1());
+    ForgetIssuedDocumentsRegister();
+    DialogScript::clear();
+    DialogScript::answer(plat::vbCancel);
+    EXPECT_FALSE(ClearDocumentsForPaper({doc(", Via Molo 2, 60100 Ancona", "L1")}));
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_FALSE(DialogScript::messages()[0].contains(QStringLiteral("indirizzo")))
+        << DialogScript::messages()[0].toStdString();
+}
+
 // The question names what differs between the paper on record and the
 // paper now, part by part: rows only when rows differ, each other part by
 // the agent's name for it; a record written before the parts were kept says
@@ -707,42 +773,48 @@ TEST_F(IssuedDocumentsTest, TheQuestionNamesEachPartThatChanged) {
         const char* said;
     } cases[] = {
         {"a corrected price", [](Composed& c) { c.rows[1] = "SPIGOLA 3,000 15,00 45,00"; },
-         ": stampato il 13/12/2024 con righe diverse\r"},
+         ": stampata il 13/12/2024 con righe diverse\r"},
         {"the rows in another order", [](Composed& c) { std::swap(c.rows[0], c.rows[1]); },
          nullptr},
         {"the totals", [](Composed& c) { c.texts[size_t(P::Totals)] = "totale 151,40"; },
-         ": stampato il 13/12/2024; cambiano: totali\r"},
+         ": stampata il 13/12/2024; cambiano: totali\r"},
         {"the commission", [](Composed& c) { c.texts[size_t(P::Charges)] = "provvigione 9"; },
-         ": stampato il 13/12/2024; cambiano: provvigione e spese\r"},
+         ": stampata il 13/12/2024; cambiano: provvigione e spese\r"},
         {"the customer's address",
          [](Composed& c) { c.texts[size_t(P::Party)] = "Trattoria al Porto\tVia del Porto 5"; },
-         ": stampato il 13/12/2024; cambiano: dati del cliente\r"},
+         ": stampata il 13/12/2024; cambiano: dati del cliente\r"},
+        {"the customer's address in the registry",
+         [](Composed& c) { c.texts[size_t(P::PartyAddress)] = "Via del Porto 5\t47910 Orvanta"; },
+         ": stampata il 13/12/2024; cambiano: indirizzo del cliente\r"},
+        {"the customer's VAT number in the registry",
+         [](Composed& c) { c.texts[size_t(P::PartyVat)] = "01234567891"; },
+         ": stampata il 13/12/2024; cambiano: partita IVA del cliente\r"},
         {"the printed date", [](Composed& c) { c.texts[size_t(P::Date)] = "14/12/2024\t00041"; },
-         ": stampato il 13/12/2024; cambiano: data e numero stampati\r"},
+         ": stampata il 13/12/2024; cambiano: data e numero stampati\r"},
         {"the place", [](Composed& c) { c.texts[size_t(P::Place)] = "Chioggia"; },
-         ": stampato il 13/12/2024; cambiano: luogo\r"},
+         ": stampata il 13/12/2024; cambiano: luogo\r"},
         {"the legal note", [](Composed& c) { c.texts[size_t(P::Notes)] = "Nota DDLL 331/93"; },
-         ": stampato il 13/12/2024; cambiano: note a piè di pagina\r"},
+         ": stampata il 13/12/2024; cambiano: note a piè di pagina\r"},
         {"the destination",
          [](Composed& c) { c.texts[size_t(P::Destination)] = "Via dei Mille 2"; },
-         ": stampato il 13/12/2024; cambiano: destinazione\r"},
+         ": stampata il 13/12/2024; cambiano: destinazione\r"},
         {"the carrier", [](Composed& c) { c.texts[size_t(P::Carrier)] = "Trasporti Bianchi"; },
-         ": stampato il 13/12/2024; cambiano: vettore\r"},
+         ": stampata il 13/12/2024; cambiano: vettore\r"},
         {"the references", [](Composed& c) { c.texts[size_t(P::References)] = "DDT 21"; },
-         ": stampato il 13/12/2024; cambiano: riferimenti ai documenti\r"},
+         ": stampata il 13/12/2024; cambiano: riferimenti ai documenti\r"},
         {"the letterhead", [](Composed& c) { c.texts[size_t(P::Firm)] = "Ittica Velmo srl"; },
-         ": stampato il 13/12/2024; cambiano: intestazione della ditta\r"},
+         ": stampata il 13/12/2024; cambiano: intestazione della ditta\r"},
         {"a print option", [](Composed& c) { c.texts[size_t(P::Settings)] = "IVA 4"; },
-         ": stampato il 13/12/2024; cambiano: opzioni di stampa\r"},
+         ": stampata il 13/12/2024; cambiano: opzioni di stampa\r"},
         {"the packages the window adds",
          [](Composed& c) { c.texts[size_t(P::Extras)] = "3 colli"; },
-         ": stampato il 13/12/2024; cambiano: colli, trasporto e spese\r"},
+         ": stampata il 13/12/2024; cambiano: colli, trasporto e spese\r"},
         {"a row and the place",
          [](Composed& c) {
              c.rows[0] = "ORATA 12,600 8,75 110,25";
              c.texts[size_t(P::Place)] = "Chioggia";
          },
-         ": stampato il 13/12/2024 con righe diverse; cambiano anche: luogo\r"},
+         ": stampata il 13/12/2024 con righe diverse; cambiano anche: luogo\r"},
         {"the operator window after the invoice window, the same lines and totals",
          [](Composed& c) {
              c.window = "OPE";
@@ -750,7 +822,7 @@ TEST_F(IssuedDocumentsTest, TheQuestionNamesEachPartThatChanged) {
              c.texts[size_t(P::Carrier)] = "Trasporti Rossi\tVia Roma 1";
              c.rowExtras = {"2", "1"};
          },
-         ": stampato il 13/12/2024 dalla finestra \"Stampa Fatture\", ora dalla finestra "
+         ": stampata il 13/12/2024 dalla finestra \"Stampa Fatture\", ora dalla finestra "
          "\"Fatturazione\", che stampa anche colli, trasporto, vettore e spese di trasporto; "
          "righe, prezzi e totali sono gli stessi\r"},
         {"the operator window with another price",
@@ -759,7 +831,7 @@ TEST_F(IssuedDocumentsTest, TheQuestionNamesEachPartThatChanged) {
              c.rows[1] = "SPIGOLA 3,000 15,00 45,00";
              c.rowExtras = {"2", "1"};
          },
-         ": stampato il 13/12/2024 dalla finestra \"Stampa Fatture\", ora dalla finestra "
+         ": stampata il 13/12/2024 dalla finestra \"Stampa Fatture\", ora dalla finestra "
          "\"Fatturazione\", che stampa anche colli, trasporto, vettore e spese di trasporto "
          "con righe diverse\r"},
     };
@@ -825,7 +897,7 @@ TEST_F(IssuedDocumentsTest, TheQuestionNamesEachPartThatChanged) {
     EXPECT_FALSE(ClearDocumentsForPaper({placed.document()}));
     ASSERT_EQ(DialogScript::messages().size(), 1);
     EXPECT_TRUE(DialogScript::messages()[0].contains(
-        "Trattoria al Porto, fattura 41 (00123): stampato il 13/12/2024 con un contenuto diverso"))
+        "Trattoria al Porto, fattura 41 (00123): stampata il 13/12/2024 con un contenuto diverso"))
         << DialogScript::messages()[0].toStdString();
     // A sixth field that does not read leaves the line whole, its parts
     // unknown.

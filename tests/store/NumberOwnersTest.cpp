@@ -160,6 +160,108 @@ TEST_F(NumberOwnersTest, ANumberOfAnotherPartyOfTheDayIsNamedWithBoth) {
     }
 }
 
+// Every refusal names the document (kind and number), both parties by name
+// and code (a supplier by the code of the suppliers' registry, where it has
+// him) and the day the number stands in; the words agree with the kind's
+// noun ("fattura ... data", "DDT ... dato").
+TEST_F(NumberOwnersTest, ARefusalNamesTheDocumentBothPartiesAndTheDay) {
+    TextTable& suppliers = Data().Suppliers;
+    suppliers.resize(SupplierField::Count, 0);
+    for (const auto& [code, name] :
+         {std::pair{"0012", "Pesca Adriatica"}, std::pair{"0031", "Cooperativa Pescatori Orvanta"},
+          std::pair{"0007", " fratelli rossi "}}) {
+        QStringList row(SupplierField::Count);
+        row[SupplierField::Code - 1] = QString::fromLatin1(code);
+        row[SupplierField::Name1 - 1] = QString::fromLatin1(name);
+        suppliers.appendRow(row);
+    }
+    using K = IssuedKind;
+    struct Case {
+        const char* what;
+        NumberClaim claim;
+        NumberClaim other; // of the same command; no number: none
+        const char* named;
+    } cases[] = {
+        {"two suppliers of one command",
+         {K::ConsignmentAccount, 61, "Pesca Adriatica", {}},
+         {K::ConsignmentAccount, 61, "Cooperativa Pescatori Orvanta", {}},
+         "conto vendita 61 per Pesca Adriatica (0012): è dato anche a Cooperativa Pescatori "
+         "Orvanta (0031), nel giorno 12/12/2026"},
+        {"a supplier the registry does not have",
+         {K::ConsignmentAccount, 61, "Lagunare", {}},
+         {K::ConsignmentAccount, 61, "Pesca Adriatica", {}},
+         "conto vendita 61 per Lagunare: è dato anche a Pesca Adriatica (0012), nel giorno "
+         "12/12/2026"},
+        {"two customers of one command, an invoice",
+         {K::Invoice, 41, "00101", "Gino"},
+         {K::Invoice, 41, "00102", "Ristorante Il Faro"},
+         "fattura 41 per Gino (00101): è data anche a Ristorante Il Faro (00102), nel giorno "
+         "12/12/2026"},
+        {"two customers of one command, a credit note",
+         {K::CreditNote, 4, "00101", "Gino"},
+         {K::CreditNote, 4, "00102", {}},
+         "nota di accredito 4 per Gino (00101): è data anche a Ristorante Il Faro (00102), nel "
+         "giorno 12/12/2026"},
+        {"two customers of one command, a transport document",
+         {K::TransportDoc, 120, "00101", "Gino"},
+         {K::TransportDoc, 120, "00102", "Ristorante Il Faro"},
+         "DDT 120 per Gino (00101): è dato anche a Ristorante Il Faro (00102), nel giorno "
+         "12/12/2026"},
+        {"another supplier's account in the day's rows",
+         {K::ConsignmentAccount, 57, "Fratelli Rossi", {}},
+         {},
+         "conto vendita 57 per Fratelli Rossi (0007): è già di Pesca Adriatica (0012), nel "
+         "giorno 12/12/2026"},
+        {"another customer's transport document in the day's rows",
+         {K::TransportDoc, 112, "00101", {}},
+         {},
+         "DDT 112 per Gino (00101): è già di Ristorante Il Faro (00102), nel giorno 12/12/2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<NumberClaim> plan = {c.claim};
+        if (c.other.number > 0) plan.append(c.other);
+        const QStringList named = NumbersOfOtherParties({c.claim}, plan);
+        ASSERT_EQ(named.size(), 1) << named.join('|').toStdString();
+        EXPECT_EQ(named[0].toStdString(), c.named);
+    }
+}
+
+// The register's numbers, on paper for another party: the participle agrees
+// with the kind's noun, in the refusal and in the list of a number's owners.
+TEST_F(NumberOwnersTest, APrintedNumberIsSaidPrintedInTheKindsGender) {
+    using K = IssuedKind;
+    struct Case {
+        K kind;
+        qint32 number;
+        const char* refused; // for Gino (00101)
+        const char* owner;
+    } cases[] = {
+        {K::Invoice, 40,
+         "fattura 40 per Gino (00101): è stata stampata il 12/12/2026 per Ristorante Il Faro "
+         "(00102)",
+         "fattura 40 è già di Ristorante Il Faro (00102), stampata il 12/12/2026"},
+        {K::CreditNote, 8,
+         "nota di accredito 8 per Gino (00101): è stata stampata il 12/12/2026 per Ristorante "
+         "Il Faro (00102)",
+         "nota di accredito 8 è già di Ristorante Il Faro (00102), stampata il 12/12/2026"},
+        {K::TransportDoc, 130,
+         "DDT 130 per Gino (00101): è stato stampato il 12/12/2026 per Ristorante Il Faro "
+         "(00102)",
+         "DDT 130 è già di Ristorante Il Faro (00102), stampato il 12/12/2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        DialogScript::clear();
+        ASSERT_TRUE(ClearDocumentsForPaper({{c.kind, c.number, "00102", QByteArray(20, 'f')}}));
+        const QStringList named = NumbersOfOtherParties({{c.kind, c.number, "00101", "Gino"}});
+        ASSERT_EQ(named.size(), 1);
+        EXPECT_EQ(named[0].toStdString(), c.refused);
+        EXPECT_EQ(NumberOwnersText(c.kind, c.number, c.number),
+                  QStringList{QString::fromUtf8(c.owner)});
+    }
+}
+
 // A command that gives numbers to several parties is judged by its plan:
 // two customers swapping numbers clash with nobody, two of the plan under
 // one number clash with each other.
@@ -188,7 +290,7 @@ TEST_F(NumberOwnersTest, ANumberPrintedForAnotherPartyIsRefusedOnceNamingBoth) {
     ASSERT_EQ(DialogScript::log().size(), 1);
     const QString text = DialogScript::log()[0].text;
     EXPECT_TRUE(text.startsWith("Un numero di documento non può essere dato a due clienti:"));
-    EXPECT_TRUE(text.contains("fattura 40 per Gino (00101): è stato stampato il 12/12/2026 per "
+    EXPECT_TRUE(text.contains("fattura 40 per Gino (00101): è stata stampata il 12/12/2026 per "
                               "Ristorante Il Faro (00102)"))
         << text.toStdString();
 

@@ -816,6 +816,59 @@ TEST_F(DocWindows, OneRowWindowPrintsTheDeliveryAddressAndCloses) {
     EXPECT_FALSE(w.isVisible());
 }
 
+// A registry changed between two prints of a transport document is said as
+// what changed: the supplier's address printed on the lines, the customer's
+// address or VAT number; the lines themselves are the same.
+TEST_F(DocWindows, ARegistryChangedBetweenTwoPrintsIsNamedAsSuch) {
+    for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
+        Data().DayBookTable(DayField::Supplier, r) = QStringLiteral("Pescheria Rossi");
+    QStringList supplier(SupplierField::Count);
+    supplier[SupplierField::Code - 1] = QStringLiteral("0001");
+    supplier[SupplierField::Name1 - 1] = QStringLiteral("Pescheria Rossi");
+    supplier[SupplierField::Street - 1] = QStringLiteral("Via Porto 1");
+    supplier[SupplierField::PostcodeTown - 1] = QStringLiteral("60100 Ancona");
+    Data().Suppliers = TableOf({supplier}, SupplierField::Count);
+    const auto printAll = [](int answer) {
+        Zsani whole;
+        whole.Check1->setChecked(true);
+        if (answer) DialogScript::answer(answer);
+        whole.Command1_Click();
+    };
+    printAll(0);
+    ASSERT_EQ(rec->documents().size(), 2);
+    const struct {
+        const char* what;
+        TextTable* registry;
+        int field;
+        int row;
+        const char* said;
+    } cases[] = {
+        {"the supplier's address", &Data().Suppliers, SupplierField::Street, 1,
+         "documento sanitario 001 (Bianchi): stampato il 11/12/2026; cambiano: indirizzo del "
+         "fornitore\r"},
+        {"the customer's address", &Data().Customers, CustomerField::Street, 2,
+         "documento sanitario 001 (Bianchi): stampato il 11/12/2026; cambiano: indirizzo del "
+         "cliente"},
+        {"the customer's VAT number", &Data().Customers, CustomerField::VatNumber, 2,
+         "documento sanitario 001 (Bianchi): stampato il 11/12/2026; cambiano: partita IVA del "
+         "cliente\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString was = (*c.registry)(c.field, c.row);
+        (*c.registry)(c.field, c.row) = was + QStringLiteral(" bis");
+        DialogScript::clear();
+        const qsizetype printed = rec->documents().size();
+        printAll(plat::vbCancel);
+        ASSERT_FALSE(DialogScript::messages().isEmpty());
+        const QString asked = DialogScript::messages()[0];
+        EXPECT_TRUE(asked.contains(QString::fromUtf8(c.said))) << asked.toStdString();
+        EXPECT_FALSE(asked.contains(QStringLiteral("righe diverse"))) << asked.toStdString();
+        EXPECT_EQ(rec->documents().size(), printed);
+        (*c.registry)(c.field, c.row) = was;
+    }
+}
+
 // One number, one document: after the whole day's documents are printed, a
 // one-row document under Rossi's number 002 (two rows) is another document.
 // It is asked about, naming it; Cancel prints nothing, OK prints it, and the
