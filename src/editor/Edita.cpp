@@ -1018,6 +1018,13 @@ void Edita::changeEvent(QEvent* e) {
     FocusFirstEntryBox();
 }
 
+bool Edita::event(QEvent* e) {
+    if ((e->type() == QEvent::WindowBlocked || e->type() == QEvent::WindowDeactivate) &&
+        !updatesEnabled())
+        setUpdatesEnabled(true);
+    return Form::event(e);
+}
+
 bool Edita::eventFilter(QObject* watched, QEvent* event) {
     // The mouse over the bare window empties the status line.
     if (watched == client_ && event->type() == QEvent::MouseMove) Label2->clear();

@@ -305,6 +305,10 @@ protected:
     // the entry chain takes it, so the next key typed is not lost.
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A busy editor keeps its picture, but never behind another window: one
+    // shown in front of it (a document window, a question) lets it draw
+    // itself again, so the place it uncovers is never left black.
+    bool event(QEvent* e) override;
 
 private:
     void buildControls();
