@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Parallel.h"
 #include "platform/Paths.h"
+#include "platform/TextFile.h"
 #include "store/DayBook.h"
 #include "store/DayBookSort.h"
 #include "store/DocumentKinds.h"
@@ -287,17 +288,20 @@ QString RunDocumentsText(const TextTable& invoices, const TextTable& creditNotes
     for (const auto& [entries, heading] :
          {std::pair<const TextTable*, QString>{&invoices, QStringLiteral("Fatture del ")},
           {&creditNotes, QStringLiteral("Note di accredito del ")}}) {
-        if (entries->rowCount() == 0) continue;
+        // An empty list (one blank entry) names nothing: a day without
+        // credit notes says nothing of them.
+        const int count = EntryCount(*entries);
+        if (count == 0) continue;
         QStringList named;
-        for (int r = 1; r <= entries->rowCount() && r <= kNamed; ++r) {
+        for (int r = 1; r <= count && r <= kNamed; ++r) {
             const QString number = (*entries)(EntryField::Number, r).trimmed();
             named << (number.isEmpty() ? QStringLiteral("senza numero") : number) +
                          QLatin1Char(' ') + (*entries)(EntryField::Name, r).trimmed() +
                          QStringLiteral(" (") + (*entries)(EntryField::Code, r).trimmed() +
                          QLatin1Char(')');
         }
-        if (entries->rowCount() > kNamed)
-            named << QStringLiteral("... e altre ") + QString::number(entries->rowCount() - kNamed);
+        if (count > kNamed)
+            named << QStringLiteral("... e altre ") + QString::number(count - kNamed);
         lines << heading + Day().DayDateText + QStringLiteral(": ") +
                      named.join(QStringLiteral(", "));
     }
@@ -811,20 +815,82 @@ bool CloseDocumentLists(const TextTable& invoices, const TextTable& creditNotes,
     return true;
 }
 
-void ShowInvoiceWindowClosingMessages(bool settingsWritten, bool numbersLeftOut) {
+DayDocumentNumbers DocumentNumbersOfRows(const TextTable& dayBook) {
+    DayDocumentNumbers numbers;
+    for (DocumentKind kind : {DocumentKind::Invoice, DocumentKind::CreditNote}) {
+        const TextTable entries = BuildDocumentEntries(dayBook, kind);
+        for (int r = 1; r <= EntryCount(entries); ++r) {
+            const QString code = entries(EntryField::Code, r).trimmed();
+            numbers.insert(CustomerDocumentKey(kind, code),
+                           {kind, code, entries(EntryField::Name, r).trimmed(),
+                            entries(EntryField::Number, r).trimmed()});
+        }
+    }
+    return numbers;
+}
+
+namespace {
+
+// The rows of the day file as the disk holds it; none when it is missing or
+// cannot be read (then nothing of the day counts as saved).
+TextTable savedDayRows() {
+    TextTable rows(DayField::Count, 0);
+    QStringList lines;
+    const QString path = Day().DayFilePath;
+    if (path.isEmpty() || !plat::FileExists(path) || !plat::ReadLines(path, &lines)) return rows;
+    for (const QString& line : std::as_const(lines))
+        rows.appendRow(ParseDayBookLine(line));
+    return rows;
+}
+
+bool sameNumber(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QStringList NumbersGivenNotSaved(const TextTable& dayBook, const DayDocumentNumbers& atOpening) {
+    const DayDocumentNumbers now = DocumentNumbersOfRows(dayBook);
+    QStringList given;
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        if (!sameNumber(it->number, atOpening.value(it.key()).number)) given << it.key();
+    if (given.isEmpty()) return {};
+    // Only now is the disk read: a window that gave no number reads nothing.
+    const DayDocumentNumbers saved = DocumentNumbersOfRows(savedDayRows());
+    given.sort();
+    QStringList unsaved;
+    for (const QString& key : std::as_const(given)) {
+        const DayDocumentNumber& d = now[key];
+        if (sameNumber(d.number, saved.value(key).number)) continue;
+        unsaved << documentNoun(d.kind) + QLatin1Char(' ') +
+                       (d.number.isEmpty() ? QStringLiteral("senza numero") : d.number) +
+                       QStringLiteral(" del ") + Day().DayDateText + QStringLiteral(" di ") +
+                       d.name + QStringLiteral(" (") + d.code + QLatin1Char(')');
+    }
+    return unsaved;
+}
+
+void ShowInvoiceWindowClosingMessages(bool settingsWritten, bool numbersLeftOut,
+                                      const QStringList& unsaved) {
     if (!settingsWritten)
         plat::MsgBox(QStringLiteral("Le impostazioni della finestra non sono state salvate in ") +
                          Paths().SettingsFilePath,
                      plat::vbExclamation);
-    // After Cancel at the closing question there is nothing of the lists to
-    // save: the reminder would send the agent to save what was left out.
+    // After Cancel at the closing question the lists' numbers are not in
+    // the day: the reminder names only what the rows carry unsaved.
     if (numbersLeftOut)
         plat::MsgBox(QStringLiteral("I numeri della lista non sono stati scritti nel giorno del ") +
                          Day().DayDateText +
                          QStringLiteral(": le righe restano con i numeri che avevano."),
                      plat::vbInformation);
-    else
-        plat::MsgBox(QStringLiteral("Per salvare i numeri di fattura \r\n") +
-                         QStringLiteral("salvare i dati prima di chiudere il programma."),
-                     plat::vbInformation);
+    if (unsaved.isEmpty()) return;
+    constexpr int kNamed = 15;
+    QStringList named = unsaved.mid(0, kNamed);
+    if (unsaved.size() > kNamed)
+        named << QStringLiteral("... e altri ") + QString::number(unsaved.size() - kNamed);
+    plat::MsgBox(QStringLiteral("Per salvare i numeri di fattura \r\n") +
+                     QStringLiteral("salvare i dati prima di chiudere il programma.") + CRLF +
+                     QStringLiteral("Numeri non ancora salvati: ") +
+                     named.join(QStringLiteral(", ")),
+                 plat::vbInformation);
 }

@@ -455,21 +455,33 @@ TEST_F(OperatorWindowUse, ClosingKeepsARealLastNumberAndStoresTheTransportBlock)
         }
         w.Text7[1]->setText("Via Nuova 2");
         w.Text6->clear();
-        DialogScript::answer(plat::vbOK);
+        // The numbers go into the day with the agent's OK; then, and only
+        // then, the reminder to save them, naming them.
+        if (*c.firstNumber) {
+            DialogScript::answer(plat::vbOK);
+            DialogScript::answer(plat::vbOK);
+        }
+        const qsizetype before = DialogScript::messages().size();
         w.close();
+        const QStringList told = DialogScript::messages().mid(before);
         ASSERT_TRUE(SaveDayBook());
         EXPECT_EQ(Numbers().LastInvoiceNumber, c.lastAfter);
         EXPECT_EQ(setting("Vettore_2"), "Via Nuova 2");
         EXPECT_EQ(setting("Mezzo"), "");
-        EXPECT_EQ(
-            DialogScript::messages().last(),
-            "Per salvare i numeri di fattura \r\nsalvare i dati prima di chiudere il programma.");
+        if (*c.firstNumber)
+            EXPECT_EQ(told.value(1),
+                      "Per salvare i numeri di fattura \r\nsalvare i dati prima di chiudere il "
+                      "programma.\r\nNumeri non ancora salvati: fattura 00050 del 15/01/2024 di "
+                      "Bar Marino (00123), fattura 00051 del 15/01/2024 di Trattoria Lido (00205), "
+                      "fattura 00052 del 15/01/2024 di Zeta Pesca (00300)");
+        else
+            EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
         UnloadForm<ZFattureQUBEX>();
-        // The next opening shows the usual means again.
+        // The next opening shows the usual means again. The numbers it
+        // finds in the day are none it gave: closing says nothing.
         ZFattureQUBEX& again = open();
         EXPECT_EQ(again.Text6->text(), "Vettore");
         EXPECT_EQ(again.Text7[1]->text(), "Via Nuova 2");
-        DialogScript::answer(plat::vbOK);
         again.close();
         UnloadForm<ZFattureQUBEX>();
     }
@@ -492,8 +504,8 @@ TEST_F(OperatorWindowUse, TheTransportBlockKeepsTheSettingsFileAsItWas) {
     EXPECT_EQ(shown, (QStringList{"Reso", "Cartoni", "Mittente", "5", "10%", "Trasporti Blu",
                                   "Via Mare 4", "-"}));
     w.Text7[2]->setText(" "); // as the file had it
-    DialogScript::answer(plat::vbOK);
-    w.close();
+    w.close();                // no number given: nothing to remind of
+
     EXPECT_EQ(fx.app.read("Velmor_2020.ini"), file);
 }
 

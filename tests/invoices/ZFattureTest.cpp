@@ -28,10 +28,12 @@
 #include <QListWidget>
 #include <QMap>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -67,12 +69,22 @@ protected:
         EXPECT_TRUE(w.Form_Load());
         return w;
     }
-    void closeWindow(ZFatture& w) {
-        // Numbers only the lists hold go into the day with the agent's OK.
-        if (!w.NumbersToWriteOnClosing().isEmpty()) DialogScript::answer(plat::vbOK);
-        DialogScript::answer(plat::vbOK);
+    // Numbers only the lists hold go into the day with the agent's OK; the
+    // reminder to save the day follows only when numbers the window gave
+    // are not on disk: those the closing writes into the day, unless the
+    // test says otherwise (`reminder`).
+    void closeWindow(ZFatture& w, std::optional<bool> reminder = std::nullopt) {
+        const bool writes = !w.NumbersToWriteOnClosing().isEmpty();
+        if (writes) DialogScript::answer(plat::vbOK);
+        const bool told = reminder.value_or(writes);
+        if (told) DialogScript::answer(plat::vbOK);
         EXPECT_TRUE(w.previewKeyDown(plat::vbKeyEscape, 0));
-        EXPECT_TRUE(DialogScript::messages().contains(kClosing));
+        EXPECT_EQ(Reminded(), told);
+    }
+    static bool Reminded() {
+        const QStringList shown = DialogScript::messages();
+        return std::any_of(shown.begin(), shown.end(),
+                           [](const QString& m) { return m.startsWith(kClosing); });
     }
     static QStringList lines(QListWidget* l) {
         QStringList out;
@@ -85,40 +97,65 @@ protected:
 
 // The caption and the hint line under the buttons name the list the window
 // works on: the listing of the day's printed pages (the day's folder made)
-// puts the caption back when done, and the hint of a box the pointer passed
-// gives way to the list's own line when the pointer leaves it.
+// puts the caption back when done. The hint line changes only as the
+// pointer moves: over a list's lines to what that list's double click does,
+// over a box to the box's hint, and back to the active list's line when the
+// pointer leaves. The pointer standing over a list as the window opens
+// under it (an Enter without a move) changes nothing.
 TEST_F(InvoiceWindow, TheCaptionAndTheHintLineNameTheListWorkedOn) {
     ASSERT_TRUE(QDir().mkpath(DayInvoiceFolder()));
     ZFatture& w = open();
-    const auto pass = [](QWidget* over) {
-        QEvent enter(QEvent::Enter);
-        QCoreApplication::sendEvent(over, &enter);
-        QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(over, &leave);
-    };
     const QString invoices = QStringLiteral("Fatture - doppio click per stampare");
     const QString creditNotes = QStringLiteral("Note di accredito - doppio click per stampare");
+    const QString twoPerSheet = QStringLiteral("Stampa due fatture per pagina (foglio verticale)");
     EXPECT_EQ(w.windowTitle(), "Stampa Fatture del 15/01/2024");
     EXPECT_EQ(w.Label3->text(), invoices);
     DialogScript::input("41");
     w.MenuNumAuto_Click();
     EXPECT_EQ(w.windowTitle(), "Stampa Fatture del 15/01/2024");
-    for (QWidget* over : std::initializer_list<QWidget*>{w.ListNA, w.Paginax2, w.Command2}) {
-        SCOPED_TRACE(over->objectName().toStdString());
-        pass(over);
-        EXPECT_EQ(w.Label3->text(), invoices);
+    const auto send = [](QObject* to, QEvent::Type type) {
+        if (type == QEvent::MouseMove) {
+            QMouseEvent e(type, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+            QCoreApplication::sendEvent(to, &e);
+        } else {
+            QEvent e(type);
+            QCoreApplication::sendEvent(to, &e);
+        }
+    };
+    const struct {
+        bool creditNoteMode;
+        QWidget* over;
+        QEvent::Type event;
+        QString hint;
+    } steps[] = {
+        {false, w.ListNA, QEvent::Enter, invoices},
+        {false, w.ListNA->viewport(), QEvent::Enter, invoices},
+        {false, w.ListNA->viewport(), QEvent::MouseMove, creditNotes},
+        {false, w.ListNA, QEvent::Leave, invoices},
+        {false, w.MList2->viewport(), QEvent::MouseMove, invoices},
+        {false, w.Paginax2, QEvent::Enter, invoices},
+        {false, w.Paginax2, QEvent::MouseMove, twoPerSheet},
+        {false, w.Paginax2, QEvent::Leave, invoices},
+        {false, w.Command2, QEvent::MouseMove, QString()},
+        {false, w.Command2, QEvent::Leave, invoices},
+        {true, w.MList2, QEvent::Enter, creditNotes},
+        {true, w.MList2->viewport(), QEvent::MouseMove, invoices},
+        {true, w.MList2->viewport(), QEvent::Leave, creditNotes},
+        {true, w.Personalizzata, QEvent::MouseMove,
+         QStringLiteral("Stampa le fatture con grafica")},
+        {true, w.Personalizzata, QEvent::Leave, creditNotes},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.over->objectName().toStdString() + " " + std::to_string(step.event));
+        if (step.creditNoteMode && w.InvoiceMode) {
+            w.ShowCreditNoteMode();
+            EXPECT_EQ(w.windowTitle(), "Stampa Note di Accredito del 15/01/2024");
+            EXPECT_EQ(w.Label3->text(), creditNotes);
+        }
+        send(step.over, step.event);
+        EXPECT_EQ(w.Label3->text(), step.hint);
     }
-    w.ShowCreditNoteMode();
-    EXPECT_EQ(w.windowTitle(), "Stampa Note di Accredito del 15/01/2024");
-    for (QWidget* over : std::initializer_list<QWidget*>{w.MList2, w.Personalizzata}) {
-        SCOPED_TRACE(over->objectName().toStdString());
-        pass(over);
-        EXPECT_EQ(w.Label3->text(), creditNotes);
-    }
-    // While the pointer is over a box, its own hint shows.
-    QEvent enter(QEvent::Enter);
-    QCoreApplication::sendEvent(w.Paginax2, &enter);
-    EXPECT_EQ(w.Label3->text(), QStringLiteral("Stampa due fatture per pagina (foglio verticale)"));
     closeWindow(w);
 }
 
@@ -213,9 +250,9 @@ TEST_F(InvoiceWindow, ClosingWithoutNumbersKeepsTheStoredLastNumber) {
 TEST_F(InvoiceWindow, AnEmptyDayIsRefused) {
     Data().DayBookTable = DayBookOf({{"0001", "", "", "", "", "", ""}});
     DialogScript::answer(plat::vbOK); // nulla da fare
-    DialogScript::answer(plat::vbOK); // closing message
     EXPECT_FALSE(TheForm<ZFatture>().Form_Load());
-    EXPECT_EQ(DialogScript::messages().first(), " nulla da fare....");
+    // No number was given: closing has nothing to remind of.
+    EXPECT_EQ(DialogScript::messages(), QStringList{" nulla da fare...."});
 }
 
 TEST_F(InvoiceWindow, ExcludedCustomersAreLeftOutOrListedAlone) {
@@ -1155,12 +1192,11 @@ TEST_F(InvoiceWindow, HelpAndMissingReport) {
 TEST_F(InvoiceWindow, TheEditorsInvoiceCommandOpensTheWindow) {
     DialogScript::modal([](QWidget* window) {
         EXPECT_EQ(window->objectName(), "ZFatture");
-        DialogScript::answer(plat::vbOK);
         window->close();
     });
     ShowInvoiceWindow();
     EXPECT_FALSE(FormLoaded<ZFatture>());
-    EXPECT_TRUE(DialogScript::messages().contains(kClosing));
+    EXPECT_FALSE(Reminded());
 }
 
 } // namespace
