@@ -322,10 +322,7 @@ bool ZFatture::Form_Load() {
     MenuTransazioni->setVisible(false);
     CenterForm(this);
 
-    // The excluded customers of the registry: their count in the menu
-    // caption; the lists leave them out by the registry itself.
     const TextTable& customers = Data().Customers;
-    excludedCodes_ = ShowExcludedCustomers(nullptr, MenuEsclusi);
 
     Stampale->setChecked(false);
     Tutte->setChecked(false);
@@ -336,6 +333,15 @@ bool ZFatture::Form_Load() {
     InvoiceFlags().CustomInvoiceLayout = ReadSettingShort(Ini::CustomInvoiceLayout);
     InvoiceFlags().CompleteInvoiceLayout = ReadSettingShort(Ini::CompleteInvoiceLayout);
     ExcludedOnly = ReadSettingShort(Ini::InvoicesExcludedOnly);
+    // The excluded customers of the registry: their count in the menu
+    // caption; the lists leave them out by the registry itself. Those who
+    // bought on the day are named, with what becomes of their invoices.
+    excludedCodes_ = ShowExcludedCustomers(
+        nullptr, MenuEsclusi, &Data().DayBookTable,
+        ExcludedOnly != 0 ? QStringLiteral("Solo le loro fatture del ") + Day().DayDateText +
+                                QStringLiteral(" sono nella lista (\"Solo gli Esclusi\").")
+                          : QStringLiteral("Le loro fatture del ") + Day().DayDateText +
+                                QStringLiteral(" non sono nella lista."));
     RestaurantsOnly = ReadSettingShort(Ini::InvoicesRestaurantsOnly);
     if (Settings().RestaurantsMode == 0) {
         Check3->hide();

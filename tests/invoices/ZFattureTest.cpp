@@ -257,29 +257,52 @@ TEST_F(InvoiceWindow, AnEmptyDayIsRefused) {
 
 TEST_F(InvoiceWindow, ExcludedCustomersAreLeftOutOrListedAlone) {
     Data().Customers(CustomerField::Excluded, 2) = "ESCLUSO"; // 00205
-    DialogScript::answer(plat::vbOK);                         // numero 1 cliente escluso
+    // An excluded customer who bought nothing on the day is not told of.
+    Data().Customers.appendRow(CustomerRow("00400", "Mensa Aziendale", "ESCLUSO"));
+    DialogScript::answer(plat::vbOK); // numero 1 cliente escluso
     ZFatture& w = open();
-    // One excluded customer is told in the singular, two in the plural.
+    // One excluded customer is told in the singular, two in the plural,
+    // with what becomes of their invoices.
     EXPECT_EQ(DialogScript::messages().first(),
-              "numero 1 cliente escluso\r\nTrattoria Lido (00205)");
+              "numero 1 cliente escluso\r\nTrattoria Lido (00205)\r\nLe loro fatture del "
+              "15/01/2024 non sono nella lista.");
     EXPECT_EQ(lines(w.MList2), (QStringList{"00123", "00300"}));
     EXPECT_EQ(w.Label2->text(), "1 Escluso");
-    EXPECT_EQ(w.MenuEsclusi->text(), "Esclusi=1");
-    // The entry does what it says: it names them.
+    EXPECT_EQ(w.MenuEsclusi->text(), "Esclusi=2");
+    // The entry does what it says: it names them all.
     ASSERT_TRUE(w.MenuEsclusi->isVisible());
     w.MenuEsclusi->trigger();
-    EXPECT_EQ(DialogScript::messages().last(),
-              "Lista Clienti Esclusi\r\n\r\n1 " + Data().Customers(CustomerField::Name, 2));
+    EXPECT_EQ(DialogScript::messages().last(), "Lista Clienti Esclusi\r\n\r\n1 " +
+                                                   Data().Customers(CustomerField::Name, 2) +
+                                                   "\r\n2 Mensa Aziendale");
     closeWindow(w);
     UnloadForm<ZFatture>();
 
     plat::WritePrivateProfileString(Vals().SettingsSection, "FlagEE", "-1",
                                     Paths().SettingsFilePath);
+    DialogScript::clear();
     DialogScript::answer(plat::vbOK);
     ZFatture& again = open();
+    EXPECT_EQ(DialogScript::messages().first(),
+              "numero 1 cliente escluso\r\nTrattoria Lido (00205)\r\nSolo le loro fatture del "
+              "15/01/2024 sono nella lista (\"Solo gli Esclusi\").");
     EXPECT_EQ(lines(again.MList2), (QStringList{"00205"}));
     EXPECT_EQ(again.Label2->text(), "2 Esclusi");
     closeWindow(again);
+    UnloadForm<ZFatture>();
+
+    // No excluded customer bought on the day: the window opens saying
+    // nothing of them.
+    plat::WritePrivateProfileString(Vals().SettingsSection, "FlagEE", "0",
+                                    Paths().SettingsFilePath);
+    Data().Customers(CustomerField::Excluded, 2) = "-";
+    DialogScript::clear();
+    ZFatture& third = open();
+    EXPECT_TRUE(DialogScript::messages().isEmpty())
+        << DialogScript::messages().join('\n').toStdString();
+    EXPECT_EQ(third.MenuEsclusi->text(), "Esclusi=1");
+    EXPECT_EQ(third.Label2->text(), "0 Esclusi");
+    closeWindow(third);
 }
 
 TEST_F(InvoiceWindow, CorrectionsAreNormalisedAndWrittenBack) {
