@@ -273,13 +273,26 @@ bool RefuseListNumbersOfOtherParties(const TextTable& invoices, const TextTable&
     return RefuseNumbersOfOtherParties(claims, plan);
 }
 
+namespace {
+
+// How a question names entry `row`'s document, with `number` after the kind
+// (none: "la fattura del 15/01/2024 di Bar Marino (00123)", for a question
+// that says its number apart).
+QString entryDocument(const TextTable& entries, int row, DocumentKind kind,
+                      const QString& number = {}) {
+    return QStringLiteral("la ") + KindNoun(IssuedKindOf(kind)) +
+           (number.isEmpty() ? QString() : QLatin1Char(' ') + number) + QStringLiteral(" del ") +
+           Day().DayDateText + QStringLiteral(" di ") + entries(EntryField::Name, row).trimmed() +
+           QStringLiteral(" (") + entries(EntryField::Code, row).trimmed() + QLatin1Char(')');
+}
+
+} // namespace
+
 QString EntryDocumentText(const TextTable& entries, int row, DocumentKind kind) {
     const QString number = entries(EntryField::Number, row).trimmed();
     // Named as the kind's other messages name it, with its article.
-    return QStringLiteral("la ") + KindNoun(IssuedKindOf(kind)) + QLatin1Char(' ') +
-           (number.isEmpty() ? QStringLiteral("senza numero") : number) + QStringLiteral(" del ") +
-           Day().DayDateText + QStringLiteral(" di ") + entries(EntryField::Name, row).trimmed() +
-           QStringLiteral(" (") + entries(EntryField::Code, row).trimmed() + QLatin1Char(')');
+    return entryDocument(entries, row, kind,
+                         number.isEmpty() ? QStringLiteral("senza numero") : number);
 }
 
 QString RunDocumentsText(const TextTable& invoices, const TextTable& creditNotes) {
@@ -423,9 +436,12 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
             return EntryCorrection::Refused;
         value = DocumentNumberValue(normalised);
         const QStringList named = {EntryDocumentText(planned, row, kind)};
-        if (!RefuseNumberOverHighest(CounterOf(kind),
-                                     value ? qint64(*value) : std::numeric_limits<qint64>::max(),
-                                     normalised, kNumberNotCorrected))
+        // Refused, it names the document as it stays.
+        if (!RefuseNumberOverHighest(
+                CounterOf(kind), value ? qint64(*value) : std::numeric_limits<qint64>::max(),
+                normalised,
+                kNumberNotCorrected + CRLF + QStringLiteral("Resta com'era: ") +
+                    EntryDocumentText(entries, row, kind) + QLatin1Char('.')))
             return EntryCorrection::Refused;
         // Asked against the last number as the day's other documents leave
         // it: a number typed wrong for this document, or the one it has on
@@ -454,12 +470,18 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
                                            dayBook, DocumentEntryRows(dayBook, entries, row, kind)),
                                        kind)),
                      listed);
-        if (!ConfirmNumbersLeaveNoGap(CounterOf(kind), *value, *value, lastIssued, named))
-            return EntryCorrection::Refused;
-        // The number the entry had, when it lies in the gap just asked
-        // about, has been named there already.
+        // The number the entry had, when it lies in the gap asked about, is
+        // named there as the one the document leaves.
         const qint32 was = claimedNumber(entries(EntryField::Number, row));
         const bool namedInGap = was > lastIssued && was < *value;
+        const QString leftEmpty =
+            namedInGap ? QStringLiteral("Il numero ") + entries(EntryField::Number, row).trimmed() +
+                             QStringLiteral(", che ") + entryDocument(entries, row, kind) +
+                             QStringLiteral(" lascia, resta vuoto: non sarà più dato.")
+                       : QString();
+        if (!ConfirmNumbersLeaveNoGap(CounterOf(kind), *value, *value, lastIssued, named, {}, 0,
+                                      leftEmpty))
+            return EntryCorrection::Refused;
         if (!namedInGap && !confirmCorrectionLeavesNoGap(dayBook, entries, planned, row, kind, was,
                                                          value.value_or(0)))
             return EntryCorrection::Refused;

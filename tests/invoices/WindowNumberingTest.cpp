@@ -1187,7 +1187,9 @@ TEST_F(WindowRegister, ACorrectionPastTheNextNumberAsksForTheNumbersItSkips) {
          0,
          46,
          "Attenzione: Il numero di fattura 46 lascia vuoti i numeri 43–45 (l'ultimo numero "
-         "emesso è 42)"},
+         "emesso è 42): non saranno più dati.\r\nIl numero 00043, che la fattura del 15/01/2024 "
+         "di Trattoria Lido (00205) lascia, resta vuoto: non sarà più dato.\r\nIl numero va a: "
+         "la fattura 00046 del 15/01/2024 di Trattoria Lido (00205)"},
         {"invoice, put back after a slip",
          DocumentKind::Invoice,
          {{"00205", "500"}},
@@ -1222,7 +1224,9 @@ TEST_F(WindowRegister, ACorrectionPastTheNextNumberAsksForTheNumbersItSkips) {
          0,
          12,
          "Attenzione: Il numero di nota di accredito 12 lascia vuoti i numeri 9–11 (l'ultimo "
-         "numero emesso è 8)"},
+         "numero emesso è 8): non saranno più dati.\r\nIl numero NA009, che la nota di accredito "
+         "del 15/01/2024 di Nuovo Mare (00300) lascia, resta vuoto: non sarà più dato.\r\nIl "
+         "numero va a: la nota di accredito NA012 del 15/01/2024 di Nuovo Mare (00300)"},
         {"credit note, put back after a slip",
          DocumentKind::CreditNote,
          {{"00300", "70"}},
@@ -1278,6 +1282,11 @@ TEST_F(WindowRegister, ACorrectionPastTheNextNumberAsksForTheNumbersItSkips) {
                 EXPECT_EQ(DialogScript::pending(), 0);
                 if (*c.gap) {
                     EXPECT_TRUE(gaps[0].text.startsWith(QString::fromUtf8(c.gap)))
+                        << gaps[0].text.toStdString();
+                    // The number the document leaves is said to stay empty
+                    // only when it is one of those the question names.
+                    EXPECT_EQ(gaps[0].text.contains(" lascia, resta vuoto"),
+                              QString::fromUtf8(c.gap).contains(" lascia, resta vuoto"))
                         << gaps[0].text.toStdString();
                     EXPECT_EQ(gaps[0].buttons & 0x307, plat::vbOKCancel + plat::vbDefaultButton2);
                 }
