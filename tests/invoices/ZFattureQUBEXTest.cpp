@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -848,6 +849,130 @@ TEST_F(OperatorWindowUse, ADocumentPrintedAloneWritesRecordReportAndBankFileAsOn
             }
         }
     }
+
+    // Every sync of the group failing in turn (the files', the group's own
+    // list "..._Documenti.txt.~vmgruppo...", the folders'): when the paper
+    // went out and the three files stayed as they were, the message says so
+    // as every other save does, the error first, then what failed (the
+    // list or folder when no file did), the files kept for it, and the
+    // document printed but not recorded.
+    int listNamed = 0;
+    for (plat::WriteStage stage : {plat::WriteStage::Commit, plat::WriteStage::FolderSync}) {
+        for (int n = 0;; ++n) {
+            SCOPED_TRACE("stage " + std::to_string(int(stage)) + ", failing " + std::to_string(n));
+            print("10");
+            ASSERT_EQ(contents(), old);
+            DialogScript::clear();
+            const qsizetype printed = rec->documents().size();
+            int failures = 0;
+            {
+                plat::WriteFault fault(stage, QString(), n);
+                print("5");
+                failures = fault.failures();
+            }
+            plat::RemoveSaveLeftovers(fx.app.path());
+            if (failures == 0) break;
+            // A day file not saved prints nothing (told as the day's saves
+            // tell it); a group saved all the same says nothing here.
+            if (rec->documents().size() == printed || contents() != old) continue;
+            ASSERT_GE(DialogScript::messages().size(), 2);
+            const QStringList told =
+                DialogScript::messages().at(DialogScript::messages().size() - 2).split("\r\n");
+            const qsizetype kept = told.indexOf(
+                QRegularExpression(QStringLiteral("^Per questo restano come erano anche: .*")));
+            ASSERT_GE(kept, 2) << told.join('\n').toStdString();
+            EXPECT_TRUE(told.at(kept - 1).startsWith("non scritto: ") ||
+                        told.at(kept - 1).contains(":"))
+                << told.join('\n').toStdString();
+            EXPECT_EQ(told.filter("Errore 75 durante il salvataggio").size(), 1)
+                << told.join('\n').toStdString();
+            EXPECT_LT(told.indexOf("Errore 75 durante il salvataggio"), kept - 1)
+                << told.join('\n').toStdString();
+            EXPECT_TRUE(told.contains("Stampato, ma non scritto nel registro dei documenti, nel "
+                                      "report e nel file per la banca: fattura 00050 del cliente "
+                                      "Bar Marino (00123)"))
+                << told.join('\n').toStdString();
+            if (told.at(kept - 1).contains(".~vmgruppo")) {
+                ++listNamed;
+                EXPECT_TRUE(told.at(kept - 1).startsWith("non scritto: l'elenco del gruppo " +
+                                                         paths[0] + ".~vmgruppo"))
+                    << told.join('\n').toStdString();
+            }
+        }
+    }
+    EXPECT_GE(listNamed, 1);
+}
+
+// The batch writes record, report and bank file as one group after its
+// paper: every sync of that group failing in turn (the files', the group's
+// own list, the folders'), a run that printed and left the three as they
+// were says why as every other save does ("Errore 75 durante il
+// salvataggio", then what failed: the list or folder when no file did),
+// which files stayed as they were for it, and the documents printed but
+// not recorded.
+TEST_F(OperatorWindowUse, ABatchWhoseRecordGroupFailsSaysWhyAndWhatWasPrinted) {
+    ZFattureQUBEX& w = open();
+    numberAll(w, "50", "4");
+    const QString record = OperatorRecordPath();
+    auto recordBytes = [&] {
+        QFile f(plat::ResolvePath(record));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("-");
+    };
+    // Each run with other costs, so that a record written is another one;
+    // the register's question about the new costs is answered OK.
+    auto run = [&](const char* costs) {
+        DialogScript::clear();
+        w.Text4->setText(costs);
+        w.Tutte->setChecked(true);
+        DialogScript::answer(plat::vbOK); // the confirmation
+        DialogScript::answer(plat::vbOK); // the register, when it asks
+        w.Command3_Click();
+        const QStringList told = DialogScript::messages();
+        DialogScript::clear();
+        return told;
+    };
+    run("10");
+    int listNamed = 0;
+    for (plat::WriteStage stage : {plat::WriteStage::Commit, plat::WriteStage::FolderSync}) {
+        for (int n = 0;; ++n) {
+            SCOPED_TRACE("stage " + std::to_string(int(stage)) + ", failing " + std::to_string(n));
+            run("10");
+            const QByteArray before = recordBytes();
+            const qsizetype printed = rec->documents().size();
+            QStringList shown;
+            int failures = 0;
+            {
+                plat::WriteFault fault(stage, QString(), n);
+                shown = run("5");
+                failures = fault.failures();
+            }
+            plat::RemoveSaveLeftovers(fx.app.path());
+            if (failures == 0) break;
+            if (rec->documents().size() == printed || recordBytes() != before) continue;
+            const QStringList notAll = shown.filter("Non tutto è stato fatto:");
+            ASSERT_EQ(notAll.size(), 1) << shown.join('\n').toStdString();
+            const QStringList told = notAll[0].split("\r\n");
+            const qsizetype kept = told.indexOf(
+                QRegularExpression(QStringLiteral("^Per questo restano come erano anche: .*")));
+            // "Per questo" follows the error and what failed.
+            ASSERT_GE(kept, 3) << told.join('\n').toStdString();
+            EXPECT_EQ(told.at(1), "Errore 75 durante il salvataggio")
+                << told.join('\n').toStdString();
+            EXPECT_TRUE(told.at(kept - 1).contains(": ")) << told.join('\n').toStdString();
+            if (told.at(kept - 1).startsWith("non scritto: l'elenco del gruppo " + record +
+                                             ".~vmgruppo"))
+                ++listNamed;
+            EXPECT_TRUE(told.last().startsWith("Stampati, ma non scritti nel registro dei "
+                                               "documenti, nel report e nel file per la banca: "))
+                << told.join('\n').toStdString();
+            // The invoices, printed with the new costs; the credit note,
+            // which carries no costs, is in the record as printed now.
+            EXPECT_EQ(told.last().section(": ", 1),
+                      "fattura 00050 del cliente Bar Marino (00123), fattura 00051 del cliente "
+                      "Trattoria Lido (00205), fattura 00052 del cliente Zeta Pesca (00300)");
+        }
+    }
+    EXPECT_GE(listNamed, 1);
 }
 
 } // namespace
