@@ -200,11 +200,11 @@ QStringList notRecordedTexts(const QList<OperatorDocument>& printed) {
         named << QStringLiteral("... e altri ") + QString::number(missing.size() - kNamed);
     return {(missing.size() == 1 ? QStringLiteral("Stampato, ma non scritto nel registro dei "
                                                   "documenti, nel report e nel file per la "
-                                                  "banca: ")
+                                                  "banca del ")
                                  : QStringLiteral("Stampati, ma non scritti nel registro dei "
                                                   "documenti, nel report e nel file per la "
-                                                  "banca: ")) +
-            named.join(QStringLiteral(", "))};
+                                                  "banca del ")) +
+            Day().DayDateText + QStringLiteral(": ") + named.join(QStringLiteral(", "))};
 }
 
 const QString kDayNotSaved =

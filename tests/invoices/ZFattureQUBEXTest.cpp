@@ -888,9 +888,11 @@ TEST_F(OperatorWindowUse, ADocumentPrintedAloneWritesRecordReportAndBankFileAsOn
                 << told.join('\n').toStdString();
             EXPECT_LT(told.indexOf("Errore 75 durante il salvataggio"), kept - 1)
                 << told.join('\n').toStdString();
-            EXPECT_TRUE(told.contains("Stampato, ma non scritto nel registro dei documenti, nel "
-                                      "report e nel file per la banca: fattura 00050 del cliente "
-                                      "Bar Marino (00123)"))
+            EXPECT_TRUE(
+                told.contains("Stampato, ma non scritto nel registro dei documenti, nel "
+                              "report e nel file per la banca del 15/01/2024: fattura 00050 "
+                              "del cliente "
+                              "Bar Marino (00123)"))
                 << told.join('\n').toStdString();
             if (told.at(kept - 1).contains(".~vmgruppo")) {
                 ++listNamed;
@@ -962,8 +964,9 @@ TEST_F(OperatorWindowUse, ABatchWhoseRecordGroupFailsSaysWhyAndWhatWasPrinted) {
             if (told.at(kept - 1).startsWith("non scritto: l'elenco del gruppo " + record +
                                              ".~vmgruppo"))
                 ++listNamed;
-            EXPECT_TRUE(told.last().startsWith("Stampati, ma non scritti nel registro dei "
-                                               "documenti, nel report e nel file per la banca: "))
+            EXPECT_TRUE(told.last().startsWith(
+                "Stampati, ma non scritti nel registro dei "
+                "documenti, nel report e nel file per la banca del 15/01/2024: "))
                 << told.join('\n').toStdString();
             // The invoices, printed with the new costs; the credit note,
             // which carries no costs, is in the record as printed now.
