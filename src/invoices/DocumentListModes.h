@@ -191,9 +191,9 @@ template <class W> void WatchDocumentLists(W& w) {
     }
 }
 
-// What the lists' events do to the window: a key pressed on a list makes it
-// the active one before the key moves in it (a Tab or Escape only leaves
-// it). The hint line says what the list under the pointer does only while
+// What the lists' events do to the window: a key that moves in a list (an
+// arrow, a page key, a letter that looks for a line) makes it the active
+// one before it moves there. The hint line says what the list under the pointer does only while
 // the pointer moves over its lines, and the active list's line once the
 // pointer leaves: the window opening under a pointer that stands over a
 // list is no move, and its line stays the one of the mode. The event goes
@@ -207,16 +207,20 @@ template <class W> void DocumentListEvent(W& w, QObject* watched, QEvent* event)
                    event->type() == QEvent::Leave) {
             w.Label3->setText(DocumentListHint(w.InvoiceMode));
         } else if (watched == list && event->type() == QEvent::KeyPress) {
-            switch (static_cast<const QKeyEvent*>(event)->key()) {
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-            case Qt::Key_Escape:
-            case Qt::Key_Shift:
-            case Qt::Key_Control:
-            case Qt::Key_Alt:
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            switch (key->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+                AgentChoseList(w, list);
                 break;
             default:
-                AgentChoseList(w, list);
+                // A letter or digit looks for the line that begins with it.
+                if (!key->text().isEmpty() && key->text().at(0).isLetterOrNumber())
+                    AgentChoseList(w, list);
             }
         }
     }

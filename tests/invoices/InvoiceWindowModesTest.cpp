@@ -87,16 +87,6 @@ protected:
         QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
         QCoreApplication::sendEvent(to, &e);
     }
-    static void send(QObject* to, QEvent::Type type) {
-        if (type == QEvent::MouseMove) {
-            QMouseEvent e(type, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
-                          Qt::NoModifier);
-            QCoreApplication::sendEvent(to, &e);
-        } else {
-            QEvent e(type);
-            QCoreApplication::sendEvent(to, &e);
-        }
-    }
     // The lines of a list shown selected.
     static QString selected(const QListWidget* list) {
         QStringList rows;
@@ -199,7 +189,7 @@ TYPED_TEST(InvoiceWindowModes, TheHintLineFollowsTheModeAndThePointersMoves) {
     if constexpr (std::is_same_v<W, ZFattureQUBEX>) under << w.Client << w.Picture1;
     for (QObject* at : under) {
         SCOPED_TRACE(at->objectName().toStdString());
-        this->send(at, QEvent::Enter); // the window opened under the pointer
+        SendPointerEvent(at, QEvent::Enter); // the window opened under the pointer
         EXPECT_EQ(w.Label3->text(), kInvoiceHint);
     }
     const struct {
@@ -218,7 +208,7 @@ TYPED_TEST(InvoiceWindowModes, TheHintLineFollowsTheModeAndThePointersMoves) {
     for (const auto& step : steps) {
         SCOPED_TRACE(std::to_string(step.event));
         if (step.creditNotes) w.ShowCreditNoteMode();
-        this->send(step.over, step.event);
+        SendPointerEvent(step.over, step.event);
         EXPECT_EQ(w.Label3->text(), step.hint);
     }
     this->close(w, false, false);
@@ -269,23 +259,6 @@ TYPED_TEST(InvoiceWindowModes, ThePrintAllQuestionNamesOnlyTheDocumentsTheDayHas
         UnloadForm<W>();
     }
 }
-
-// Every caption a window takes, in order.
-class CaptionLog : public QObject {
-public:
-    explicit CaptionLog(QWidget* w) : window_(w) { w->installEventFilter(this); }
-    QStringList captions;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (watched == window_ && e->type() == QEvent::WindowTitleChange)
-            captions << window_->windowTitle();
-        return false;
-    }
-
-private:
-    QWidget* window_;
-};
 
 // A document printed alone shows its pages' progress in the caption; once
 // the print is over, before "Pronto per nuova operazione" is said, the

@@ -113,16 +113,6 @@ TEST_F(InvoiceWindow, TheCaptionAndTheHintLineNameTheListWorkedOn) {
     DialogScript::input("41");
     w.MenuNumAuto_Click();
     EXPECT_EQ(w.windowTitle(), "Stampa Fatture del 15/01/2024");
-    const auto send = [](QObject* to, QEvent::Type type) {
-        if (type == QEvent::MouseMove) {
-            QMouseEvent e(type, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
-                          Qt::NoModifier);
-            QCoreApplication::sendEvent(to, &e);
-        } else {
-            QEvent e(type);
-            QCoreApplication::sendEvent(to, &e);
-        }
-    };
     const struct {
         bool creditNoteMode;
         QWidget* over;
@@ -153,7 +143,7 @@ TEST_F(InvoiceWindow, TheCaptionAndTheHintLineNameTheListWorkedOn) {
             EXPECT_EQ(w.windowTitle(), "Stampa Note di Accredito del 15/01/2024");
             EXPECT_EQ(w.Label3->text(), creditNotes);
         }
-        send(step.over, step.event);
+        SendPointerEvent(step.over, step.event);
         EXPECT_EQ(w.Label3->text(), step.hint);
     }
     closeWindow(w);
@@ -1016,23 +1006,6 @@ TEST_F(InvoiceWindow, ADoubleClickStoppedAtAnyStepLeavesReportAndPagesTogether) 
     }
     closeWindow(w);
 }
-
-// Every caption a window takes, in order.
-class CaptionLog : public QObject {
-public:
-    explicit CaptionLog(QWidget* w) : window_(w) { w->installEventFilter(this); }
-    QStringList captions;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (watched == window_ && e->type() == QEvent::WindowTitleChange)
-            captions << window_->windowTitle();
-        return false;
-    }
-
-private:
-    QWidget* window_;
-};
 
 TEST_F(InvoiceWindow, ThePrintShowsItsProgressInTheCaption) {
     NoteVals().NoteSupplierCode = "Pesca Adriatica";
