@@ -158,8 +158,10 @@ bool SameCustomerCode(const QString& a, const QString& b);
 // `highest`, the highest number the documents can carry. When it does not,
 // says so in a message (the first and last numbers and the highest) and
 // gives false: a number past the field is refused, never cut down to one
-// already issued.
-bool NumberRunFits(NumberCounter counter, qint64 first, int count, qint64 highest);
+// already issued. `forDocuments` names the documents the numbers would have
+// gone to, on a line of their own.
+bool NumberRunFits(NumberCounter counter, qint64 first, int count, qint64 highest,
+                   const QStringList& forDocuments = {});
 
 // Before numbers already on paper change or are cleared: asks (OK/Cancel)
 // under `heading`, naming the documents, one text each (at most 15 named,
@@ -357,9 +359,12 @@ bool SettleCounter(NumberCounter counter, qint32 yearLast, CounterRaises& raises
 // `carriedInDay`, the highest number the open day's rows carry (typed there
 // and not yet on paper, perhaps), counts as given below `first` but is not
 // called issued.
+// `leftEmpty`, when given, is a line of its own after the numbers left
+// empty: a correction that moves a document off its number says there that
+// the number it leaves is one of them.
 bool ConfirmNumbersLeaveNoGap(NumberCounter counter, qint32 first, qint32 last, qint32 lastIssued,
                               const QStringList& forDocuments = {}, const QString& noun = {},
-                              qint32 carriedInDay = 0);
+                              qint32 carriedInDay = 0, const QString& leftEmpty = {});
 
 // Before `value` is typed for a document: ConfirmNumbersAtOrBelowLast's
 // question, asked against the last number as the other documents leave it

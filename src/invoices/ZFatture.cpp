@@ -300,26 +300,29 @@ void ZFatture::build() {
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    // The hints follow the pointer's moves over the boxes: a window that
+    // opens under a pointer standing still shows the line of its list.
     for (QWidget* w :
-         std::initializer_list<QWidget*>{MList2, ListNA, Paginax2, Personalizzata, Stampale, Tutte,
-                                         Check1, Completa, Check2, Command6, Command2})
+         std::initializer_list<QWidget*>{Paginax2, Personalizzata, Stampale, Tutte, Check1,
+                                         Completa, Check2, Command6, Command2}) {
+        w->setMouseTracking(true);
         w->installEventFilter(this);
+    }
+    WatchDocumentLists(*this);
 }
 
 // ---- opening and closing -----------------------------------------------------------
 
 bool ZFatture::Form_Load() {
     ScopedFlag loading(loading_);
+    numbersAtOpening_ = DocumentNumbersOfRows(Data().DayBookTable);
     // The layouts and page writers show their progress in this caption.
     SetProgressWindow(this);
     MenuQuor->setVisible(false);
     MenuTransazioni->setVisible(false);
     CenterForm(this);
 
-    // The excluded customers of the registry: their count in the menu
-    // caption; the lists leave them out by the registry itself.
     const TextTable& customers = Data().Customers;
-    excludedCodes_ = ShowExcludedCustomers(nullptr, MenuEsclusi);
 
     Stampale->setChecked(false);
     Tutte->setChecked(false);
@@ -330,6 +333,15 @@ bool ZFatture::Form_Load() {
     InvoiceFlags().CustomInvoiceLayout = ReadSettingShort(Ini::CustomInvoiceLayout);
     InvoiceFlags().CompleteInvoiceLayout = ReadSettingShort(Ini::CompleteInvoiceLayout);
     ExcludedOnly = ReadSettingShort(Ini::InvoicesExcludedOnly);
+    // The excluded customers of the registry: their count in the menu
+    // caption; the lists leave them out by the registry itself. Those who
+    // bought on the day are named, with what becomes of their invoices.
+    excludedCodes_ = ShowExcludedCustomers(
+        nullptr, MenuEsclusi, &Data().DayBookTable,
+        ExcludedOnly != 0 ? QStringLiteral("Solo le loro fatture del ") + Day().DayDateText +
+                                QStringLiteral(" sono nella lista (\"Solo gli Esclusi\").")
+                          : QStringLiteral("Le loro fatture del ") + Day().DayDateText +
+                                QStringLiteral(" non sono nella lista."));
     RestaurantsOnly = ReadSettingShort(Ini::InvoicesRestaurantsOnly);
     if (Settings().RestaurantsMode == 0) {
         Check3->hide();
@@ -431,7 +443,8 @@ void ZFatture::Form_Unload() {
     plat::DoEvents();
     written &= WriteSettingFlag(Ini::InvoicesRestaurantsOnly, RestaurantsOnly != 0);
     plat::DoEvents();
-    ShowInvoiceWindowClosingMessages(written, numbersLeftOut);
+    ShowInvoiceWindowClosingMessages(written, numbersLeftOut,
+                                     NumbersGivenNotSaved(Data().DayBookTable, numbersAtOpening_));
     SetFormBusy(this, true);
 }
 
@@ -447,17 +460,11 @@ bool ZFatture::Form_KeyDown(int keyCode, int /*shift*/) {
     }
     if (keyCode == plat::vbKeyF8) {
         MList2->setFocus();
-        const int n = MList2->count();
-        if (n == 0) return true;
-        const int row = MList2->currentRow();
-        MList2->setCurrentRow(row <= 0 ? n - 1 : row - 1);
+        StepInvoiceList(*this, false);
         return true;
     }
     if (keyCode == plat::vbKeyF9) {
-        const int n = MList2->count();
-        if (n == 0) return true;
-        const int row = MList2->currentRow();
-        MList2->setCurrentRow(row < 0 || row >= n - 1 ? 0 : row + 1);
+        StepInvoiceList(*this, true);
         return true;
     }
     return false;
@@ -465,8 +472,6 @@ bool ZFatture::Form_KeyDown(int keyCode, int /*shift*/) {
 
 bool ZFatture::eventFilter(QObject* watched, QEvent* event) {
     static const QHash<QString, QString> hints = {
-        {QStringLiteral("MList2"), QStringLiteral("Fatture - doppio click per stampare")},
-        {QStringLiteral("ListNA"), QStringLiteral("Note di accredito - doppio click per stampare")},
         {QStringLiteral("Paginax2"),
          QStringLiteral("Stampa due fatture per pagina (foglio verticale)")},
         {QStringLiteral("Personalizzata"), QStringLiteral("Stampa le fatture con grafica")},
@@ -480,13 +485,13 @@ bool ZFatture::eventFilter(QObject* watched, QEvent* event) {
         {QStringLiteral("Command6"), QStringLiteral("Opzioni predefinite")},
         {QStringLiteral("Command2"), QString()},
     };
-    if (event->type() == QEvent::Enter) {
-        const auto it = hints.find(watched->objectName());
-        if (it != hints.end()) Label3->setText(it.value());
-    } else if (event->type() == QEvent::Leave && hints.contains(watched->objectName())) {
+    DocumentListEvent(*this, watched, event);
+    const bool hinted = hints.contains(watched->objectName());
+    if (event->type() == QEvent::MouseMove && hinted) {
+        Label3->setText(hints.value(watched->objectName()));
+    } else if (event->type() == QEvent::Leave && hinted) {
         // The pointer gone, the line says again which list the window works on.
-        Label3->setText(
-            hints.value(InvoiceMode ? QStringLiteral("MList2") : QStringLiteral("ListNA")));
+        Label3->setText(DocumentListHint(InvoiceMode));
     } else if (AgentMovedFocus(event)) {
         if (watched == MList2) MList2_GotFocus();
         if (watched == ListNA) ListNA_GotFocus();

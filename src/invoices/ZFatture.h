@@ -17,6 +17,7 @@
 #include "invoices/InvoiceBatch.h"
 #include "invoices/InvoiceLists.h"
 #include "invoices/InvoicePrintFlows.h"
+#include "invoices/InvoiceWindowFlows.h"
 
 #include <array>
 #include <QStringList>
@@ -166,6 +167,9 @@ private:
     // The documents whose pages or print failed, left unmarked on closing.
     DocumentOutcomes outcomes_;
     bool unloaded_ = false;
+    // The numbers the day's rows carried when the window opened: closing
+    // names those it gave that are not saved yet.
+    DayDocumentNumbers numbersAtOpening_;
     // Set when "Stampa Fat+Na" got the agent's OK to its question.
     bool runConfirmed_ = false;
     bool loading_ = false;

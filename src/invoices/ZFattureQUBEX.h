@@ -13,6 +13,7 @@
 #include "core/Form.h"
 #include "core/TextTable.h"
 #include "invoices/InvoiceLists.h"
+#include "invoices/InvoiceWindowFlows.h"
 #include "invoices/OperatorPrint.h"
 
 #include <array>
@@ -131,6 +132,9 @@ private:
     void correct(DocumentKind kind);
     OperatorPrintJob job(bool* ok);
     bool unloaded_ = false;
+    // The numbers the day's rows carried when the window opened: closing
+    // names those it gave that are not saved yet.
+    DayDocumentNumbers numbersAtOpening_;
     // The documents whose print failed, left unmarked on closing.
     DocumentOutcomes outcomes_;
 };

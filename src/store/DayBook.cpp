@@ -121,11 +121,6 @@ void loadPlaceholder() {
 
 // VB-style error number of a failed save: 76 when the folder is missing,
 // 75 (path/file access error) otherwise.
-int saveErrorNumber(const QString& path) {
-    const QString folder = QFileInfo(plat::ResolvePath(path)).path();
-    if (path.isEmpty() || !plat::FolderExists(folder)) return 76;
-    return 75;
-}
 
 // A line of the day file: the row's fields joined by TABs, each in
 // Windows-1252 with a TAB, CR or LF inside it written as a blank, then CR LF.
@@ -281,13 +276,19 @@ bool writeDayBookOnce(bool withLastNumbers) {
     }
     if (state().afterWrite) state().afterWrite(written);
     if (!written)
-        plat::MsgBox(QStringLiteral("Errore ") + QString::number(saveErrorNumber(path)) +
+        plat::MsgBox(QStringLiteral("Errore ") + QString::number(SaveErrorNumber(path)) +
                          QStringLiteral(" durante il salvataggio") + QStringLiteral("\r\n") + error,
                      plat::vbExclamation);
     return written;
 }
 
 } // namespace
+
+int SaveErrorNumber(const QString& path) {
+    const QString folder = QFileInfo(plat::ResolvePath(path)).path();
+    if (path.isEmpty() || !plat::FolderExists(folder)) return 76;
+    return 75;
+}
 
 void AddToNextDaySave(const QString& path, const QStringList& lines) {
     state().withNextSave.append({path, lines});

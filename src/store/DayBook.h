@@ -75,6 +75,10 @@ bool SaveDayBook();
 // only: what a command did and took back, or wrote itself, asks no save.
 bool DayBookUnsaved();
 
+// The error number a failed save of `path` is told with ("Errore 75 durante
+// il salvataggio"): 76 when its folder is missing, 75 otherwise.
+int SaveErrorNumber(const QString& path);
+
 // Saves the day book and the last-numbers file together, for a step that
 // gives documents numbers: the day's marks and the counters must agree on
 // disk before any document reaches paper or its pages. Both files are

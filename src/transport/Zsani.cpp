@@ -275,13 +275,22 @@ void Zsani::MenuNumAuto_Click() {
 
 void Zsani::MenuAnnulla_Click() {
     if (!HasDocuments()) return;
+    // Each document named, as it stands now, under the count.
+    constexpr int kNamed = 15;
+    QStringList named;
+    for (int r = 1; r <= DocumentTable.rowCount() && r <= kNamed; ++r)
+        named << DocumentNamed(DocumentTable, r, std::nullopt, Check4->isChecked());
+    if (DocumentTable.rowCount() > kNamed)
+        named << QStringLiteral("... e altri ") +
+                     QString::number(DocumentTable.rowCount() - kNamed);
     const int answer = plat::MsgBox(
         QStringLiteral("OK per annullare la numerazione: la numerazione attuale sarà "
                        "perduta...eventuali errori possono essere corretti "
                        "manualmente...") +
             Vals().NewLine + QStringLiteral("I %1 documenti del ").arg(DocumentTable.rowCount()) +
             Day().DayDateText +
-            QStringLiteral(" perdono il numero nella lista; il giorno cambia con \"Salva\"."),
+            QStringLiteral(" perdono il numero nella lista; il giorno cambia con \"Salva\".") +
+            Vals().NewLine + named.join(Vals().NewLine),
         plat::vbOKCancel + plat::vbExclamation + plat::vbDefaultButton2);
     if (answer != plat::vbOK) return;
     // The numbers of the table say what was printed (the list line also
