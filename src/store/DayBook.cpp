@@ -538,23 +538,6 @@ bool SaveDayBookWithLastNumbers() {
     return saveDayBook(true);
 }
 
-qint32 HighestInvoiceNumberOfRows(const TextTable& dayBook, bool creditNotes,
-                                  const QList<int>& except) {
-    std::vector<bool> left(size_t(dayBook.rowCount()) + 1, false);
-    for (int r : except)
-        if (r >= 1 && r <= dayBook.rowCount()) left[size_t(r)] = true;
-    qint32 highest = 0;
-    for (int r = 1; r <= dayBook.rowCount(); ++r) {
-        if (left[size_t(r)] || dayBook.view(DayField::Price, r).withText([](QStringView p) {
-                return p.trimmed().startsWith(u'-');
-            }) != creditNotes)
-            continue;
-        highest = std::max(highest,
-                           DocumentNumberValue(dayBook.at(DayField::InvoiceNumber, r)).value_or(0));
-    }
-    return highest;
-}
-
 void CopyDayBookToWork(int fields, int rows) {
     const TextTable& src = Data().DayBookTable;
     TextTable& work = Data().WorkTable;
