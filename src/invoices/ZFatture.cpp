@@ -408,7 +408,7 @@ void ZFatture::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
     SetFormBusy(this, false);
-    Command4_Click();
+    SortListsByNumber();
     bool numbersLeftOut = false;
     CloseDocumentLists(InvoiceEntries, CreditNoteEntries, outcomes_, &numbersLeftOut);
     ExcludedOnly = Check2->isChecked() ? kTrue : kFalse;
@@ -567,18 +567,30 @@ void ZFatture::Check1_Click() {
 }
 
 void ZFatture::Check2_Click() {
+    CloseToListExcludedOnly();
+}
+
+void ZFatture::CloseToListExcludedOnly() {
     if (!isVisible() || loading_) return;
     plat::MsgBox(QStringLiteral("Riavviare la Procedura..."), plat::vbInformation);
     close();
 }
 
 void ZFatture::Check3_Click() {
+    CloseToListRestaurantsOnly();
+}
+
+void ZFatture::CloseToListRestaurantsOnly() {
     if (!isVisible() || loading_) return;
     plat::MsgBox(QStringLiteral("Solo Ristoranti: Riavviare la Procedura..."), plat::vbInformation);
     close();
 }
 
 void ZFatture::Command1_Click() {
+    SortListsByCode();
+}
+
+void ZFatture::SortListsByCode() {
     Modifica_Vet_Tabella_Tutto(EntryField::Code);
     Paginax2->setChecked(false);
 }
@@ -588,6 +600,10 @@ void ZFatture::Command2_Click() {
 }
 
 void ZFatture::Command4_Click() {
+    SortListsByNumber();
+}
+
+void ZFatture::SortListsByNumber() {
     Modifica_Vet_Tabella_Tutto(EntryField::Number);
     Paginax2->setChecked(true);
 }
@@ -597,6 +613,10 @@ void ZFatture::Command5_Click() {
 }
 
 void ZFatture::Command6_Click() {
+    ToggleArchiveRun();
+}
+
+void ZFatture::ToggleArchiveRun() {
     const int s = int(Stampale->isChecked()) + int(Tutte->isChecked()) + int(Paginax2->isChecked());
     if (s != 3) {
         Stampale->setChecked(true);
@@ -614,6 +634,10 @@ void ZFatture::Command6_Click() {
 }
 
 void ZFatture::Command7_Click() {
+    WriteIssuedDocumentsReport();
+}
+
+void ZFatture::WriteIssuedDocumentsReport() {
     // The report run writes text pages: no graphic layout goes with it. The
     // boxes come back as the agent left them when the run is not made.
     QCheckBox* const boxes[] = {Personalizzata, Completa, Stampale, Tutte, Paginax2};
@@ -626,7 +650,7 @@ void ZFatture::Command7_Click() {
     Tutte->setChecked(true);
     Paginax2->setChecked(false);
     runConfirmed_ = false;
-    Command3_Click();
+    PrintAllDocuments();
     if (!runConfirmed_) {
         for (size_t i = 0; i < std::size(boxes); ++i)
             boxes[i]->setChecked(ticked[i]);
@@ -675,6 +699,10 @@ QString ZFatture::PrinterOrientationPrompt(int wanted) const {
 }
 
 void ZFatture::Command3_Click() {
+    PrintAllDocuments();
+}
+
+void ZFatture::PrintAllDocuments() {
     if (MList2->count() + ListNA->count() == 0) {
         plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
         return;
@@ -882,6 +910,10 @@ InvoicePrintOptions ZFatture::PrintOptions() const {
 // ---- numbering and references ------------------------------------------------------------
 
 void ZFatture::MenuNumAuto_Click() {
+    NumberInvoiceList();
+}
+
+void ZFatture::NumberInvoiceList() {
     if (MList2->count() == 0) return;
     const QString chosen = chosenCode(MList2, InvoiceEntries);
     if (NumberInvoiceEntries(InvoiceEntries,
@@ -898,6 +930,10 @@ void ZFatture::MenuNumAuto_Click() {
 }
 
 void ZFatture::MenuAutoNA_Click() {
+    NumberCreditNoteList();
+}
+
+void ZFatture::NumberCreditNoteList() {
     if (ListNA->count() == 0) return;
     const QString chosen = chosenCode(ListNA, CreditNoteEntries);
     if (NumberCreditNoteEntries(CreditNoteEntries,
@@ -928,8 +964,12 @@ void ZFatture::selectCode(QListWidget* list, const TextTable& entries, const QSt
 }
 
 void ZFatture::MenuNumeraTutto_Click() {
+    NumberBothLists();
+}
+
+void ZFatture::NumberBothLists() {
     if (MList2->count() + ListNA->count() == 0) return;
-    if (!NumberAllEntries(InvoiceEntries, CreditNoteEntries, [this] { Command1_Click(); })) return;
+    if (!NumberAllEntries(InvoiceEntries, CreditNoteEntries, [this] { SortListsByCode(); })) return;
     fillList(MList2, InvoiceEntries);
     fillList(ListNA, CreditNoteEntries);
     showFirstEntry();
@@ -937,6 +977,10 @@ void ZFatture::MenuNumeraTutto_Click() {
 }
 
 void ZFatture::MenuZepa2_Click() {
+    ClearListNumbers();
+}
+
+void ZFatture::ClearListNumbers() {
     if (MList2->count() + ListNA->count() == 0) return;
     SetFormBusy(this, false);
     const NumberingCancel done =
@@ -955,11 +999,19 @@ void ZFatture::MenuZepa2_Click() {
 }
 
 void ZFatture::MenuAggiungiDataDDT_Click() {
+    AddDayDateToInvoiceReferences();
+}
+
+void ZFatture::AddDayDateToInvoiceReferences() {
     AddDateToReferences(InvoiceEntries, Day().DayDateText);
     fillList(MList2, InvoiceEntries);
 }
 
 void ZFatture::MenuTogliDataDDT_Click() {
+    RemoveDatesFromInvoiceReferences();
+}
+
+void ZFatture::RemoveDatesFromInvoiceReferences() {
     RemoveDateFromReferences(InvoiceEntries);
     fillList(MList2, InvoiceEntries);
 }
@@ -1053,6 +1105,10 @@ void ZFatture::MenuSemplice_Click() {
 }
 
 void ZFatture::MenuMostraFat_Click() {
+    OpenInvoiceFolder();
+}
+
+void ZFatture::OpenInvoiceFolder() {
     const QString folder = DayInvoiceFolder();
     if (folder.isEmpty() || !plat::FolderExists(folder)) {
         plat::MsgBox(QStringLiteral("la cartella") + CRLF + folder + CRLF +
@@ -1064,6 +1120,10 @@ void ZFatture::MenuMostraFat_Click() {
 }
 
 void ZFatture::MenuTransazioni_Click() {
+    OpenBankFolder();
+}
+
+void ZFatture::OpenBankFolder() {
     const QString folder = Paths().BankFolder;
     if (folder.isEmpty() || !plat::FolderExists(folder)) {
         plat::MsgBox(QStringLiteral("la cartella") + CRLF + folder + CRLF +
@@ -1075,6 +1135,10 @@ void ZFatture::MenuTransazioni_Click() {
 }
 
 void ZFatture::MenuMostraReport_Click() {
+    OpenIssuedDocumentsReport();
+}
+
+void ZFatture::OpenIssuedDocumentsReport() {
     const QString path = IssuedDocumentsReportPath();
     if (path.isEmpty() || !plat::FileExists(path)) {
         plat::MsgBox(path + CRLF + QStringLiteral("non esiste...."), plat::vbExclamation);
