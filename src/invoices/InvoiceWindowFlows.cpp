@@ -61,10 +61,9 @@ QHash<QString, QString> recordedNumbers(const TextTable& dayBook, const TextTabl
     const QString prefix = CustomerDocumentKey(kind, QString());
     const QHash<QString, QString> numbers = IssuedDocumentNumbers();
     for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
-        const QString text = it.value().trimmed();
         if (!it.key().startsWith(prefix)) continue;
-        if (const std::optional<qint32> v = DocumentNumberValue(
-                text.startsWith(QStringLiteral("NA"), Qt::CaseInsensitive) ? text.mid(2) : text))
+        if (const std::optional<qint32> v =
+                DocumentNumberValue(WithoutRowPrefix(IssuedKind::CreditNote, it.value())))
             issued.insert(*v);
     }
     // The listed customers with the numbers their rows carry, in list order.
@@ -98,10 +97,7 @@ QSet<QString> keysOf(const QHash<QString, QString>& kept) {
 
 // The number of an entry as the one-party check reads it ("NA005" is 5).
 qint32 claimedNumber(const QString& number) {
-    const QString t = number.trimmed();
-    return DocumentNumberValue(t.startsWith(QStringLiteral("NA"), Qt::CaseInsensitive) ? t.mid(2)
-                                                                                       : t)
-        .value_or(0);
+    return DocumentNumberValue(WithoutRowPrefix(IssuedKind::CreditNote, number)).value_or(0);
 }
 
 NumberClaim claimOf(const TextTable& entries, int row, DocumentKind kind) {
@@ -361,8 +357,9 @@ DayHighest highestIssuedOfDay(const QString& own = {}) {
 DayHighest highestNumbersOfDay(const TextTable& dayBook, const QList<int>& except = {},
                                const QString& own = {}) {
     const DayHighest issued = highestIssuedOfDay(own);
-    return {std::max(issued[0], HighestInvoiceNumberOfRows(dayBook, false, except)),
-            std::max(issued[1], HighestInvoiceNumberOfRows(dayBook, true, except))};
+    const CarriedExcept rowsBut = CarriedExcept::RowsAlone(except);
+    return {std::max(issued[0], HighestNumberCarried(IssuedKind::Invoice, &dayBook, rowsBut)),
+            std::max(issued[1], HighestNumberCarried(IssuedKind::CreditNote, &dayBook, rowsBut))};
 }
 
 qint32 highestOfKind(const DayHighest& highest, DocumentKind kind) {

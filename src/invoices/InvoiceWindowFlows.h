@@ -26,7 +26,8 @@
 class QLineEdit;
 class QListWidget;
 
-// Asks for the first invoice number (proposing LastInvoiceNumber + 1) and,
+// Asks for the first invoice number (proposing the invoices' last number as
+// the documents leave it, DocumentsLastNumber, + 1) and,
 // on an answer, runs `sortByCode` (the window sorts both lists by customer
 // code) and numbers the invoices from it. False, with nothing changed, on
 // Cancel, an empty or unusable answer, or a Cancel to the question asked
@@ -37,8 +38,8 @@ class QListWidget;
 // when every entry keeps its number nothing is asked. The stored last
 // number is not changed here: it follows the documents issued.
 bool NumberInvoiceEntries(TextTable& invoices, const std::function<void()>& sortByCode);
-// The same for the credit notes ("NA" numbers, proposing
-// LastCreditNoteNumber + 1).
+// The same for the credit notes ("NA" numbers, proposing the credit notes'
+// DocumentsLastNumber + 1).
 bool NumberCreditNoteEntries(TextTable& creditNotes, const std::function<void()>& sortByCode);
 
 // A numbering of one list, worked out and asked about, not yet given.

@@ -14,6 +14,7 @@
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
+#include "store/DocumentKinds.h"
 
 #include <QDate>
 #include <QDir>
@@ -44,7 +45,7 @@ bool isWord(const QString& text) {
 constexpr int kReportCentsDigits = 10;
 
 bool isCreditNoteNumber(const QString& text) {
-    return text.startsWith(QLatin1String("NA"), Qt::CaseInsensitive) &&
+    return StartsWithRowPrefix(IssuedKind::CreditNote, text) &&
            plat::IsPathPart(plat::PathPart::DocumentNumber, text);
 }
 

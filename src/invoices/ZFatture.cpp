@@ -420,7 +420,7 @@ void ZFatture::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
     SetFormBusy(this, false);
-    Command4_Click();
+    SortListsByNumber();
     bool numbersLeftOut = false;
     CloseDocumentLists(InvoiceEntries, CreditNoteEntries, outcomes_, &numbersLeftOut);
     ExcludedOnly = Check2->isChecked() ? kTrue : kFalse;
@@ -572,18 +572,30 @@ void ZFatture::Check1_Click() {
 }
 
 void ZFatture::Check2_Click() {
+    CloseToListExcludedOnly();
+}
+
+void ZFatture::CloseToListExcludedOnly() {
     if (!isVisible() || loading_) return;
     plat::MsgBox(QStringLiteral("Riavviare la Procedura..."), plat::vbInformation);
     close();
 }
 
 void ZFatture::Check3_Click() {
+    CloseToListRestaurantsOnly();
+}
+
+void ZFatture::CloseToListRestaurantsOnly() {
     if (!isVisible() || loading_) return;
     plat::MsgBox(QStringLiteral("Solo Ristoranti: Riavviare la Procedura..."), plat::vbInformation);
     close();
 }
 
 void ZFatture::Command1_Click() {
+    SortListsByCode();
+}
+
+void ZFatture::SortListsByCode() {
     Modifica_Vet_Tabella_Tutto(EntryField::Code);
     Paginax2->setChecked(false);
 }
@@ -593,6 +605,10 @@ void ZFatture::Command2_Click() {
 }
 
 void ZFatture::Command4_Click() {
+    SortListsByNumber();
+}
+
+void ZFatture::SortListsByNumber() {
     Modifica_Vet_Tabella_Tutto(EntryField::Number);
     Paginax2->setChecked(true);
 }
@@ -602,6 +618,10 @@ void ZFatture::Command5_Click() {
 }
 
 void ZFatture::Command6_Click() {
+    ToggleArchiveRun();
+}
+
+void ZFatture::ToggleArchiveRun() {
     const int s = int(Stampale->isChecked()) + int(Tutte->isChecked()) + int(Paginax2->isChecked());
     if (s != 3) {
         Stampale->setChecked(true);
@@ -619,6 +639,10 @@ void ZFatture::Command6_Click() {
 }
 
 void ZFatture::Command7_Click() {
+    WriteIssuedDocumentsReport();
+}
+
+void ZFatture::WriteIssuedDocumentsReport() {
     // The report run writes text pages: no graphic layout goes with it. The
     // boxes come back as the agent left them when the run is not made.
     QCheckBox* const boxes[] = {Personalizzata, Completa, Stampale, Tutte, Paginax2};
@@ -631,7 +655,7 @@ void ZFatture::Command7_Click() {
     Tutte->setChecked(true);
     Paginax2->setChecked(false);
     runConfirmed_ = false;
-    Command3_Click();
+    PrintAllDocuments();
     if (!runConfirmed_) {
         for (size_t i = 0; i < std::size(boxes); ++i)
             boxes[i]->setChecked(ticked[i]);
@@ -680,6 +704,10 @@ QString ZFatture::PrinterOrientationPrompt(int wanted) const {
 }
 
 void ZFatture::Command3_Click() {
+    PrintAllDocuments();
+}
+
+void ZFatture::PrintAllDocuments() {
     if (MList2->count() + ListNA->count() == 0) {
         plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
         return;
@@ -887,6 +915,10 @@ InvoicePrintOptions ZFatture::PrintOptions() const {
 // ---- numbering and references ------------------------------------------------------------
 
 void ZFatture::MenuNumAuto_Click() {
+    NumberInvoiceList();
+}
+
+void ZFatture::NumberInvoiceList() {
     if (MList2->count() == 0) return;
     const QString chosen = chosenCode(MList2, InvoiceEntries);
     if (NumberInvoiceEntries(InvoiceEntries,
@@ -903,6 +935,10 @@ void ZFatture::MenuNumAuto_Click() {
 }
 
 void ZFatture::MenuAutoNA_Click() {
+    NumberCreditNoteList();
+}
+
+void ZFatture::NumberCreditNoteList() {
     if (ListNA->count() == 0) return;
     const QString chosen = chosenCode(ListNA, CreditNoteEntries);
     if (NumberCreditNoteEntries(CreditNoteEntries,
@@ -933,8 +969,12 @@ void ZFatture::selectCode(QListWidget* list, const TextTable& entries, const QSt
 }
 
 void ZFatture::MenuNumeraTutto_Click() {
+    NumberBothLists();
+}
+
+void ZFatture::NumberBothLists() {
     if (MList2->count() + ListNA->count() == 0) return;
-    if (!NumberAllEntries(InvoiceEntries, CreditNoteEntries, [this] { Command1_Click(); })) return;
+    if (!NumberAllEntries(InvoiceEntries, CreditNoteEntries, [this] { SortListsByCode(); })) return;
     fillList(MList2, InvoiceEntries);
     fillList(ListNA, CreditNoteEntries);
     showFirstEntry();
@@ -942,6 +982,10 @@ void ZFatture::MenuNumeraTutto_Click() {
 }
 
 void ZFatture::MenuZepa2_Click() {
+    ClearListNumbers();
+}
+
+void ZFatture::ClearListNumbers() {
     if (MList2->count() + ListNA->count() == 0) return;
     SetFormBusy(this, false);
     const NumberingCancel done =
@@ -960,11 +1004,19 @@ void ZFatture::MenuZepa2_Click() {
 }
 
 void ZFatture::MenuAggiungiDataDDT_Click() {
+    AddDayDateToInvoiceReferences();
+}
+
+void ZFatture::AddDayDateToInvoiceReferences() {
     AddDateToReferences(InvoiceEntries, Day().DayDateText);
     fillList(MList2, InvoiceEntries);
 }
 
 void ZFatture::MenuTogliDataDDT_Click() {
+    RemoveDatesFromInvoiceReferences();
+}
+
+void ZFatture::RemoveDatesFromInvoiceReferences() {
     RemoveDateFromReferences(InvoiceEntries);
     fillList(MList2, InvoiceEntries);
 }
@@ -1058,6 +1110,10 @@ void ZFatture::MenuSemplice_Click() {
 }
 
 void ZFatture::MenuMostraFat_Click() {
+    OpenInvoiceFolder();
+}
+
+void ZFatture::OpenInvoiceFolder() {
     const QString folder = DayInvoiceFolder();
     if (folder.isEmpty() || !plat::FolderExists(folder)) {
         plat::MsgBox(QStringLiteral("la cartella") + CRLF + folder + CRLF +
@@ -1069,6 +1125,10 @@ void ZFatture::MenuMostraFat_Click() {
 }
 
 void ZFatture::MenuTransazioni_Click() {
+    OpenBankFolder();
+}
+
+void ZFatture::OpenBankFolder() {
     const QString folder = Paths().BankFolder;
     if (folder.isEmpty() || !plat::FolderExists(folder)) {
         plat::MsgBox(QStringLiteral("la cartella") + CRLF + folder + CRLF +
@@ -1080,6 +1140,10 @@ void ZFatture::MenuTransazioni_Click() {
 }
 
 void ZFatture::MenuMostraReport_Click() {
+    OpenIssuedDocumentsReport();
+}
+
+void ZFatture::OpenIssuedDocumentsReport() {
     const QString path = IssuedDocumentsReportPath();
     if (path.isEmpty() || !plat::FileExists(path)) {
         plat::MsgBox(path + CRLF + QStringLiteral("non esiste...."), plat::vbExclamation);

@@ -625,6 +625,10 @@ void ZFattureQUBEX::ListNA_DblClick() {
 }
 
 void ZFattureQUBEX::Command3_Click() {
+    PrintAllDocuments();
+}
+
+void ZFattureQUBEX::PrintAllDocuments() {
     if (MList2->count() == 0 && ListNA->count() == 0) {
         plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
         return;
@@ -683,12 +687,20 @@ void ZFattureQUBEX::Command3_Click() {
 }
 
 void ZFattureQUBEX::Command7_Click() {
+    DropDigitCodeEntries();
+}
+
+void ZFattureQUBEX::DropDigitCodeEntries() {
     RemoveDigitCodeEntries(CreditNoteEntries);
     RemoveDigitCodeEntries(InvoiceEntries);
     showEntries();
 }
 
 void ZFattureQUBEX::Command8_Click() {
+    KeepRestaurantEntries();
+}
+
+void ZFattureQUBEX::KeepRestaurantEntries() {
     if (MList2->count() == 0) return;
     FilterRestaurantEntries(InvoiceEntries, Data().Customers);
     showEntries();
@@ -706,12 +718,20 @@ void ZFattureQUBEX::showEntries() {
 }
 
 void ZFattureQUBEX::Command6_Click() {
+    ChooseCarrier();
+}
+
+void ZFattureQUBEX::ChooseCarrier() {
     Modes().CarrierPickForSanitaryDoc = kFalse;
     Text6->setText(QStringLiteral("Vettore"));
     ShowCarrierList();
 }
 
 void ZFattureQUBEX::MenuNumAuto_Click() {
+    NumberInvoiceList();
+}
+
+void ZFattureQUBEX::NumberInvoiceList() {
     if (MList2->count() == 0) return;
     if (NumberInvoiceEntries(InvoiceEntries, [this] { SortDocumentLists(EntryField::Code); }))
         fill(MList2, InvoiceEntries);
@@ -720,6 +740,10 @@ void ZFattureQUBEX::MenuNumAuto_Click() {
 }
 
 void ZFattureQUBEX::MenuAutoNA_Click() {
+    NumberCreditNoteList();
+}
+
+void ZFattureQUBEX::NumberCreditNoteList() {
     if (ListNA->count() == 0) return;
     if (NumberCreditNoteEntries(CreditNoteEntries, [this] { SortDocumentLists(EntryField::Code); }))
         fill(ListNA, CreditNoteEntries);
@@ -727,6 +751,10 @@ void ZFattureQUBEX::MenuAutoNA_Click() {
 }
 
 void ZFattureQUBEX::MenuNumeraTutto_Click() {
+    NumberBothLists();
+}
+
+void ZFattureQUBEX::NumberBothLists() {
     if (MList2->count() + ListNA->count() == 0) return;
     if (!NumberAllEntries(InvoiceEntries, CreditNoteEntries,
                           [this] { SortDocumentLists(EntryField::Code); }))
@@ -741,6 +769,10 @@ void ZFattureQUBEX::MenuNumeraTutto_Click() {
 }
 
 void ZFattureQUBEX::MenuZepa2_Click() {
+    ClearListNumbers();
+}
+
+void ZFattureQUBEX::ClearListNumbers() {
     if (MList2->count() + ListNA->count() == 0) return;
     SetFormBusy(this, false);
     const NumberingCancel done =

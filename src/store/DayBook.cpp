@@ -550,7 +550,7 @@ bool DayBookUnsaved() {
     const DayFileBytes day = dayBookBytes(Data().DayBookTable);
     // The counters the save would raise from what the rows carry, raised
     // only to be looked at.
-    if (counters && OpenDayOfCountersYear()) {
+    if (counters) {
         CounterRaises probe;
         const bool rise = SettleCountersWith(Day().DayKey, day.documents, probe);
         probe.Undo();
@@ -559,23 +559,6 @@ bool DayBookUnsaved() {
     QByteArray onDisk;
     if (!plat::FileExists(path) || !plat::ReadFileBytes(path, &onDisk)) return true;
     return onDisk != day.bytes;
-}
-
-qint32 HighestInvoiceNumberOfRows(const TextTable& dayBook, bool creditNotes,
-                                  const QList<int>& except) {
-    std::vector<bool> left(size_t(dayBook.rowCount()) + 1, false);
-    for (int r : except)
-        if (r >= 1 && r <= dayBook.rowCount()) left[size_t(r)] = true;
-    qint32 highest = 0;
-    for (int r = 1; r <= dayBook.rowCount(); ++r) {
-        if (left[size_t(r)] || dayBook.view(DayField::Price, r).withText([](QStringView p) {
-                return p.trimmed().startsWith(u'-');
-            }) != creditNotes)
-            continue;
-        highest = std::max(highest,
-                           DocumentNumberValue(dayBook.at(DayField::InvoiceNumber, r)).value_or(0));
-    }
-    return highest;
 }
 
 void CopyDayBookToWork(int fields, int rows) {

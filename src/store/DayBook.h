@@ -117,9 +117,3 @@ QString DayBookLine(const TextRow& row);
 // 8 and 15 with the system's decimal character as LoadDayBook gives them.
 // For the other readers of day files.
 QStringList ParseDayBookLine(const QString& line);
-
-// The highest invoice number (creditNotes false) or credit-note number
-// (true) the day book's rows carry in field 12, rows `except` left out; a
-// row with a price below zero is a credit note's. 0 when none.
-qint32 HighestInvoiceNumberOfRows(const TextTable& dayBook, bool creditNotes,
-                                  const QList<int>& except = {});

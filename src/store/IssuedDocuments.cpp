@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "store/DayBook.h"
+#include "store/DocumentKinds.h"
 #include "store/NumberOwners.h"
 #include "store/RecordFields.h"
 
@@ -161,8 +162,7 @@ QByteArray rowHash(const TextRow& row) {
     QCryptographicHash h(QCryptographicHash::Sha1);
     // A credit note prints the invoice it refers to, which it keeps in the
     // field where a sale keeps the account's transport reference.
-    const bool creditNote = row.size() >= DayField::Price &&
-                            row.at(DayField::Price - 1).trimmed().startsWith(QLatin1Char('-'));
+    const bool creditNote = IsCreditNoteRow(row);
     for (int f = 1; f <= row.size() && f <= DayField::Count; ++f) {
         if (!fieldCounts(f) && !(creditNote && f == DayField::AccountTransportRef)) continue;
         QString text = row.at(f - 1).trimmed();
