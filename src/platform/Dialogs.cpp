@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
+#include <optional>
 
 namespace plat {
 
@@ -294,7 +296,77 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     return a;
 }
 
-void ShowModal(QWidget* window) {
+namespace {
+
+// While a window is shown with ModalInput::PassedOn: the program's windows
+// that were open when it showed take no input of their own, as windows a
+// modal window blocks take none, but the keys they receive go on to the
+// window's focus box in the order typed. (Qt drops the keys of a blocked
+// window, and the window manager keeps sending keys to the window typed in
+// until it has handed the keyboard to the new one.) Windows opened later,
+// such as a message of the window's own, are left alone.
+class InputPassedOn : public QObject {
+public:
+    explicit InputPassedOn(QWidget* window) : window_(window) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != window && w->isVisible()) others_.append(w);
+        qApp->installEventFilter(this);
+    }
+    ~InputPassedOn() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (!watched->isWidgetType() || !window_ || !window_->isVisible()) return false;
+        QWidget* top = static_cast<QWidget*>(watched)->window();
+        if (!others_.contains(top)) return false;
+        switch (e->type()) {
+        case QEvent::ShortcutOverride:
+            // No shortcut of the other window: the key comes as a key.
+            e->accept();
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            // While a window of its own (a message) is in front of it, the
+            // window takes no keys either.
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window_)
+                return true;
+            QWidget* target = window_->focusWidget() ? window_->focusWidget() : window_.data();
+            std::unique_ptr<QEvent> copy(e->clone());
+            QApplication::sendEvent(target, copy.get());
+            return true;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+            return true;
+        case QEvent::Close:
+            e->ignore();
+            return true;
+        case QEvent::WindowActivate:
+            // The window stays the one the keys go to.
+            QTimer::singleShot(0, window_.data(), [w = window_] {
+                if (w && w->isVisible() && !w->isActiveWindow()) {
+                    w->raise();
+                    w->activateWindow();
+                }
+            });
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QList<QPointer<QWidget>> others_;
+};
+
+} // namespace
+
+void ShowModal(QWidget* window, ModalInput input) {
     if (!window) return;
     QPointer<QWidget> guard(window);
     const bool lifted = belongTo(window, ownerWindow(window));
@@ -320,7 +392,8 @@ void ShowModal(QWidget* window) {
         handler(window);
         return;
     }
-    if (auto* dlg = qobject_cast<QDialog*>(window)) {
+    const bool passedOn = input == ModalInput::PassedOn;
+    if (auto* dlg = qobject_cast<QDialog*>(window); dlg && !passedOn) {
         bringToFront(dlg, nullptr, {});
         dlg->exec();
         return;
@@ -336,11 +409,16 @@ void ShowModal(QWidget* window) {
     } watcher(&loop);
     window->installEventFilter(&watcher);
     QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    window->setWindowModality(Qt::ApplicationModal);
+    std::optional<InputPassedOn> others;
+    if (passedOn)
+        others.emplace(window);
+    else
+        window->setWindowModality(Qt::ApplicationModal);
     window->show();
     window->raise();
     window->activateWindow();
     loop.exec();
+    others.reset();
     if (guard) {
         guard->removeEventFilter(&watcher);
         guard->setWindowModality(Qt::NonModal);

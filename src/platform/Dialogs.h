@@ -63,7 +63,15 @@ QString InputBox(const QString& prompt, const QString& title = QString(),
 // closes. Message and input boxes belong to that window the same way and
 // open in front of it, active, with the focus on their default button or
 // their text box.
-void ShowModal(QWidget* window);
+//
+// With ModalInput::PassedOn the other windows are not blocked but kept from
+// input by the program: keys they receive until the window manager hands the
+// keyboard to the new window (typed in the instant it opens) go on to its
+// focus box in the order typed, where a blocked window would drop them.
+// Their clicks, wheel and close requests are ignored as a modal window has
+// them ignored, and activating one of them hands the activation back.
+enum class ModalInput { Blocked, PassedOn };
+void ShowModal(QWidget* window, ModalInput input = ModalInput::Blocked);
 
 // What a test sees of a shown box.
 struct ShownBox {

@@ -278,7 +278,9 @@ bool NotaAcc::eventFilter(QObject* watched, QEvent* event) {
 
 bool ShowCreditNoteEntry() {
     setEditorEnabled(false);
-    plat::ShowModal(&TheForm<NotaAcc>());
+    // Keys typed in the instant the window opens are the amount's: the
+    // editor's window hands them on rather than dropping them.
+    plat::ShowModal(&TheForm<NotaAcc>(), plat::ModalInput::PassedOn);
     const bool written = FormLoaded<NotaAcc>() && TheForm<NotaAcc>().Written();
     UnloadForm<NotaAcc>();
     setEditorEnabled(true);

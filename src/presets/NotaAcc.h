@@ -80,7 +80,8 @@ private:
 };
 
 // The editor's price box Text1(7), key "-": shows NotaAcc modally with the
-// editor window disabled around it, and discards it. True when the dialog
+// editor window disabled around it, and discards it. The keys typed while it
+// opens, before the window manager hands it the keyboard, reach it in order. True when the dialog
 // wrote the boxes: the price box then holds the amount without sign, and the
 // editor puts the "-" of the credit note in front of it; false after
 // "&Annulla" or closing (nothing written).

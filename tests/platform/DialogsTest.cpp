@@ -11,12 +11,15 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 TEST(ShowModal, TheWindowBelongsToTheActiveWindow) {
     QDialog owner;
@@ -219,4 +222,56 @@ TEST(ShowModal, KeptAboveTheEditorOnlyWhileShown) {
     plat::ShowModal(&chooser);
     EXPECT_TRUE(onTopWhileShown);
     EXPECT_FALSE(chooser.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// A window that opens on a key (the credit-note window on "-") gets the keys
+// typed in the instant it opens: until the window manager hands it the
+// keyboard they still go to the window typed in. With its input passed on,
+// they reach its focus box in order, and the window behind takes no key and
+// no click meanwhile; blocked, as other modal windows block the rest, the
+// keys are dropped.
+TEST(ShowModal, KeysTypedWhileAWindowOpensReachIt) {
+    const struct {
+        plat::ModalInput input;
+        const char* name;
+        const char* reached;
+    } cases[] = {
+        {plat::ModalInput::PassedOn, "passed on", "9,87"},
+        {plat::ModalInput::Blocked, "blocked", ""},
+    };
+    const bool scripted = plat::DialogScript::active();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget editor;
+        editor.resize(300, 120);
+        auto* price = new QLineEdit(&editor);
+        auto* behind = new QPushButton(QStringLiteral("F4"), &editor);
+        behind->setGeometry(0, 60, 100, 40);
+        int clicked = 0;
+        QObject::connect(behind, &QPushButton::clicked, [&] { ++clicked; });
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        price->setFocus();
+
+        QWidget window;
+        auto* amount = new QLineEdit(&window);
+        amount->setFocus();
+        QStringList seenBehind;
+        // What the window manager still sends to the editor's window: the
+        // keys of "9,87" and a click on its button, then the window closes.
+        QTimer::singleShot(0, [&] {
+            QWindow* typedIn = editor.windowHandle();
+            for (const char ch : std::string("9,87"))
+                QTest::keyClick(typedIn, ch);
+            QTest::mouseClick(typedIn, Qt::LeftButton, Qt::NoModifier, behind->geometry().center());
+            window.hide();
+        });
+        plat::DialogScript::setActive(false);
+        plat::ShowModal(&window, c.input);
+        plat::DialogScript::setActive(scripted);
+        EXPECT_EQ(amount->text().toStdString(), c.reached);
+        EXPECT_EQ(price->text(), QString()) << "no key reached the window behind";
+        EXPECT_EQ(clicked, 0) << "no click reached the window behind";
+        EXPECT_EQ(window.windowModality(), Qt::NonModal);
+    }
 }

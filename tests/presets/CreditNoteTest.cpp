@@ -14,8 +14,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -224,4 +228,36 @@ TEST_F(CreditNoteTest, TheBoxesTypingRulesAndTheDayOfTheDayBook) {
     EXPECT_TRUE(written);
     EXPECT_EQ(editor.box(box::Price), QStringLiteral(",50"));
     EXPECT_EQ(editor.box(box::AccountReference), QStringLiteral("Rif.Fat. A/7 - 1/2/26"));
+}
+
+// "-" typed quickly in the price box: the keys after it come while the window
+// opens, still sent to the editor's window until the window manager hands
+// the window the keyboard. They are the window's, in order: the amount, Enter
+// to the invoice number, Enter to the date, "o" for the day, Enter for OK.
+TEST_F(CreditNoteTest, KeysTypedAsTheWindowOpensReachItInOrder) {
+    Day().DayDateText = QStringLiteral("12/12/2026");
+    editor.setBox(box::Price, QStringLiteral("11"));
+    editor.window->show();
+    QApplication::setActiveWindow(editor.window.get());
+    QTimer::singleShot(0, [&] {
+        QWindow* typedIn = editor.window->windowHandle();
+        for (const char ch : std::string("9,87\r\ro\r")) {
+            if (ch == '\r')
+                QTest::keyClick(typedIn, Qt::Key_Return);
+            else
+                QTest::keyClick(typedIn, ch);
+        }
+    });
+    // Keys that never arrive must not hold the test up.
+    QTimer::singleShot(3000, [] {
+        if (FormLoaded<NotaAcc>()) TheForm<NotaAcc>().Command1_Click();
+    });
+    const bool scripted = plat::DialogScript::active();
+    plat::DialogScript::setActive(false);
+    const bool written = ShowCreditNoteEntry();
+    plat::DialogScript::setActive(scripted);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(editor.box(box::Price), QStringLiteral("9,87"));
+    EXPECT_EQ(editor.box(box::AccountReference), QStringLiteral("Rif.Fat.  - 12/12/2026"));
+    EXPECT_TRUE(editor.window->isEnabled());
 }
