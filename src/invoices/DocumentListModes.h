@@ -82,9 +82,9 @@ inline void selectFirstQuietly(QListWidget* list) {
 }
 
 template <class W> void showEntry(W& w, const TextTable& entries, int row) {
-    w.Text1[1]->setText(entries(EntryField::Name, row));
-    w.Text1[2]->setText(entries(EntryField::Reference, row));
-    w.Text1[3]->setText(entries(EntryField::Number, row));
+    w.customerBox()->setText(entries(EntryField::Name, row));
+    w.referenceBox()->setText(entries(EntryField::Reference, row));
+    w.numberBox()->setText(entries(EntryField::Number, row));
 }
 
 } // namespace documentlists
@@ -119,7 +119,7 @@ template <class W> void ShowInvoiceListMode(W& w) {
     w.Label1[3]->setText(QStringLiteral("numero fattura"));
     w.Label1[2]->setText(QStringLiteral("riferimento DDT"));
     w.Label1[2]->show();
-    w.Text1[2]->show();
+    w.referenceBox()->show();
     w.ModificaNA->hide();
     w.ModificaFAT->show();
     // The hint line follows the mode, whichever list the pointer passed last.

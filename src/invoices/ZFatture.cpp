@@ -238,8 +238,8 @@ void ZFatture::build() {
     }
     // The name takes the widest column; the day's date keeps the room its
     // text needs and no more.
-    Text1[0]->setFixedWidth(
-        Text1[0]->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 14);
+    dateBox()->setFixedWidth(
+        dateBox()->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 14);
     // The other boxes share the rest by the columns' stretch, whatever width
     // they would ask for.
     for (int i = 1; i < 4; ++i)
@@ -366,8 +366,8 @@ bool ZFatture::Form_Load() {
     Combo2->addItems(
         {QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
     Combo2->setCurrentIndex(0);
-    Text1[1]->setEnabled(false);
-    Text1[0]->setFocusPolicy(Qt::NoFocus);
+    customerBox()->setEnabled(false);
+    dateBox()->setFocusPolicy(Qt::NoFocus);
     NoteVals().NoteSupplierCode.clear();
 
     SortDayBook(DayField::CustomerName, false);
@@ -404,8 +404,8 @@ bool ZFatture::Form_Load() {
         FilterRestaurantEntries(InvoiceEntries, customers);
     fillList(MList2, InvoiceEntries);
 
-    Text1[0]->setText(Day().DayDateText);
-    Text1[0]->setEnabled(false);
+    dateBox()->setText(Day().DayDateText);
+    dateBox()->setEnabled(false);
 
     showFirstEntry();
 
@@ -558,7 +558,7 @@ void ZFatture::ModificaNA_Click() {
 void ZFatture::correctEntry(DocumentKind kind) {
     const bool invoice = kind == DocumentKind::Invoice;
     CorrectSelectedEntry(invoice ? MList2 : ListNA, invoice ? InvoiceEntries : CreditNoteEntries,
-                         kind, Text1[2], Text1[3]);
+                         kind, referenceBox(), numberBox());
 }
 
 // ---- option boxes and buttons ---------------------------------------------------------

@@ -69,6 +69,13 @@ public:
     QListWidget* MList2 = nullptr;
     QListWidget* ListNA = nullptr;
     std::array<QLineEdit*, 4> Text1{};
+    // The boxes by what they show: the day, the customer, the reference
+    // (the transport documents of an invoice, the invoice of a credit note)
+    // and the number of the document shown.
+    QLineEdit* dateBox() const { return Text1[0]; }
+    QLineEdit* customerBox() const { return Text1[1]; }
+    QLineEdit* referenceBox() const { return Text1[2]; }
+    QLineEdit* numberBox() const { return Text1[3]; }
     std::array<QLabel*, 4> Label1{};
     QLineEdit* Text2 = nullptr;
     QLabel* Label2 = nullptr;

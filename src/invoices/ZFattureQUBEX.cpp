@@ -453,8 +453,8 @@ bool ZFattureQUBEX::Form_Load() {
     Combo2->addItems(
         {QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
     Combo2->setCurrentIndex(0);
-    Text1[1]->setEnabled(false);
-    Text1[0]->setFocusPolicy(Qt::NoFocus);
+    customerBox()->setEnabled(false);
+    dateBox()->setFocusPolicy(Qt::NoFocus);
     NoteVals().NoteSupplierCode.clear();
 
     SortDayBook(DayField::CustomerName, false);
@@ -473,8 +473,8 @@ bool ZFattureQUBEX::Form_Load() {
         FilterExcludedEntries(InvoiceEntries, Data().Customers, false);
         fill(MList2, InvoiceEntries);
     }
-    Text1[0]->setText(Day().DayDateText);
-    Text1[0]->setEnabled(false);
+    dateBox()->setText(Day().DayDateText);
+    dateBox()->setEnabled(false);
     if (MList2->count() > 0)
         ShowInvoiceMode();
     else
@@ -563,7 +563,7 @@ void ZFattureQUBEX::ListNA_Click() {
 void ZFattureQUBEX::correct(DocumentKind kind) {
     const bool invoice = kind == DocumentKind::Invoice;
     CorrectSelectedEntry(invoice ? MList2 : ListNA, invoice ? InvoiceEntries : CreditNoteEntries,
-                         kind, Text1[2], Text1[3]);
+                         kind, referenceBox(), numberBox());
 }
 
 void ZFattureQUBEX::ModificaFAT_Click() {

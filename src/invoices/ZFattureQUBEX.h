@@ -69,6 +69,13 @@ public:
     QWidget *Client = nullptr, *Picture1 = nullptr;
     QListWidget *ListaTitolo = nullptr, *MList2 = nullptr, *ListNA = nullptr;
     std::array<QLineEdit*, 4> Text1{};
+    // The boxes by what they show: the day, the customer, the reference
+    // (the transport documents of an invoice, the invoice of a credit note)
+    // and the number of the document shown.
+    QLineEdit* dateBox() const { return Text1[0]; }
+    QLineEdit* customerBox() const { return Text1[1]; }
+    QLineEdit* referenceBox() const { return Text1[2]; }
+    QLineEdit* numberBox() const { return Text1[3]; }
     QLineEdit *Text2 = nullptr, *Text8 = nullptr, *Text3 = nullptr, *Text6 = nullptr,
               *Text4 = nullptr, *Text5 = nullptr;
     std::array<QLineEdit*, 3> Text7{};
