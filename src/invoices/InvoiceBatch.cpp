@@ -67,6 +67,21 @@ QString PrintedDocumentText(DocumentKind kind, const QString& number, const QStr
            QStringLiteral(" del cliente ") + shown;
 }
 
+QString MissingDocumentNumberText(DocumentKind kind, const QString& code, const QString& name) {
+    const bool invoice = kind == DocumentKind::Invoice;
+    const QString c = code.trimmed();
+    const QString first = invoice ? QStringLiteral("Mancano numeri di fattura...del cliente ") + c
+                                  : QStringLiteral("Manca il numero di nota di accredito a ") + c +
+                                        QStringLiteral("...");
+    const QString shown = name.trimmed().isEmpty()
+                              ? PartyShownName(IssuedKindOf(kind), c)
+                              : name.trimmed() + QStringLiteral(" (") + c + QLatin1Char(')');
+    return first + QLatin1Char('\n') + shown + QStringLiteral(", ") + Day().DayDateText +
+           (invoice ? QStringLiteral(": la fattura non è stampata finché non ha un numero.")
+                    : QStringLiteral(": la nota di accredito non è stampata finché non ha un "
+                                     "numero."));
+}
+
 const std::function<bool(const BatchDocument&)>& BatchOptions::printerFor(DocumentKind kind) const {
     return kind == DocumentKind::Invoice ? printInvoice : printCreditNote;
 }
@@ -127,9 +142,7 @@ bool collectDocument(const TextTable& dayBook, const TextTable& entries, int row
     doc->number = entries(EntryField::Number, row).trimmed();
     doc->dayRows.clear();
     if (invoice ? doc->number.isEmpty() : doc->number.size() < 3) {
-        *problem = invoice ? QStringLiteral("Mancano numeri di fattura...del cliente ") + doc->code
-                           : QStringLiteral("Manca il numero di nota di accredito a ") + doc->code +
-                                 QStringLiteral("...");
+        *problem = MissingDocumentNumberText(kind, doc->code, entries(EntryField::Name, row));
         return false;
     }
     if (!LookUpDocumentCustomer(Data().Customers, doc->code, customer)) {

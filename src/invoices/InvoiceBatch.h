@@ -78,6 +78,12 @@ private:
 QString PrintedDocumentText(DocumentKind kind, const QString& number, const QString& code,
                             const QString& name = QString());
 
+// An entry without its number: "Mancano numeri di fattura...del cliente
+// 00123" or "Manca il numero di nota di accredito a 00123...", and on a
+// second line the customer by name and code, the day, and that the document
+// is not printed until it is numbered.
+QString MissingDocumentNumberText(DocumentKind kind, const QString& code, const QString& name);
+
 // Assembles the document of entry `row` (from 1) of `entries`: the customer
 // looked up (Current() and the page context), its rows of that kind
 // collected, merged and totalled, numbered with the entry's number. False,

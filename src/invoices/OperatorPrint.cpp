@@ -35,9 +35,7 @@ bool collectOperatorDocument(const TextTable& dayBook, const TextTable& entries,
     const QString& code = doc->code;
     if (invoice ? doc->number.isEmpty() : doc->number.size() < 3) {
         if (problem)
-            *problem = (invoice ? QStringLiteral("Mancano numeri di fattura...del cliente ")
-                                : QStringLiteral("Manca il numero di nota di accredito a ")) +
-                       code + (invoice ? QString() : QStringLiteral("..."));
+            *problem = MissingDocumentNumberText(kind, code, entries(EntryField::Name, row));
         return false;
     }
     // The buffers take the customer only once the question about his

@@ -1136,6 +1136,14 @@ TEST_F(InvoiceBatch, AssemblingAnEntry) {
             EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
         else
             EXPECT_TRUE(problem.startsWith(QString::fromUtf8(c.problem))) << problem.toStdString();
+        // A document left without its number names its customer and day,
+        // and that it is not printed.
+        if (!c.ok && QString::fromUtf8(c.problem).startsWith(QStringLiteral("Manca"))) {
+            EXPECT_TRUE(problem.contains(QStringLiteral("\nBar Marino (00123), ") +
+                                         Day().DayDateText + QStringLiteral(": la ")) &&
+                        problem.contains(QStringLiteral("non è stampata")))
+                << problem.toStdString();
+        }
         EXPECT_EQ(doc.dayRows.size(), c.rows);
         if (c.ok && c.rows > 0) {
             EXPECT_EQ(doc.code, "00123");
