@@ -343,6 +343,9 @@ protected:
         case QEvent::Drop:
             return true;
         case QEvent::Close:
+            // The user's request to close a window behind; the program's own
+            // closing goes on.
+            if (!e->spontaneous()) return false;
             e->ignore();
             return true;
         case QEvent::WindowActivate:
