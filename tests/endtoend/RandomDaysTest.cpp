@@ -139,7 +139,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -1652,7 +1656,7 @@ protected:
             if (d.number == r.number &&
                 (d.kind == r.kind ||
                  (r.kind == QStringLiteral("DDT") && d.kind == QStringLiteral("DS"))) &&
-                d.party == chosenParty)
+                d.party == KnownPartyOf(chosenParty))
                 model.fail(QStringLiteral("another party's number printed: ") + r.kind,
                            what + QStringLiteral(" went to paper"));
         // The refusal comes before any question: a question answered first
@@ -1904,16 +1908,24 @@ protected:
         questionsSeen = 0;
         cancelThenDefaults = chance(20);
         if (cancelThenDefaults) {
-            okPrefix = 0;
-            cancelAt = pick(3);
-            for (int i = 0; i < 40; ++i)
-                DialogScript::look([this](QWidget* w) { lookAt(w); });
+            answerByLooking(pick(3));
             return;
         }
         const int r = pick(4);
         okPrefix = r == 0 ? 0 : r == 1 ? 1 + pick(3) : 100;
         for (int i = 0; i < okPrefix; ++i)
             DialogScript::answer(plat::vbOK);
+    }
+
+    // The step's boxes answered as they are shown (lookAt): OK or Yes up to
+    // question `cancelAt`, Cancel or No there, then each box its default.
+    void answerByLooking(int at) {
+        DialogScript::clear();
+        cancelThenDefaults = true;
+        okPrefix = 0;
+        cancelAt = at;
+        for (int i = 0; i < 40; ++i)
+            DialogScript::look([this](QWidget* w) { lookAt(w); });
     }
 
     // A box shown for real in the cancel-then-defaults way.
@@ -2134,6 +2146,9 @@ protected:
         }
     }
 
+    // The documents the last check read on paper.
+    std::vector<PaperDocument> lastPrinted;
+
     // The step printed transport documents with their prices in a layout
     // that has a place for them.
     bool transportPrices = false;
@@ -2233,7 +2248,7 @@ protected:
                 d.day = dayKey;
                 d.layout += layoutTag(d.kind);
                 if (!chosenParty.isEmpty() && chosenKinds.contains(d.kind) &&
-                    d.party != chosenParty)
+                    d.party != KnownPartyOf(chosenParty))
                     model.fail(
                         QStringLiteral("a document printed for another party than chosen: ") +
                             d.kind,
@@ -2303,12 +2318,15 @@ protected:
             }
         }
         paperSeen = int(docs.size());
+        lastPrinted = printed;
         checkRefusal(printed);
         checkCancelLeaves(printed);
         checkTransportChoice(printed);
         checkInvoiceChoice(printed);
         checkPrintAll(printed);
         checkSummaryFigures();
+        checkFailedWriteTold();
+        if (!killed) checkSupersededPages();
         if (beforePreview && issuedFiles() != *beforePreview)
             model.fail(QStringLiteral("a preview wrote a summary or the register"),
                        QStringLiteral("before:\n    ") +
@@ -2379,6 +2397,8 @@ protected:
         return QStringLiteral("%1,%2").arg(1 + pick(40)).arg(pick(10));
     }
     QString typedPrice() {
+        // Now and then under 1 € (a lot of small fish, a credit of cents).
+        if (chance(6)) return QStringLiteral("0,%1").arg(1 + pick(99), 2, 10, QLatin1Char('0'));
         if (chance(30))
             return QStringLiteral("%1,%2")
                 .arg(1 + pick(20))
@@ -2908,6 +2928,102 @@ protected:
             noteAccountOptions(*z);
             if (go) z->Command1_Click();
         });
+    }
+
+    // An account printed, then expenses or a commission (0 too) typed for it
+    // in the accounts window and the account printed again: the print asks
+    // about the changed account before it goes out, and Cancel at any of its
+    // questions leaves every file as it was. Now and then every account is
+    // printed after it, each with the figures its own rows carry.
+    void accountFiguresTyped(Edita& e) {
+        if (Settings().ManualConsignmentNumbers == kTrue) {
+            manualAccounts(e);
+            return;
+        }
+        accounts(e, 1);
+        const QString supplier = chosenParty;
+        steps.last().prepend(QStringLiteral("before its figures are typed, "));
+        check();
+        begin();
+        if (!FormLoaded<Edita>() || supplier.isEmpty()) return;
+        const char* const expensesTyped[] = {"", "0", "3,75", "12,50", "0,80"};
+        const char* const commissionTyped[] = {"", "0", "5", "7", "12"};
+        const int x = pick(5), c = x == 0 ? 1 + pick(4) : pick(5);
+        const QString expenses = QLatin1String(expensesTyped[x]),
+                      commission = QLatin1String(commissionTyped[c]);
+        const bool all = chance(40);
+        steps.append(
+            QStringLiteral("accounts: %1%2%3 typed for %4, printed again%5")
+                .arg(expenses.isEmpty() ? QString() : QStringLiteral("expenses ") + expenses,
+                     !expenses.isEmpty() && !commission.isEmpty() ? QStringLiteral(", ")
+                                                                  : QString(),
+                     commission.isEmpty() ? QString() : QStringLiteral("commission ") + commission,
+                     supplier, all ? QStringLiteral(", then every account") : QString()));
+        inAccountsWindow<Zvendita>(
+            TheEditor(), QStringLiteral("the accounts window"), [=, this](Zvendita* z) {
+                model.noteCarriedNow(folder, dayKey);
+                for (QCheckBox* option : {z->Check1, z->Check3, z->Check4, z->Check5, z->Check6})
+                    option->setChecked(false);
+                const TextTable& list = z->ConsignmentAccountList;
+                for (int i = 1; i <= list.rowCount() && i <= z->MList2->count(); ++i)
+                    if (list.at(AccountColumn::Supplier, i).trimmed() == supplier)
+                        z->MList2->setCurrentRow(i - 1);
+                chosenParty = supplier;
+                chosenKinds = {QStringLiteral("CV")};
+                // What the window's opening wrote is not the command's.
+                expectCancelLeavesFiles();
+                armKillForTheLastPrint(40);
+                if (!expenses.isEmpty()) z->Text1[4]->setText(expenses);
+                if (!commission.isEmpty()) z->Text1[5]->setText(commission);
+                noteAccountOptions(*z);
+                z->Command1_Click();
+                if (!all) return;
+                chosenParty.clear();
+                chosenKinds.clear();
+                z->Check1->setChecked(true);
+                notePrintAll({QStringLiteral("CV")}, z->ConsignmentAccountList,
+                             AccountColumn::Supplier);
+                z->Command1_Click();
+            });
+    }
+
+    // The invoices put in page files, a sale of one of their customers
+    // corrected, then the page files made again: the pages of the earlier
+    // print give way to the new ones, also when a kill just after a group of
+    // the run leaves their removal to the next start.
+    void pagesPrintedAgain(Edita& e) {
+        if (Settings().InvoicesWithCarrier == kTrue) {
+            operatorInvoices(e);
+            return;
+        }
+        numberInvoicesFirst = true;
+        invoices(e, 0);
+        numberInvoicesFirst = false;
+        steps.last().prepend(QStringLiteral("before a sale of theirs is corrected, "));
+        check();
+        begin();
+        if (!FormLoaded<Edita>()) return;
+        QList<int> invoiced;
+        const TextTable& t = Data().DayBookTable;
+        for (int r = 1; r <= rows(); ++r)
+            if (NumberIn(t.at(DayField::InvoiceNumber, r)) &&
+                !t.at(DayField::Price, r).trimmed().startsWith(QLatin1Char('-')))
+                invoiced.append(r);
+        if (invoiced.isEmpty()) return;
+        const int row = invoiced[pick(int(invoiced.size()))];
+        Edita& now = TheEditor();
+        showRow(now, row);
+        const QString was = shownSale(now), weight = typedWeight();
+        steps.append(QStringLiteral("modify row %1: weight %2").arg(row).arg(weight));
+        typeInto(now, box::Weight, weight);
+        if (inDay(was)) meant = salesWith(was, shownSale(now));
+        now.Command2_Click();
+        check();
+        begin();
+        if (!FormLoaded<Edita>()) return;
+        armKillForTheLastPrint(50);
+        invoices(TheEditor(), 0);
+        steps.last().prepend(QStringLiteral("page files again: "));
     }
 
     // A date typed in the editor's account-date box of a sale and stored
@@ -3818,14 +3934,24 @@ protected:
         numberInvoicesFirst = false;
         steps.last().prepend(QStringLiteral("before a record changes, "));
         check();
+        // The record of a party whose document just went to paper, so that
+        // the reprint shows the change (or asks before it goes out).
+        QStringList printedFor;
+        for (const PaperDocument& d : lastPrinted)
+            if (d.number >= 0 && !printedFor.contains(d.party)) printedFor << d.party;
+        const QString party =
+            printedFor.isEmpty() ? QString() : printedFor[pick(int(printedFor.size()))];
         begin();
         if (!FormLoaded<Edita>()) return;
-        editRecord(TheEditor(), customer, what);
+        // The agent means the change: its question is answered Yes, and the
+        // reprint's questions as every step's are.
+        answerByLooking(10);
+        editRecord(TheEditor(), customer, what, party);
+        check();
+        begin();
         if (!FormLoaded<Edita>()) return;
-        const QString edit = steps.last();
         printThem(TheEditor());
-        steps.last().prepend(edit + QStringLiteral(", then "));
-        steps.removeAt(steps.size() - 2);
+        steps.last().prepend(QStringLiteral("after the record changed, "));
     }
 
     bool numberInvoicesFirst = false; // a forced invoice print numbers them first
@@ -3854,7 +3980,9 @@ protected:
         });
     }
 
-    void editRecord(Edita& e, bool customer, int what) {
+    // `party`: the customer's or supplier's name whose record is changed;
+    // empty, one at random.
+    void editRecord(Edita& e, bool customer, int what, const QString& party = QString()) {
         const int boxes[] = {RecordBoxOf(CustomerField::VatNumber),
                              RecordBoxOf(CustomerField::Street),
                              RecordBoxOf(CustomerField::PostcodeTown), customer ? 1 : 2};
@@ -3866,7 +3994,10 @@ protected:
             : what == 2 ? QStringLiteral("479%1 Orvanta (OV)").arg(n, 2, 10, QLatin1Char('0'))
                         : QString();
         if (customer) {
-            const Party& c = Customers()[size_t(pick(int(Customers().size())))];
+            size_t at = size_t(pick(int(Customers().size())));
+            for (size_t i = 0; i < Customers().size(); ++i)
+                if (Customers()[i].name == party) at = i;
+            const Party& c = Customers()[at];
             // A name that still holds the one the paper is read by.
             const QString value = what == 3 ? c.name + QStringLiteral(" & C.") : typed;
             steps.append(QStringLiteral("customer %1's %2 changed to \"%3\"")
@@ -3875,7 +4006,10 @@ protected:
             editThrough<Clienti, ModCLI>(&Clienti::ListaClienti, c.code, boxes[what], value);
             e.Command11_Click();
         } else {
-            const SupplierTyped& s = Suppliers()[size_t(pick(int(Suppliers().size())))];
+            size_t at = size_t(pick(int(Suppliers().size())));
+            for (size_t i = 0; i < Suppliers().size(); ++i)
+                if (QLatin1String(Suppliers()[i].name) == party) at = i;
+            const SupplierTyped& s = Suppliers()[at];
             const QString value = what == 3 ? QStringLiteral("Sede %1").arg(n) : typed;
             steps.append(QStringLiteral("supplier %1's %2 changed to \"%3\"")
                              .arg(QLatin1String(s.name), QLatin1String(names[what]), value));
@@ -3971,6 +4105,12 @@ protected:
             const auto counter = counters.find(CounterOf(kind));
             const bool counted = counter == counters.end() || counter->second >= number ||
                                  day.left(4) != countersYear();
+            // The account's summary goes in the same group.
+            if (kind == QStringLiteral("CV") && !summarised(day.left(4), number))
+                model.fail(QStringLiteral("a kill left an account in the register without its "
+                                          "summary"),
+                           QStringLiteral("CV %1 of %2 (day %3)").arg(number).arg(party, day),
+                           false);
             if (!onRows || !counted)
                 model.fail(
                     QStringLiteral("a kill left the register ahead of the day file or the "
@@ -3987,12 +4127,181 @@ protected:
         }
     }
 
+    // Whether the year's summaries hold the account's (one a mark of an
+    // interrupted print names for removal no longer counts).
+    bool summarised(const QString& year, qint64 number) const {
+        const QDir dir(folder + QLatin1Char('/') + year + QStringLiteral("/CV_NO"));
+        QSet<QString> superseded;
+        for (const QString& mark : dir.entryList({QStringLiteral("*.da_togliere")}, QDir::Files)) {
+            QStringList named;
+            if (plat::ReadLines(dir.filePath(mark), &named))
+                for (const QString& n : std::as_const(named))
+                    superseded.insert(n.trimmed());
+        }
+        const QString name = QStringLiteral("????%1.txt").arg(number, 4, 10, QLatin1Char('0'));
+        for (const QString& f : dir.entryList({name}, QDir::Files))
+            if (!superseded.contains(f)) return true;
+        return false;
+    }
+
+    // A day's page files hold the latest print of each invoice and credit
+    // note only, as the notes of the latest prints name it, once its run is
+    // over, or once the next start has run after a kill cut it short.
+    void checkSupersededPages() {
+        const QDir dir(folder + QStringLiteral("/%1_fat/%2").arg(year(), dayKey));
+        QStringList left;
+        for (const QString& f : dir.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+            // Customer, kind, number, day, agent, amount, page.
+            const QStringList parts = f.chopped(4).split(QLatin1Char('_'));
+            if (parts.size() != 7) continue;
+            QStringList note;
+            const QString noteName =
+                QStringList{parts[1], parts[0], parts[4]}.join(QLatin1Char('_'));
+            if (!plat::ReadLines(dir.filePath(QStringLiteral("Ultima_stampa/") +
+                                              noteName.toUpper() + QStringLiteral(".txt")),
+                                 &note) ||
+                note.isEmpty())
+                continue;
+            const QStringList latest = note[0].trimmed().chopped(4).split(QLatin1Char('_'));
+            const bool withdrawn = note.value(1).trimmed() == QStringLiteral("ritirato");
+            if (withdrawn || latest.mid(0, 6).join(QLatin1Char('_')).toUpper() !=
+                                 parts.mid(0, 6).join(QLatin1Char('_')).toUpper())
+                left << f + QStringLiteral(" (latest: ") + note.join(QLatin1Char(' ')) +
+                            QLatin1Char(')');
+        }
+        if (!left.isEmpty())
+            model.fail(QStringLiteral("page files of an earlier print left beside the latest"),
+                       dayKey + QStringLiteral(": ") + left.join(QStringLiteral(", ")), false);
+    }
+
+    // ---- faults of the disk -----------------------------------------------------------------
+
+    // A fault the disk makes at a step's writes, undone as the step ends: the
+    // disk full (every write that would make a file larger than a size fails
+    // as it gets there, a temporary of an atomic replace and a file written
+    // in place alike), the write or the sync of a file of the day's group
+    // failing (the day file, the counters, the register, a group's list of
+    // renames), or the program killed just after one of the step's groups of
+    // files or files on their own has taken its place (the settings, which
+    // most windows write as they close, passed over mostly). Drawn from a
+    // generator of their own. The step is judged as every step is, a failed
+    // write told, and again after the next start.
+    Draws faultDraws;
+    bool faultArmed = false;
+    bool otherKill = false; // a kill of randomStep's own is armed
+    // A step of several prints arms a kill for its last one.
+    void armKillForTheLastPrint(int percent) {
+        if (!faultArmed && !otherKill && faultDraws.chance(percent)) armFault(KillAfterGroup);
+    }
+    QString faultNote;
+    std::unique_ptr<plat::WriteFault> writeFault;
+    std::optional<rlimit> sizeLimitBefore;
+
+    enum FaultKind { DiskFull, FailedSync, FailedWrite, KillAfterGroup, AnyFault };
+    void armFault(int kind = AnyFault) {
+        if (kind == AnyFault) kind = faultDraws.pick(AnyFault);
+        faultArmed = true;
+        if (kind == DiskFull) {
+            const qint64 size = std::max<qint64>(4, QFileInfo(dayFile()).size());
+            const rlim_t limit = rlim_t(size / 4 + faultDraws.pick(int(size)));
+            rlimit was{};
+            getrlimit(RLIMIT_FSIZE, &was);
+            rlimit full = was;
+            full.rlim_cur = std::min(limit, was.rlim_max);
+            // A write past the size fails (EFBIG) instead of stopping the program.
+            std::signal(SIGXFSZ, SIG_IGN);
+            if (setrlimit(RLIMIT_FSIZE, &full) == 0) sizeLimitBefore = was;
+            faultNote = QStringLiteral(" [the disk full past %1 bytes]").arg(limit);
+        } else if (kind != KillAfterGroup) {
+            const QString names[] = {
+                dayKey + QStringLiteral(".txt"), QStringLiteral("_2020_ncv.txt"),
+                QStringLiteral("_Documenti_emessi.txt"), QStringLiteral("*.~vmgruppo*")};
+            const QString& name = names[faultDraws.pick(4)];
+            const int occurrence = faultDraws.pick(2);
+            writeFault = std::make_unique<plat::WriteFault>(
+                kind == FailedSync ? plat::WriteStage::Commit : plat::WriteStage::Write, name,
+                occurrence);
+            faultNote = QStringLiteral(" [the %1 %2 of %3 failing]")
+                            .arg(kind == FailedSync ? "sync" : "write")
+                            .arg(occurrence + 1)
+                            .arg(name);
+        } else {
+            // A group has taken its place once its renames are made (the step
+            // that ends its list); a file on its own once its write is done
+            // (the next write or step).
+            const int after = faultDraws.pick(3);
+            const bool passSettings = faultDraws.chance(70);
+            faultNote = QStringLiteral(" [to be killed after write or group %1]").arg(after);
+            auto placed = std::make_shared<int>(0);
+            auto written = std::make_shared<QString>();
+            auto killNow = [this, after](const QString& what) {
+                faultNote = QStringLiteral(" [killed after write or group %1, %2]")
+                                .arg(after)
+                                .arg(QFileInfo(what).fileName());
+                throw Killed{};
+            };
+            plat::AtomicBatch::SetStepHook([=, this](const QString& step) {
+                if (!written->isEmpty()) killNow(*written);
+                static const QString groupEnd = QStringLiteral("fine elenco ");
+                if (step.startsWith(groupEnd) && (*placed)++ == after)
+                    killNow(step.mid(groupEnd.size()));
+            });
+            plat::AtomicBatch::SetWriteHook([=, this](const QString& path) {
+                if (agentWriting) return;
+                if (!written->isEmpty()) killNow(*written);
+                if (passSettings && path.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive))
+                    return;
+                if ((*placed)++ == after) *written = path;
+            });
+        }
+    }
+
+    void disarmFault() {
+        writeFault.reset();
+        faultsTold = 0;
+        if (sizeLimitBefore) setrlimit(RLIMIT_FSIZE, &*sizeLimitBefore);
+        sizeLimitBefore.reset();
+        faultArmed = false;
+    }
+
+    // A write the fault made fail since the last check is told: its reason
+    // is shown.
+    int faultsTold = 0;
+    void checkFailedWriteTold() {
+        if (!writeFault || writeFault->failures() == faultsTold) return;
+        faultsTold = writeFault->failures();
+        for (const plat::ShownBox& b : DialogScript::log())
+            if (b.kind == plat::ShownBox::Message && b.text.contains(plat::FileErrorText(ENOSPC)))
+                return;
+        model.fail(QStringLiteral("a failed write not told"),
+                   faultNote + QStringLiteral(", shown: ") +
+                       DialogScript::messages().join(QStringLiteral(" || ")).left(600),
+                   false);
+    }
+
+    // A step that ran through its fault holds every rule, and the folder
+    // holds them after the next start.
+    void judgeFault() {
+        // A fault that never hit changed nothing (a full disk cannot tell).
+        const bool hit = sizeLimitBefore || (writeFault && writeFault->failures() > 0);
+        if (!hit) {
+            disarmFault();
+            return;
+        }
+        if (!steps.isEmpty()) steps.last() += faultNote;
+        check(); // reads only: the fault is undone by the start that follows
+        begin();
+        restart();
+        checkRegisterKeptWithItsDay();
+    }
+
     // The program stops as a kill stops it and starts again on the disk;
     // now and then the register of issued documents is gone or has a
     // damaged line by then.
     void restart() {
         plat::AtomicBatch::SetStepHook({});
         plat::AtomicBatch::SetWriteHook({});
+        disarmFault();
         unloadAll();
         resetProgramState();
         const int r = pick(10);
@@ -4484,7 +4793,9 @@ protected:
                     *written = true;
                 });
         }
-        const int r = pick(100);
+        otherKill = kill >= 0 || writeKill >= 0 || afterWrite >= 0;
+        if (!otherKill && faultDraws.chance(7)) armFault();
+        const int r = pick(100), more = faultDraws.pick(100);
         const bool recordStep = chance(5);
         const bool slip = !recordStep && chance(6);
         try {
@@ -4492,6 +4803,10 @@ protected:
                 recordEdited(e);
             else if (slip)
                 counterSlips(e);
+            else if (more < 4)
+                accountFiguresTyped(e);
+            else if (more < 7)
+                pagesPrintedAgain(e);
             else if (r < 24)
                 typeLine(e);
             else if (r < 30)
@@ -4547,6 +4862,8 @@ protected:
                 steps.last() += QStringLiteral(" [killed after write %1, %2]")
                                     .arg(afterWrite)
                                     .arg(QFileInfo(killedWrite).fileName());
+            else if (faultArmed)
+                steps.last() += faultNote;
             else
                 steps.last() += QStringLiteral(" [killed at batch step %1]").arg(kill);
             killed = true;
@@ -4561,6 +4878,7 @@ protected:
             accountOptions = options;
             checkRegisterKeptWithItsDay();
         }
+        if (faultArmed) judgeFault();
         plat::AtomicBatch::SetStepHook({});
         plat::AtomicBatch::SetWriteHook({});
     }
@@ -4571,6 +4889,7 @@ protected:
         afterKills.rng.seed(~seed);
         years.rng.seed(seed * 2654435761u + 97u);
         yearDay = years.chance(35);
+        faultDraws.rng.seed(seed ^ 0x5eedfa17u);
         if (qEnvironmentVariableIsSet("VELMO_SHOW_STEPS")) fprintf(stderr, "DAY %u\n", seed);
         freshFolder();
         check();
@@ -4581,11 +4900,15 @@ protected:
             typeLine(TheEditor());
             check();
         }
+        qsizetype shown = steps.size();
         for (int i = 0; i < count && !model.stop; ++i) {
             begin();
             randomStep();
-            if (qEnvironmentVariableIsSet("VELMO_SHOW_STEPS") && !steps.isEmpty())
-                fprintf(stderr, "STEP %s\n", qPrintable(steps.last()));
+            // Every step the random one made (some make several).
+            if (qEnvironmentVariableIsSet("VELMO_SHOW_STEPS"))
+                for (qsizetype k = std::min(shown, steps.size() - 1); k < steps.size(); ++k)
+                    fprintf(stderr, "STEP %s\n", qPrintable(steps[k]));
+            shown = steps.size();
             check();
         }
         for (const char* d : kDays)
