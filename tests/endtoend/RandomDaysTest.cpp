@@ -3195,6 +3195,9 @@ protected:
             switch (what) {
             case 0:
             case 5:
+                // The page files, whatever layout the window kept ticked.
+                f->Personalizzata->setChecked(false);
+                f->Completa->setChecked(false);
                 f->Stampale->setChecked(true);
                 f->Paginax2->setChecked(what == 5);
                 f->Tutte->setChecked(true);
