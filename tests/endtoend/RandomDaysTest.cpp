@@ -1900,6 +1900,7 @@ protected:
         transportPrices = false;
         transportChoice.reset();
         invoiceChoice.reset();
+        invoiceCity.clear();
         invoiceLayout2 = false;
         accountOptions.reset();
         printAll.clear();
@@ -2313,6 +2314,7 @@ protected:
                                 .arg(d.party, d.rows.join(QStringLiteral("\n  ")),
                                      expected.join(QStringLiteral("\n  "))));
                 }
+                checkInvoicePlace(d);
                 model.paper(d, year(), content);
                 printed.push_back(d);
             }
@@ -2598,6 +2600,12 @@ protected:
         const int row = 1 + pick(rows());
         steps.append(QStringLiteral("delete row %1").arg(row));
         showRow(e, row);
+        // Now and then the day sorted first: the boxes then show its first row.
+        if (rows() >= 3 && chance(25)) {
+            const int sort = pick(21);
+            steps.last() = QStringLiteral("sort %1, then delete the row shown").arg(sort);
+            e.SortMenu_Click(sort);
+        }
         const QString shown = shownSale(e);
         if (inDay(shown)) meant = salesWith(shown, QString());
         e.Command6_Click();
@@ -3164,6 +3172,7 @@ protected:
                     chance(50) ? QStringLiteral("Cerreto Alto") : QStringLiteral("Orvanta");
                 steps.last() += QStringLiteral(" [Città %1]").arg(city);
                 f->Text2->setText(city);
+                invoiceCity = city;
             }
             if (what != 3 && what != 6 && (forced < 0 ? chance(70) : numberInvoicesFirst)) {
                 // The numbers each customer's entry carried as the window
@@ -3262,6 +3271,29 @@ protected:
             f->close();
         });
         TheEditor().Command22_Click();
+    }
+
+    // The place typed in the invoice window: every invoice and credit note the
+    // window prints shows it where it shows a place ("Cerreto Alto,
+    // 14/12/2026", or "di CERRETO ALTO" on a page-file sheet).
+    QString invoiceCity;
+    void checkInvoicePlace(const PaperDocument& d) {
+        if (invoiceCity.isEmpty() ||
+            (d.kind != QStringLiteral("FAT") && d.kind != QStringLiteral("NAC")))
+            return;
+        static const QRegularExpression placeDate(QStringLiteral("^(.+), \\d{2}/\\d{2}/\\d{4}$")),
+            placeLine(QStringLiteral("^di ([A-Z' ]+)$"));
+        for (const QString& t : d.texts) {
+            QRegularExpressionMatch m = placeDate.match(t);
+            if (!m.hasMatch()) m = placeLine.match(t);
+            if (m.hasMatch() &&
+                m.captured(1).trimmed().compare(invoiceCity, Qt::CaseInsensitive) != 0)
+                model.fail(QStringLiteral("an invoice printed with another place than typed"),
+                           QStringLiteral("%1 %2 for %3: \"%4\", typed %5")
+                               .arg(d.kind)
+                               .arg(d.number)
+                               .arg(d.party, t, invoiceCity));
+        }
     }
 
     // Which customers an invoice batch of the step may print for: the
@@ -4331,6 +4363,39 @@ protected:
     std::map<int, qint64> typedOnStartForm;
     QString ceilingFolder, ceilingYear;
 
+    // A last number typed on the start form below a number printed in the
+    // counters' year (the open day's, the latest) is refused: the counter
+    // stays at or above every number of its kind the register holds.
+    void checkTypedNotBelowPrinted(const char* const boxKinds[]) {
+        if (typedOnStartForm.empty() || killed) return;
+        for (const char* d : kDays)
+            if (QString::fromLatin1(d).left(4) > year() &&
+                QDir(folder + QLatin1Char('/') + QString::fromLatin1(d).left(4)).exists())
+                return;
+        const std::map<QString, qint64> counters = ReadCounters(countersFile());
+        QStringList lines;
+        plat::ReadLines(registerFile(), &lines);
+        for (const auto& [box, value] : typedOnStartForm) {
+            const QString kind = QString::fromLatin1(boxKinds[box]);
+            const auto counter = counters.find(kind);
+            if (counter == counters.end()) continue;
+            for (const QString& line : std::as_const(lines)) {
+                const QStringList f = line.split(QLatin1Char('\t'));
+                bool ok = false;
+                const qint64 n = f.value(1).toLongLong(&ok);
+                if (ok && CounterOf(f[0]) == kind && n > counter->second)
+                    model.fail(QStringLiteral("a last number typed below a printed one kept: ") +
+                                   kind,
+                               QStringLiteral("typed %1, the counter at %2, %3 %4 printed")
+                                   .arg(value)
+                                   .arg(counter->second)
+                                   .arg(f[0])
+                                   .arg(n),
+                               false);
+            }
+        }
+    }
+
     // No counter stands above the numbers the documents carry unless the
     // agent let the gap be (CounterCeiling); the numbers typed on the start
     // form are the agent's. A kill leaves nothing of the agent's: the rows
@@ -4379,6 +4444,7 @@ protected:
             ceiling.takeAsTheAgents(folder);
         }
         const char* const boxKinds[] = {"CV", "NAC", "FAT", "DDT"};
+        checkTypedNotBelowPrinted(boxKinds);
         for (const auto& [box, value] : typedOnStartForm)
             ceiling.allow(QString::fromLatin1(boxKinds[box]), value);
         typedOnStartForm.clear();
