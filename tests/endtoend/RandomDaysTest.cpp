@@ -4367,11 +4367,7 @@ protected:
     // counters' year (the open day's, the latest) is refused: the counter
     // stays at or above every number of its kind the register holds.
     void checkTypedNotBelowPrinted(const char* const boxKinds[]) {
-        if (typedOnStartForm.empty() || killed) return;
-        for (const char* d : kDays)
-            if (QString::fromLatin1(d).left(4) > year() &&
-                QDir(folder + QLatin1Char('/') + QString::fromLatin1(d).left(4)).exists())
-                return;
+        if (typedOnStartForm.empty() || killed || year() != countersYear()) return;
         const std::map<QString, qint64> counters = ReadCounters(countersFile());
         QStringList lines;
         plat::ReadLines(registerFile(), &lines);
