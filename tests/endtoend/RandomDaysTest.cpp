@@ -2147,6 +2147,16 @@ protected:
         }
     }
 
+    // A step of several parts: the part before checked as a step of its
+    // own, then the next begun, whose documents are the ones a kill or a
+    // fault in it is judged by (checkRegisterKeptWithItsDay).
+    void nextPartOfStep() {
+        check();
+        begin();
+        registerAtStep = registerFile();
+        registeredAtStep = RegisteredDocuments(registerAtStep);
+    }
+
     // The documents the last check read on paper.
     std::vector<PaperDocument> lastPrinted;
 
@@ -2669,6 +2679,7 @@ protected:
 
     void save(Edita& e) {
         steps.append(QStringLiteral("save"));
+        armFaultNowAndThen(30, AnyFault);
         (void)e.Command20_Click();
     }
 
@@ -2951,8 +2962,7 @@ protected:
         accounts(e, 1);
         const QString supplier = chosenParty;
         steps.last().prepend(QStringLiteral("before its figures are typed, "));
-        check();
-        begin();
+        nextPartOfStep();
         if (!FormLoaded<Edita>() || supplier.isEmpty()) return;
         const char* const expensesTyped[] = {"", "0", "3,75", "12,50", "0,80"};
         const char* const commissionTyped[] = {"", "0", "5", "7", "12"};
@@ -2980,7 +2990,7 @@ protected:
                 chosenKinds = {QStringLiteral("CV")};
                 // What the window's opening wrote is not the command's.
                 expectCancelLeavesFiles();
-                armKillForTheLastPrint(40);
+                armFaultNowAndThen(40, KillAfterGroup);
                 if (!expenses.isEmpty()) z->Text1[4]->setText(expenses);
                 if (!commission.isEmpty()) z->Text1[5]->setText(commission);
                 noteAccountOptions(*z);
@@ -2996,7 +3006,8 @@ protected:
     }
 
     // The invoices put in page files, a sale of one of their customers
-    // corrected, then the page files made again: the pages of the earlier
+    // corrected, then the invoices numbered and put in page files again: the
+    // pages of the earlier
     // print give way to the new ones, also when a kill just after a group of
     // the run leaves their removal to the next start.
     void pagesPrintedAgain(Edita& e) {
@@ -3008,8 +3019,7 @@ protected:
         invoices(e, 0);
         numberInvoicesFirst = false;
         steps.last().prepend(QStringLiteral("before a sale of theirs is corrected, "));
-        check();
-        begin();
+        nextPartOfStep();
         if (!FormLoaded<Edita>()) return;
         QList<int> invoiced;
         const TextTable& t = Data().DayBookTable;
@@ -3026,11 +3036,13 @@ protected:
         typeInto(now, box::Weight, weight);
         if (inDay(was)) meant = salesWith(was, shownSale(now));
         now.Command2_Click();
-        check();
-        begin();
+        nextPartOfStep();
         if (!FormLoaded<Edita>()) return;
-        armKillForTheLastPrint(50);
+        // Numbered again: the corrected rows carry no number until then.
+        armFaultNowAndThen(70, KillAfterGroup);
+        numberInvoicesFirst = true;
         invoices(TheEditor(), 0);
+        numberInvoicesFirst = false;
         steps.last().prepend(QStringLiteral("page files again: "));
     }
 
@@ -3982,8 +3994,7 @@ protected:
         // reprint's questions as every step's are.
         answerByLooking(10);
         editRecord(TheEditor(), customer, what, party);
-        check();
-        begin();
+        nextPartOfStep();
         if (!FormLoaded<Edita>()) return;
         printThem(TheEditor());
         steps.last().prepend(QStringLiteral("after the record changed, "));
@@ -4224,9 +4235,10 @@ protected:
     Draws faultDraws;
     bool faultArmed = false;
     bool otherKill = false; // a kill of randomStep's own is armed
-    // A step of several prints arms a kill for its last one.
-    void armKillForTheLastPrint(int percent) {
-        if (!faultArmed && !otherKill && faultDraws.chance(percent)) armFault(KillAfterGroup);
+    // A step arms a fault for what it does next (a kill for the last of its
+    // prints, any fault for a save), unless one is armed.
+    void armFaultNowAndThen(int percent, int kind) {
+        if (!faultArmed && !otherKill && faultDraws.chance(percent)) armFault(kind);
     }
     QString faultNote;
     std::unique_ptr<plat::WriteFault> writeFault;
@@ -4238,7 +4250,7 @@ protected:
         faultArmed = true;
         if (kind == DiskFull) {
             const qint64 size = std::max<qint64>(4, QFileInfo(dayFile()).size());
-            const rlim_t limit = rlim_t(size / 4 + faultDraws.pick(int(size)));
+            const rlim_t limit = rlim_t(size / 4 + faultDraws.pick(int(size / 2)));
             rlimit was{};
             getrlimit(RLIMIT_FSIZE, &was);
             rlimit full = was;
