@@ -1,23 +1,25 @@
 // Random working days of the agent, driven through the program's own windows
 // on a copy of the demo folder, offscreen, with a recording printer as the
-// paper: sales and credit notes typed, corrected (weight, price, customer,
-// lot, N.Fat and account boxes) and deleted, the boxes corrected after
-// another window; a weight pasted with a thousands separator; a sale moved
-// to another customer with "#DDT automatico" off; an invoice number typed
-// high, then taken off by a delete, a move or "Annulla Numerazione";
-// transport and sanitary documents printed, typed, "Modifica", "Controlla",
-// "Aggiorna_Num", numbered and annulled, and "1R" and "DSI" with another
-// customer's number typed; consignment accounts printed with "Senza Note
-// Acc.", "Azzera IVA", "Kg. Totali", "Nota DDLL", "Solo Controllo", another
-// city, a typed number, date or delivery-note reference, expenses or a
-// commission typed, previewed, renumbered, or numbered by hand and printed
+// paper: sales and credit notes typed (now and then under 1 €), corrected
+// (weight, price, customer, lot, N.Fat and account boxes) and deleted (now
+// and then after the day is sorted), the boxes corrected after another window; a weight pasted with
+// a thousands separator; a sale moved to another customer with "#DDT automatico" off; an invoice
+// number typed high, then taken off by a delete, a move or "Annulla Numerazione"; transport and
+// sanitary documents printed, typed, "Modifica", "Controlla", "Aggiorna_Num", numbered and
+// annulled, and "1R" and "DSI" with another customer's number typed; consignment accounts printed
+// with "Senza Note Acc.", "Azzera IVA", "Kg. Totali", "Nota DDLL", "Solo Controllo", another city,
+// a typed number, date or delivery-note reference, expenses or a commission typed (0 too, and for
+// an account printed, then printed again), previewed, renumbered, or numbered by hand and printed
 // from the manual window with commission and expenses; invoices and credit
 // notes in batches, "2 x pagina", one by one, corrected ("Modifica FAT/NA"),
 // numbered twice, with another "Città", for the excluded customers or the
 // restaurants only (restaurants on in the settings), in page files or a
-// graphic layout, a credit note's invoice reference typed, or from the
+// graphic layout (the page files again after a sale of theirs is corrected),
+// a credit note's invoice reference typed, or from the
 // carrier's window with transport costs; a VAT rate changed in the settings
-// before the invoices are printed again; transport documents with prices,
+// before the invoices are printed again; a customer's or supplier's record
+// changed (its question answered Yes) between two prints of its documents;
+// transport documents with prices,
 // copies, a destination or carrier typed or picked, in each layout; an
 // account layout chosen, another account shown in the accounts window and
 // printed; a date typed on a sale's account-date box before the accounts
@@ -30,7 +32,9 @@
 // start form, the program started again with the register of issued
 // documents deleted or damaged, and a crash at a random step of a batch of
 // file writes, at a write, or just after a write of the last numbers, the
-// register or a day file has taken its place. Questions are answered OK or
+// register or a day file, or any group of files, has taken its place; the
+// disk full at a step's writes, the write or sync of a file of the day's
+// group or of a group's list of renames failing. Questions are answered OK or
 // Cancel at random, or OK up to one, Cancel there and each later box its
 // default button.
 //
@@ -51,7 +55,8 @@
 //   transport document in the copies and with the destination chosen, an
 //   invoice batch only for the customers "Solo gli Esclusi" or
 //   "Ristoranti" let through, a credit note with the invoice reference
-//   typed; every document on paper read;
+//   typed, an invoice with the place typed in its window; every document
+//   on paper read;
 // - the questions: one about a number already given or printed keeps
 //   everything on Enter (Cancel its default); a number another party's rows
 //   carry, typed at "1R", "DSI" or the transport window, refused naming
@@ -70,10 +75,13 @@
 //   step on a day of an earlier year, a day brought in counted at once
 //   (the counters at its numbers), one summary file per account number
 //   whatever its date, one set of page files per invoice, and a preview
-//   writing no summary, register line or counter; after a kill, as the
-//   start reads the folder, every document the register gained in the
-//   killed step on its day's rows of its party and at or below its
-//   counter.
+//   writing no summary, register line or counter; a day's page files only
+//   the latest print of each document; a last number typed on the start
+//   form below a number printed in its year refused; a failed write told;
+//   after a kill or a fault of the disk, as the start reads the folder,
+//   every document the register gained in the killed step on its day's rows
+//   of its party and at or below its counter, every account it gained with
+//   its summary.
 //
 // The test run goes through 1,000 days in eight shards run side by side.
 // VELMO_RANDOM_DAYS sets how many days run instead (each its own seed, from
@@ -1015,7 +1023,9 @@ public:
                      KeyText(key) + QStringLiteral(" of ") + doc.party);
         }
         checkSummaries(folder, dayKey);
-        checkPageFiles(folder, dayKey);
+        // A kill between a print's pages and the removal of the pages they
+        // replace leaves both, for the next start to finish.
+        if (settled) checkPageFiles(folder, dayKey);
     }
 
     // The year's day files and its register together: a number of a kind
@@ -3039,7 +3049,7 @@ protected:
         nextPartOfStep();
         if (!FormLoaded<Edita>()) return;
         // Numbered again: the corrected rows carry no number until then.
-        armFaultNowAndThen(70, KillAfterGroup);
+        armFaultNowAndThen(70, KillAfterGroup, QStringLiteral("_fat/"));
         numberInvoicesFirst = true;
         invoices(TheEditor(), 0);
         numberInvoicesFirst = false;
@@ -4215,6 +4225,17 @@ protected:
                 left << f + QStringLiteral(" (latest: ") + note.join(QLatin1Char(' ')) +
                             QLatin1Char(')');
         }
+        if (qEnvironmentVariableIsSet("VELMO_SHOW_PAGES")) {
+            for (const QString& f : dir.entryList(QDir::Files))
+                fprintf(stderr, "PAGE %s\n", qPrintable(f));
+            for (const QString& f :
+                 QDir(dir.filePath(QStringLiteral("Ultima_stampa"))).entryList(QDir::Files)) {
+                QStringList l;
+                plat::ReadLines(dir.filePath(QStringLiteral("Ultima_stampa/") + f), &l);
+                fprintf(stderr, "NOTE %s: %s\n", qPrintable(f),
+                        qPrintable(l.join(QStringLiteral(" | "))));
+            }
+        }
         if (!left.isEmpty())
             model.fail(QStringLiteral("page files of an earlier print left beside the latest"),
                        dayKey + QStringLiteral(": ") + left.join(QStringLiteral(", ")), false);
@@ -4237,15 +4258,18 @@ protected:
     bool otherKill = false; // a kill of randomStep's own is armed
     // A step arms a fault for what it does next (a kill for the last of its
     // prints, any fault for a save), unless one is armed.
-    void armFaultNowAndThen(int percent, int kind) {
-        if (!faultArmed && !otherKill && faultDraws.chance(percent)) armFault(kind);
+    void armFaultNowAndThen(int percent, int kind, const QString& groupOf = QString()) {
+        if (!faultArmed && !otherKill && faultDraws.chance(percent)) armFault(kind, groupOf);
     }
     QString faultNote;
     std::unique_ptr<plat::WriteFault> writeFault;
     std::optional<rlimit> sizeLimitBefore;
 
     enum FaultKind { DiskFull, FailedSync, FailedWrite, KillAfterGroup, AnyFault };
-    void armFault(int kind = AnyFault) {
+    // `groupOf`: a kill after a group counts only the groups with a file
+    // whose path holds it (the invoice pages' "_fat/"); empty: every group
+    // and every file on its own.
+    void armFault(int kind = AnyFault, const QString& groupOf = QString()) {
         if (kind == AnyFault) kind = faultDraws.pick(AnyFault);
         faultArmed = true;
         if (kind == DiskFull) {
@@ -4276,11 +4300,12 @@ protected:
             // A group has taken its place once its renames are made (the step
             // that ends its list); a file on its own once its write is done
             // (the next write or step).
-            const int after = faultDraws.pick(3);
+            const int after = groupOf.isEmpty() ? faultDraws.pick(3) : 0;
             const bool passSettings = faultDraws.chance(70);
             faultNote = QStringLiteral(" [to be killed after write or group %1]").arg(after);
             auto placed = std::make_shared<int>(0);
             auto written = std::make_shared<QString>();
+            auto counts = std::make_shared<bool>(groupOf.isEmpty());
             auto killNow = [this, after](const QString& what) {
                 faultNote = QStringLiteral(" [killed after write or group %1, %2]")
                                 .arg(after)
@@ -4290,11 +4315,13 @@ protected:
             plat::AtomicBatch::SetStepHook([=, this](const QString& step) {
                 if (!written->isEmpty()) killNow(*written);
                 static const QString groupEnd = QStringLiteral("fine elenco ");
-                if (step.startsWith(groupEnd) && (*placed)++ == after)
+                if (!groupOf.isEmpty() && step.contains(groupOf)) *counts = true;
+                if (step.startsWith(groupEnd) && *counts && (*placed)++ == after)
                     killNow(step.mid(groupEnd.size()));
+                if (step.startsWith(groupEnd)) *counts = groupOf.isEmpty();
             });
             plat::AtomicBatch::SetWriteHook([=, this](const QString& path) {
-                if (agentWriting) return;
+                if (agentWriting || !groupOf.isEmpty()) return;
                 if (!written->isEmpty()) killNow(*written);
                 if (passSettings && path.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive))
                     return;
