@@ -88,7 +88,7 @@
 // VELMO_RANDOM_SEED on), VELMO_RANDOM_STEPS the steps of a day. A broken rule
 // names the seed and the steps that led to it; VELMO_RANDOM_SEED with
 // VELMO_RANDOM_DAYS=1 runs that day alone again (VELMO_SHOW_STEPS,
-// VELMO_SHOW_PAPER and VELMO_SHOW_BOXES show it as it goes).
+// VELMO_SHOW_PAPER, VELMO_SHOW_BOXES and VELMO_SHOW_PAGES show it as it goes).
 
 #include "../editor/EditorTestSupport.h"
 #include "../start/StartTestSupport.h"
