@@ -749,6 +749,21 @@ std::vector<std::pair<QString, qint64>> NumbersOfDayLine(const QString& line) {
     return out;
 }
 
+// The summaries of a folder of summaries that no longer count: a print cut
+// short after its summaries were in place leaves a mark naming the summaries
+// they replace, which the next start removes.
+QSet<QString> SummariesToRemove(const QString& dir) {
+    QSet<QString> out;
+    for (const QString& mark :
+         QDir(dir).entryList({QStringLiteral("*.da_togliere")}, QDir::Files)) {
+        QStringList named;
+        if (plat::ReadLines(dir + QLatin1Char('/') + mark, &named))
+            for (const QString& n : std::as_const(named))
+                if (!n.contains(QLatin1Char('/'))) out.insert(n.trimmed());
+    }
+    return out;
+}
+
 class IssuedModel {
 public:
     // The broken rules found, each once by its rule and kind.
@@ -1126,12 +1141,16 @@ private:
                 for (const auto& [kind, n] : NumbersOfDayLine(line))
                     (*top)[kind] = std::max((*top)[kind], n);
         };
-        if (otherDaysOf_ != dayKey) {
-            otherDaysOf_ = dayKey;
+        // Read again when a day file came or went meanwhile (a day brought in
+        // with "Copia da.." while the open day stays).
+        const QDir dir(folder + QLatin1Char('/') + year);
+        const QStringList days =
+            dir.entryList({QStringLiteral("????????.txt")}, QDir::Files, QDir::Name);
+        const QString readFor = dayKey + QLatin1Char('|') + days.join(QLatin1Char('|'));
+        if (otherDaysOf_ != readFor) {
+            otherDaysOf_ = readFor;
             otherDays_.clear();
-            const QDir dir(folder + QLatin1Char('/') + year);
-            for (const QString& name :
-                 dir.entryList({QStringLiteral("????????.txt")}, QDir::Files, QDir::Name))
+            for (const QString& name : days)
                 if (name.left(8) != dayKey) fromDay(dir.filePath(name), &otherDays_);
         }
         std::map<QString, qint64> top = otherDays_;
@@ -1182,17 +1201,7 @@ private:
             QDir(dir).entryList({QStringLiteral("????????.txt")}, QDir::Files, QDir::Name);
         std::map<QString, std::vector<qint64>> bySupplier;
         std::map<qint64, QStringList> byNumber;
-        // A print cut short after its summaries were in place leaves a mark
-        // naming the summaries they replace, which the next start removes:
-        // those no longer count.
-        QSet<QString> superseded;
-        for (const QString& mark :
-             QDir(dir).entryList({QStringLiteral("*.da_togliere")}, QDir::Files)) {
-            QStringList named;
-            if (plat::ReadLines(dir + QLatin1Char('/') + mark, &named))
-                for (const QString& n : std::as_const(named))
-                    if (!n.contains(QLatin1Char('/'))) superseded.insert(n.trimmed());
-        }
+        const QSet<QString> superseded = SummariesToRemove(dir);
         for (const QString& f : files) {
             if (superseded.contains(f)) continue;
             QStringList lines;
@@ -1562,7 +1571,9 @@ protected:
                 continue;
             const auto n = NumberIn(t.at(field, row));
             const QString party = t.at(partyField, row).trimmed();
-            if (n && *n == number && party != chosenParty && !r.others.contains(party)) {
+            // A customer renamed by the days is the same party.
+            if (n && *n == number && KnownPartyOf(party) != KnownPartyOf(chosenParty) &&
+                !r.others.contains(party)) {
                 r.others << party;
                 if (partyField == DayField::CustomerName)
                     r.others << t.at(DayField::CustomerCode, row).trimmed();
@@ -1911,10 +1922,12 @@ protected:
         transportChoice.reset();
         invoiceChoice.reset();
         invoiceCity.clear();
+        archiveSheets = false;
         invoiceLayout2 = false;
         accountOptions.reset();
         printAll.clear();
         summariesBefore = summaries();
+        summariesYear = year();
         lookedAnswers.clear();
         questionsSeen = 0;
         cancelThenDefaults = chance(20);
@@ -2520,7 +2533,8 @@ protected:
         QList<int> found;
         for (int r = 1; r <= t.rowCount(); ++r) {
             const auto n = NumberIn(t.at(field, r));
-            if (n && *n != 9999 && t.at(partyField, r).trimmed() != party.trimmed())
+            if (n && *n != 9999 &&
+                KnownPartyOf(t.at(partyField, r).trimmed()) != KnownPartyOf(party.trimmed()))
                 found.append(int(*n));
         }
         if (found.isEmpty()) return std::nullopt;
@@ -3017,9 +3031,9 @@ protected:
 
     // The invoices put in page files, a sale of one of their customers
     // corrected, then the invoices numbered and put in page files again: the
-    // pages of the earlier
-    // print give way to the new ones, also when a kill just after a group of
-    // the run leaves their removal to the next start.
+    // pages of the earlier print give way to the new ones, also when a kill
+    // just after the group of the new pages leaves their removal to the next
+    // start.
     void pagesPrintedAgain(Edita& e) {
         if (Settings().InvoicesWithCarrier == kTrue) {
             operatorInvoices(e);
@@ -3233,6 +3247,7 @@ protected:
                 f->Paginax2->setChecked(what == 5);
                 f->Tutte->setChecked(true);
                 noteInvoicePrintAll(*f);
+                archiveSheets = what == 5;
                 f->Command3_Click();
                 break;
             case 1:
@@ -3337,8 +3352,12 @@ protected:
         return false;
     }
 
+    // "2 x pagina" prints the day's page files two a sheet as the folder
+    // holds them, whichever earlier run of the window wrote them.
+    bool archiveSheets = false;
+
     void checkInvoiceChoice(const std::vector<PaperDocument>& printed) {
-        if (killed) return;
+        if (killed || archiveSheets) return;
         // Without a choice of the step, the window's boxes as it kept them
         // in the settings when it closed (the carrier's window has its own
         // lists).
@@ -3859,12 +3878,14 @@ protected:
         return out;
     }
     std::map<QString, QStringList> summariesBefore;
+    QString summariesYear; // the year summariesBefore were read in
 
     // A summary an automatic account wrote in the step carries the gross,
     // commission, total, expenses and net amount of the supplier's sales
     // under its number (whether or not it went to paper: "Solo Controllo").
     void checkSummaryFigures() {
-        if (killed || model.manualAccounts) return;
+        // A day of another year opened in the step has summaries of its own.
+        if (killed || model.manualAccounts || summariesYear != year()) return;
         const TextTable& t = Data().DayBookTable;
         for (const auto& [name, lines] : summaries()) {
             const auto before = summariesBefore.find(name);
@@ -4187,13 +4208,7 @@ protected:
     // interrupted print names for removal no longer counts).
     bool summarised(const QString& year, qint64 number) const {
         const QDir dir(folder + QLatin1Char('/') + year + QStringLiteral("/CV_NO"));
-        QSet<QString> superseded;
-        for (const QString& mark : dir.entryList({QStringLiteral("*.da_togliere")}, QDir::Files)) {
-            QStringList named;
-            if (plat::ReadLines(dir.filePath(mark), &named))
-                for (const QString& n : std::as_const(named))
-                    superseded.insert(n.trimmed());
-        }
+        const QSet<QString> superseded = SummariesToRemove(dir.path());
         const QString name = QStringLiteral("????%1.txt").arg(number, 4, 10, QLatin1Char('0'));
         for (const QString& f : dir.entryList({name}, QDir::Files))
             if (!superseded.contains(f)) return true;
