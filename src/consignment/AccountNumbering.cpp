@@ -15,7 +15,6 @@
 #include "store/YearLedger.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -72,15 +71,10 @@ int firstRowOf(const TextTable& book, const QString& supplier) {
 
 int AccountRowWithNumber(const TextTable& list, const QString& number, int except) {
     if (IsUnnumbered(number)) return 0;
-    const qint16 value = AccountNumberValue(number);
+    const qint32 value = AccountNumberValue(number);
     for (int r = 1; r <= list.rowCount(); ++r)
         if (r != except && AccountNumberValue(list(AccountColumn::Number, r)) == value) return r;
     return 0;
-}
-
-bool AccountNumberFits(const QString& number) {
-    static const QRegularExpression digits(QStringLiteral("^\\d{0,4}$"));
-    return digits.match(number.trimmed()).hasMatch();
 }
 
 QString UnfitAccountNumberMessage(const QString& supplier, const QString& number) {
@@ -210,7 +204,7 @@ bool SaveListNumbering(const TextTable& list) {
 bool ConfirmTypedAccountNumber(const QString& typed, const QString& was,
                                const QString& forAccount) {
     if (IsUnnumbered(typed) || !AccountNumberFits(typed)) return true;
-    const qint16 value = AccountNumberValue(typed);
+    const qint32 value = AccountNumberValue(typed);
     if (!IsUnnumbered(was) && AccountNumberValue(was) == value) return true;
     return ConfirmTypedNumbers(NumberCounter::Consignment, value, value,
                                forAccount.isEmpty() ? QStringList() : QStringList{forAccount});

@@ -25,10 +25,8 @@
 // (by value); 0 when none does or the number marks an unnumbered account.
 int AccountRowWithNumber(const TextTable& list, const QString& number, int except);
 
-// An account number the day book can hold: empty or a whole number from 0
-// to 9,999 (blanks around allowed).
-bool AccountNumberFits(const QString& number);
-// The message that refuses such a number for the supplier's account.
+// The message that refuses a number that does not fit the day book
+// (AccountNumberFits, store/DocumentKinds.h) for the supplier's account.
 QString UnfitAccountNumberMessage(const QString& supplier, const QString& number);
 
 struct AccountNumberingResult {

@@ -428,7 +428,7 @@ bool putOnPaper(const ComposedAccount& c, const AccountPrintOptions& options,
 // list row is refused (told) when another row carries its number.
 // A run over every row of the list passes the list's rows by number
 // (rowsByNumber), found once.
-using RowsByNumber = QHash<qint16, std::vector<int>>;
+using RowsByNumber = QHash<qint32, std::vector<int>>;
 
 RowsByNumber rowsByNumber(const TextTable& list) {
     RowsByNumber rows;

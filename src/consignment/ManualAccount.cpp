@@ -83,7 +83,7 @@ QString FormatManualAccountLine(const TextTable& list, int row) {
     auto c = [&](int column) { return list(column, row); };
     const QString expenses = c(AccountColumn::AdvanceExpenses);
     const QString commission = c(AccountColumn::Commission);
-    return plat::Format(qint64(plat::Val(c(AccountColumn::Number))), QStringLiteral("00000")) +
+    return plat::Format(AccountNumberValue(c(AccountColumn::Number)), QStringLiteral("00000")) +
            QLatin1Char('|') + c(AccountColumn::Date) + QLatin1Char('|') +
            fitTo(c(AccountColumn::Supplier), 19) + QLatin1Char('|') +
            fitTo(c(AccountColumn::TransportDocRef), 19) + QLatin1Char('|') + QLatin1Char(' ') +

@@ -7,6 +7,7 @@
 #include "core/TextHelpers.h"
 #include "platform/Vb.h"
 #include "store/DayList.h"
+#include "store/DocumentKinds.h"
 #include "store/RecordFields.h"
 #include "store/RecordLookup.h"
 #include "store/SaleNumbers.h"
@@ -61,15 +62,6 @@ void forEachRowOf(const TextTable& dayBook, const QString& supplier, const Suppl
 
 bool SameSupplier(const QString& a, const QString& b) {
     return plat::CompareText(plat::Trim(a), plat::Trim(b)) == 0;
-}
-
-qint16 AccountNumberValue(const QString& text) {
-    return plat::CInt(plat::Val(plat::Trim(text)));
-}
-
-bool IsUnnumbered(const QString& numberText) {
-    const qint16 n = AccountNumberValue(numberText);
-    return n == 0 || n == 9999;
 }
 
 TextTable BuildAccountRows(const TextTable& dayBook) {
@@ -173,7 +165,7 @@ int MoveAccountRows(TextTable& dayBook, const QString& number, const QString& ol
     return moved;
 }
 
-std::optional<qint16> LastAccountNumberToStore(const TextTable& accounts) {
+std::optional<qint32> LastAccountNumberToStore(const TextTable& accounts) {
     for (int r = accounts.rowCount(); r >= 1; --r) {
         const QString& number = accounts(AccountColumn::Number, r);
         if (!IsUnnumbered(number)) return AccountNumberValue(number);
@@ -214,11 +206,11 @@ TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
     // The sales in day-book order, then the credit notes in day-book order.
     std::vector<int> sales, creditNotes;
     auto take = [&](int row) {
-        const double price = SaleNumberOr0(dayBook(DayField::Price, row));
-        if (price > 0)
+        if (IsCreditNotePrice(dayBook(DayField::Price, row))) {
+            if (!withoutCreditNotes) creditNotes.push_back(row);
+        } else if (SaleNumberOr0(dayBook(DayField::Price, row)) > 0) {
             sales.push_back(row);
-        else if (price < 0 && !withoutCreditNotes)
-            creditNotes.push_back(row);
+        }
     };
     forEachRowOf(dayBook, supplier, index, take);
     // Sized once: a supplier of a busy day has hundreds of lines. A supplier

@@ -12,6 +12,7 @@
 
 #include "core/Money.h"
 #include "core/TextTable.h"
+#include "store/DocumentKinds.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -37,11 +38,8 @@ constexpr int Count = 6;
 // Two supplier names are one supplier: trimmed, case ignored.
 bool SameSupplier(const QString& a, const QString& b);
 
-// An account number text read as a number: the number at its start (blanks
-// skipped), 0 for empty or non-numeric text, as a 16-bit integer.
-qint16 AccountNumberValue(const QString& text);
-// 0 and 9999 mark an account not numbered yet.
-bool IsUnnumbered(const QString& numberText);
+// An account number's text is read by AccountNumberValue, IsUnnumbered and
+// AccountNumberFits (store/DocumentKinds.h).
 
 // The account list of a day book already sorted by supplier: one row per
 // supplier, walking from the last row to the first, each filled from the
@@ -81,7 +79,7 @@ int MoveAccountRows(TextTable& dayBook, const QString& number, const QString& ol
 // last account, unless that account is not numbered (0 or 9999); then the
 // nearest real number above it in the list. Nothing when no account holds a
 // real number, so an unnumbered list never resets the numbering.
-std::optional<qint16> LastAccountNumberToStore(const TextTable& accounts);
+std::optional<qint32> LastAccountNumberToStore(const TextTable& accounts);
 
 // The rows of a day book by the text of one field, trimmed and compared
 // without regard to case (CompareText), in day-book order, found in one

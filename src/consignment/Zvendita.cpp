@@ -143,10 +143,10 @@ Zvendita::Zvendita() {
     // The boxes one row each, label on the left; the city shares the date's row.
     auto* grid = new QGridLayout;
     grid->addWidget(Label1[0], 0, 0);
-    grid->addWidget(Text1[0], 0, 1, 1, 2);
+    grid->addWidget(numberBox(), 0, 1, 1, 2);
     grid->addWidget(Label1[1], 1, 0);
-    grid->addWidget(Text1[6], 1, 1);
-    grid->addWidget(Text1[1], 1, 2);
+    grid->addWidget(cityBox(), 1, 1);
+    grid->addWidget(dateBox(), 1, 2);
     grid->addWidget(Command11, 1, 3);
     for (int i = 2; i <= 5; ++i) {
         grid->addWidget(Label1[size_t(i)], i, 0);
@@ -154,9 +154,9 @@ Zvendita::Zvendita() {
     }
     grid->addWidget(Check8, 6, 0);
     grid->addWidget(Label1[6], 6, 1);
-    grid->addWidget(Text1[7], 6, 2);
+    grid->addWidget(bankFeePercentBox(), 6, 2);
     for (QWidget* w : {static_cast<QWidget*>(Check8), static_cast<QWidget*>(Label1[6]),
-                       static_cast<QWidget*>(Text1[7])})
+                       static_cast<QWidget*>(bankFeePercentBox())})
         w->setVisible(false);
     outer->addLayout(grid);
     auto* buttons = new QHBoxLayout;
@@ -207,9 +207,9 @@ void Zvendita::Form_Load() {
     else
         resize(760, 620);
 
-    Text1[7]->setText(Settings().BankFeePercent);
-    Text1[1]->setEnabled(false);
-    Text1[2]->setEnabled(false);
+    bankFeePercentBox()->setText(Settings().BankFeePercent);
+    dateBox()->setEnabled(false);
+    supplierBox()->setEnabled(false);
     Combo2->clear();
     Combo2->addItems(
         {QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
@@ -228,11 +228,11 @@ void Zvendita::Form_Load() {
     Label1[6]->setText(QStringLiteral("Aggio Banca"));
 
     BuildSaleAccountList();
-    Text1[4]->setText(Settings().BankFee);
-    bankFeeShown_ = Text1[4]->text();
+    expensesBox()->setText(Settings().BankFee);
+    bankFeeShown_ = expensesBox()->text();
     expensesBoxShowsBankFee_ = true;
     readSavedOptions();
-    Text1[6]->setText(Settings().ConsignmentCity);
+    cityBox()->setText(Settings().ConsignmentCity);
 
     ListaPreview->setGeometry(0, 0, width(), height());
     Check2->setVisible(false);
@@ -491,9 +491,9 @@ bool Zvendita::SaveAccountNumbering(const TextTable& proposed) {
         FillDayBookWindow();
     }
     FillAccountList();
-    Text1[2]->setEnabled(false);
-    Text1[4]->setEnabled(true);
-    Text1[5]->setEnabled(true);
+    supplierBox()->setEnabled(false);
+    expensesBox()->setEnabled(true);
+    commissionBox()->setEnabled(true);
     MList2->repaint();
     Sinks().dayList->setVisible(true);
     SetFormBusy(this, true);
@@ -542,7 +542,7 @@ AccountPrintOptions Zvendita::PrintOptions() {
     o.checkOnly = Check3->isChecked();
     o.totalWeight = Check5->isChecked();
     o.legalNote = Check7->isChecked();
-    o.city = plat::Trim(Text1[6]->text());
+    o.city = plat::Trim(cityBox()->text());
     o.copies = Combo2->currentIndex() + 1;
     o.setCaption = [this](const QString& text) { setCaption(text); };
     o.accountList = &ConsignmentAccountList;
@@ -584,6 +584,10 @@ bool Zvendita::PrintSaleAccount(int row, const AccountPrintOptions& options) {
 // ---- commands ----------------------------------------------------------------------
 
 void Zvendita::Command1_Click() {
+    PrintAccounts();
+}
+
+void Zvendita::PrintAccounts() {
     if (printing_) return;
     printing_ = true;
     SetFormBusy(this, false);
@@ -752,15 +756,15 @@ void Zvendita::applyBoxChange(const AccountChange& change) {
     SortAccountListByNumber();
     FillAccountList();
     FillDayBookWindow();
-    Text1[2]->setEnabled(false);
-    Text1[4]->setEnabled(true);
-    Text1[5]->setEnabled(true);
+    supplierBox()->setEnabled(false);
+    expensesBox()->setEnabled(true);
+    commissionBox()->setEnabled(true);
 }
 
 void Zvendita::takeOptions() {
-    Settings().BankFee = plat::Trim(Text1[4]->text());
-    Settings().BankFeePercent = plat::Trim(Text1[7]->text());
-    Settings().ConsignmentCity = plat::Trim(Text1[6]->text());
+    Settings().BankFee = plat::Trim(expensesBox()->text());
+    Settings().BankFeePercent = plat::Trim(bankFeePercentBox()->text());
+    Settings().ConsignmentCity = plat::Trim(cityBox()->text());
     CheckOnlyOption = Check3->isChecked();
     TotalWeightOption = Check5->isChecked();
     LegalNoteOption = Check7->isChecked();
@@ -770,6 +774,10 @@ void Zvendita::takeOptions() {
 }
 
 bool Zvendita::Command3_Click() {
+    return StoreAccountBoxes();
+}
+
+bool Zvendita::StoreAccountBoxes() {
     const int r = chosenRowOrTell();
     if (r < 1) return false;
     const std::optional<AccountChange> change = planBoxChange(r);
@@ -808,6 +816,10 @@ void Zvendita::putBack(const ChoiceBefore& before) {
 }
 
 void Zvendita::Command4_Click() {
+    StoreAndPreviewAccount();
+}
+
+void Zvendita::StoreAndPreviewAccount() {
     if (MList2->count() == 0) {
         plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
         return;
@@ -817,7 +829,7 @@ void Zvendita::Command4_Click() {
         plat::MsgBox(QStringLiteral("ripetere il comando..."), plat::vbExclamation);
         return;
     }
-    if (!Command3_Click()) return;
+    if (!StoreAccountBoxes()) return;
     takeOptions();
     captionBeforeCommand_ = windowTitle();
     const int r = chosenRowOrTell();
@@ -844,7 +856,11 @@ void Zvendita::Command4_Click() {
 }
 
 void Zvendita::Command11_Click() {
-    Text1[0]->setFocus();
+    ChooseSupplier();
+}
+
+void Zvendita::ChooseSupplier() {
+    numberBox()->setFocus();
     setEnabled(false);
     ShowSupplierList();
     plat::WaitSeconds(0.5);
@@ -853,6 +869,10 @@ void Zvendita::Command11_Click() {
 }
 
 void Zvendita::MenuPP_Click() {
+    RenumberAccounts();
+}
+
+void Zvendita::RenumberAccounts() {
     if (ask(QStringLiteral("OK per rinumerare i conti vendita...") + nl() +
                 AccountsOfDayText(ConsignmentAccountList),
             plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
@@ -900,6 +920,10 @@ void Zvendita::MenuPP_Click() {
 }
 
 void Zvendita::MenuStampante1_Click() {
+    ClearAccountNumbers();
+}
+
+void Zvendita::ClearAccountNumbers() {
     if (ask(QStringLiteral("OK per cancellare la numerazione attuale dei conti vendita...") + nl() +
                 AccountsOfDayText(ConsignmentAccountList),
             plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2) != plat::vbOK)
@@ -925,6 +949,10 @@ void Zvendita::MenuAiuto_Click() {
 }
 
 void Zvendita::Check6_Click() {
+    ShowVatChoice();
+}
+
+void Zvendita::ShowVatChoice() {
     const bool zero = Check6->isChecked();
     const QString sheet = zero ? QStringLiteral("background-color: rgb(200, 200, 255);")
                                : QStringLiteral("background-color: white;");
@@ -936,9 +964,13 @@ void Zvendita::Check6_Click() {
 }
 
 void Zvendita::Check8_Click() {
+    EnableBankFeeBox();
+}
+
+void Zvendita::EnableBankFeeBox() {
     const bool on = Check8->isChecked();
-    Text1[7]->setEnabled(on);
-    Text1[7]->setText(on ? QStringLiteral("1") : QStringLiteral("0"));
+    bankFeePercentBox()->setEnabled(on);
+    bankFeePercentBox()->setText(on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 // ---- the account boxes ----------------------------------------------------------------

@@ -45,6 +45,14 @@ public:
     // ---- controls
     QListWidget *ListaTitolo = nullptr, *MList2 = nullptr, *ListaPreview = nullptr;
     std::array<QLineEdit*, 8> Text1{};
+    // The boxes by what they hold.
+    QLineEdit* numberBox() const { return Text1[0]; }
+    QLineEdit* dateBox() const { return Text1[1]; }
+    QLineEdit* supplierBox() const { return Text1[2]; }
+    QLineEdit* expensesBox() const { return Text1[4]; }
+    QLineEdit* commissionBox() const { return Text1[5]; }
+    QLineEdit* cityBox() const { return Text1[6]; }
+    QLineEdit* bankFeePercentBox() const { return Text1[7]; }
     std::array<QLabel*, 7> Label1{};
     QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr,
                 *Command11 = nullptr;
@@ -104,20 +112,40 @@ public:
 
     // ---- commands
     void Command1_Click(); // Stampa CV F2
+    // Prints the chosen account, or with Check1 every account of the list
+    // (with Check3 saved without paper); "fatto..." once every one is done.
+    void PrintAccounts();
     void Command2_Click(); // Chiudi
-    // The data-change step; false when refused (a box that is not a number,
-    // a number the day book cannot hold, a number of another supplier) or
-    // cancelled. Every question comes before the list, the day book or the
-    // day file change.
     bool Command3_Click();
-    void Command4_Click();       // Conferma dati F6
-    void Command11_Click();      // >>
-    void MenuPP_Click();         // Rinumera
+    // The data-change step: the boxes stored into the chosen account of the
+    // list, the day book and the day file. False when refused (a box that is
+    // not a number, a number the day book cannot hold, a number of another
+    // supplier) or cancelled. Every question comes before the list, the day
+    // book or the day file change.
+    bool StoreAccountBoxes();
+    void Command4_Click(); // Conferma dati F6
+    // The boxes stored (StoreAccountBoxes), then the chosen account shown
+    // as it would print, nothing registered or written.
+    void StoreAndPreviewAccount();
+    void Command11_Click(); // >>
+    // Shows the suppliers' list for the supplier box.
+    void ChooseSupplier();
+    void MenuPP_Click(); // Rinumera
+    // Gives every account of the list a number from a first number asked
+    // for, saved with the day (SaveAccountNumbering).
+    void RenumberAccounts();
     void MenuStampante1_Click(); // Canc_Numerazione
-    void Menu_Salva_Click();     // Salva_Numerazione
+    // Sets every account of the list to 0 (not numbered), in the list only:
+    // the day keeps its numbers until the numbering is saved.
+    void ClearAccountNumbers();
+    void Menu_Salva_Click(); // Salva_Numerazione
     void MenuAiuto_Click();
     void Check6_Click();
+    // Colours the window and names the VAT menu after "Azzera IVA".
+    void ShowVatChoice();
     void Check8_Click();
+    // The bank fee box follows "Aggio Banca".
+    void EnableBankFeeBox();
 
     // ---- the account boxes
     void Text1_DblClick(int index);

@@ -1,11 +1,14 @@
 #pragma once
 // The kinds of numbered document and the one table that says, for each,
-// how every part of the program names and numbers it: the register of
-// issued documents, the counter and its line in the last-numbers file, the
-// start form's box, the invoice windows, the names printed documents
-// carry, the nouns of messages, how the day book writes the number and the
-// highest number it can take. Every other place asks the table; none maps
-// a kind by hand.
+// how the program names and numbers it: the register of issued documents,
+// the counter and its line in the last-numbers file, the start form's box,
+// the invoice windows, the names printed documents carry, the nouns of
+// messages, how the day book writes the number (its letters and digits),
+// the highest number it can take and the mark of a document not numbered
+// yet. These facts are read from here (mostly through store/DocumentKinds.h).
+// What is not a fact of the table is still chosen where it is used: the
+// prompts, captions and texts that differ by kind, the invoice windows'
+// reference fields, and the bank transaction file's "FAT n. "/"NAC n. ".
 
 #include <QString>
 
@@ -49,8 +52,9 @@ struct DocumentKindFacts {
     // document); the same when there is none.
     QString printedName;
     QString printedVariantName;
-    // How the day book's rows write the number: the letters before it and
-    // the digits it is padded to (0: as it is).
+    // How the day book's rows, the invoice windows' lists and the page
+    // files' names write the number: the letters before it and the digits
+    // it is padded to (0: as it is).
     QString rowPrefix;
     int rowDigits;
     // The digits messages pad the number to when they name a document of
@@ -63,6 +67,10 @@ struct DocumentKindFacts {
     // Whether the noun (and its variant) is feminine, for the words that
     // agree with it: "fattura ... stampata", "DDT ... stampato".
     bool feminine;
+    // The number the day book's rows carry for a document not numbered yet
+    // (an account's 9999: exactly that number, written by the editor for a
+    // new sale); 0 for a kind without one (0 is no number of any kind).
+    qint32 notNumbered;
 };
 
 // The table, in the register's order of kinds (IssuedKind's order).

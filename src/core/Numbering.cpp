@@ -177,7 +177,15 @@ std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
     }
     const int count = std::max(1, request.count);
     const qint64 runLast = qint64(*first) + count - 1;
-    if (!NumberRunFits(request.counter, *first, count, request.highest)) return std::nullopt;
+    // A run past the highest number names the documents it was for, as far
+    // as numbers can still be counted for them.
+    if (runLast > request.highest) {
+        const bool nameable =
+            request.documents && runLast + count <= std::numeric_limits<qint32>::max();
+        NumberRunFits(request.counter, *first, count, request.highest,
+                      nameable ? request.documents(*first) : QStringList());
+        return std::nullopt;
+    }
     if (request.check && !request.check(*first)) return std::nullopt;
     const QStringList documents = request.documents ? request.documents(*first) : QStringList();
     const bool confirmed =
@@ -238,13 +246,21 @@ bool SameCustomerCode(const QString& a, const QString& b) {
     return CustomerCodeKey(a) == CustomerCodeKey(b);
 }
 
-bool NumberRunFits(NumberCounter counter, qint64 first, int count, qint64 highest) {
+bool NumberRunFits(NumberCounter counter, qint64 first, int count, qint64 highest,
+                   const QStringList& forDocuments) {
     const qint64 last = first + std::max(1, count) - 1;
     if (last <= highest) return true;
+    const QString documents =
+        forDocuments.isEmpty()
+            ? QString()
+            : nl() +
+                  (forDocuments.size() == 1 ? QStringLiteral("Il numero andrebbe a: ")
+                                            : QStringLiteral("I numeri andrebbero a: ")) +
+                  forDocuments.join(QStringLiteral(", "));
     if (last == first) {
         plat::MsgBox(QStringLiteral("Il numero di ") + CounterNoun(counter) + QLatin1Char(' ') +
                          QString::number(first) + QStringLiteral(" supera il massimo ") +
-                         QString::number(highest) + QStringLiteral(".") + nl() +
+                         QString::number(highest) + QStringLiteral(".") + documents + nl() +
                          QStringLiteral("La numerazione non è stata cambiata."),
                      plat::vbExclamation);
         return false;
@@ -253,7 +269,7 @@ bool NumberRunFits(NumberCounter counter, qint64 first, int count, qint64 highes
                      QStringLiteral(" l'ultimo numero di ") + CounterNoun(counter) +
                      QStringLiteral(" sarebbe ") + QString::number(last) +
                      QStringLiteral(", oltre il massimo ") + QString::number(highest) +
-                     QStringLiteral(".") + nl() +
+                     QStringLiteral(".") + documents + nl() +
                      QStringLiteral("La numerazione non è stata cambiata."),
                  plat::vbExclamation);
     return false;
@@ -461,7 +477,7 @@ bool SettleCounter(NumberCounter counter, qint32 yearLast, CounterRaises& raises
 
 bool ConfirmNumbersLeaveNoGap(NumberCounter counter, qint32 first, qint32 last, qint32 lastIssued,
                               const QStringList& forDocuments, const QString& noun,
-                              qint32 carriedInDay) {
+                              qint32 carriedInDay, const QString& leftEmpty) {
     // A number the day's rows carry below `first` is given (typed, if not
     // yet on paper): the numbers left empty start above it.
     const qint32 given = carriedInDay < first ? std::max(lastIssued, carriedInDay) : lastIssued;
@@ -486,8 +502,9 @@ bool ConfirmNumbersLeaveNoGap(NumberCounter counter, qint32 first, qint32 last, 
                                    QStringLiteral("; il più alto già scritto nel giorno è ") +
                                    QString::number(given) + QLatin1Char(')');
     const QString text = QStringLiteral("Attenzione: ") + numbers + gap + base +
-                         QStringLiteral(": non saranno più dati.") + NumbersGoToText(forDocuments) +
-                         nl() +
+                         QStringLiteral(": non saranno più dati.") +
+                         (leftEmpty.isEmpty() ? QString() : nl() + leftEmpty) +
+                         NumbersGoToText(forDocuments) + nl() +
                          QStringLiteral("OK per numerare ugualmente, Annulla per non cambiare "
                                         "nulla...");
     return askKeepingByDefault(text);

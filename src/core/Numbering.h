@@ -3,11 +3,12 @@
 //
 // A number that the law or a supplier relies on must never be given twice,
 // so every window that numbers documents goes through here:
-// - a stored last number only moves forward on its own, with the documents
-//   of its year (SettleCounter, through the data store's one entry point,
-//   store/YearLedger.h); setting it lower (SetLastNumber) or numbering
-//   documents at or below it (AskFirstNumber, ConfirmNumbersAtOrBelowLast)
-//   asks first, naming the numbers concerned;
+// - a stored last number moves forward only with the documents of its
+//   year, through the data store's one entry point, SettleCountersWith
+//   (store/YearLedger.h), which calls SettleCounter; no door that gives or
+//   types a number moves it. Setting it lower (SetLastNumber) or numbering
+//   documents at or below the documents' last number (AskFirstNumber,
+//   ConfirmNumbersAtOrBelowLast) asks first, naming the numbers concerned;
 // - Cancel, an empty answer or an answer that is not a usable number change
 //   nothing anywhere.
 //
@@ -92,7 +93,8 @@ struct NumberRequest {
     int count = 1; // how many numbers the run takes (at least 1)
     QString prompt;
     QString title;
-    // The proposed answer; empty: the stored last number + 1.
+    // The proposed answer; empty: the documents' last number
+    // (DocumentsLastNumber, the request's parties' own left out) + 1.
     QString proposed;
     // The highest number the documents can carry.
     qint32 highest = std::numeric_limits<qint32>::max();
@@ -118,9 +120,10 @@ struct NumberRequest {
 // Asks for the first number with an input box. Nothing (and nothing
 // changed) on Cancel, an empty answer, an answer that does not read as a
 // whole number of 1 or more, a run that would pass `highest` (said in a
-// message) or one the request's `refused` refuses; a run reaching down to the stored last number
-// asks ConfirmNumbersAtOrBelowLast first and gives nothing on Cancel. The stored number is not
-// changed here.
+// message) or one the request's `check` refuses; a run reaching down to
+// the documents' last number asks ConfirmNumbersAtOrBelowLast first (with
+// `askGap`, ConfirmTypedNumbers) and gives nothing on Cancel. The stored
+// number is not changed here.
 std::optional<qint32> AskFirstNumber(const NumberRequest& request);
 
 // Stores `value` as the last number (the user typing it). A lower value
@@ -158,8 +161,10 @@ bool SameCustomerCode(const QString& a, const QString& b);
 // `highest`, the highest number the documents can carry. When it does not,
 // says so in a message (the first and last numbers and the highest) and
 // gives false: a number past the field is refused, never cut down to one
-// already issued.
-bool NumberRunFits(NumberCounter counter, qint64 first, int count, qint64 highest);
+// already issued. `forDocuments` names the documents the numbers would have
+// gone to, on a line of their own.
+bool NumberRunFits(NumberCounter counter, qint64 first, int count, qint64 highest,
+                   const QStringList& forDocuments = {});
 
 // Before numbers already on paper change or are cleared: asks (OK/Cancel)
 // under `heading`, naming the documents, one text each (at most 15 named,
@@ -253,8 +258,8 @@ bool RefuseNumberOverHighest(NumberCounter counter, qint64 value, const QString&
 // ---- numbers given one at a time, recorded with the records that carry them
 
 // The number a new document takes when documents already carry numbers up
-// to `highestInUse` (say, those of the open day): the higher of that and the
-// stored last number, plus 1. Nothing when the counter's line could not be
+// to `highestInUse` (say, those of the open day): DocumentsLastNumber of
+// that, plus 1. Nothing when the counter's line could not be
 // read (CheckCounterReadable has said so, naming the file and the line) or
 // when the result would pass `highest` (NumberPastHighestText says so). The
 // stored number is not changed here.
@@ -265,8 +270,9 @@ std::optional<qint32> NextNumberAfter(NumberCounter counter, qint32 highestInUse
 QString NumberPastHighestText(NumberCounter counter, qint64 number, qint32 highest);
 
 // Raises the stored last number to `issued` in memory only (a lower or
-// equal number changes nothing); true when it rose. For a caller that writes
-// the last-numbers file in one group with the records that carry the number
+// equal number changes nothing); true when it rose. CounterRaises::Raise,
+// under SettleCounter, is its one caller in the program: the raise is then
+// written in one group with the records that carry the number
 // (SaveDayBookWithLastNumbers), so that the two reach the disk together.
 bool RaiseLastNumberInMemory(NumberCounter counter, qint32 issued);
 
@@ -348,7 +354,8 @@ qint32 SettledLastNumber(NumberCounter counter, qint32 highestCarried,
 bool SettleCounter(NumberCounter counter, qint32 yearLast, CounterRaises& raises);
 
 // Before numbers first..last are typed or given while the documents reach
-// `last` (SettledLastNumber): a first number past last + 1 would leave the
+// `lastIssued` (the caller's DocumentsLastNumber or SettledLastNumber): a
+// first number past lastIssued + 1 would leave the
 // numbers between never issued, so it asks (OK/Cancel, Cancel the default)
 // naming them ("... lascia vuoti i numeri 15–998 ..."). True when there is
 // no gap or the user chose OK.
@@ -357,9 +364,12 @@ bool SettleCounter(NumberCounter counter, qint32 yearLast, CounterRaises& raises
 // `carriedInDay`, the highest number the open day's rows carry (typed there
 // and not yet on paper, perhaps), counts as given below `first` but is not
 // called issued.
+// `leftEmpty`, when given, is a line of its own after the numbers left
+// empty: a correction that moves a document off its number says there that
+// the number it leaves is one of them.
 bool ConfirmNumbersLeaveNoGap(NumberCounter counter, qint32 first, qint32 last, qint32 lastIssued,
                               const QStringList& forDocuments = {}, const QString& noun = {},
-                              qint32 carriedInDay = 0);
+                              qint32 carriedInDay = 0, const QString& leftEmpty = {});
 
 // Before `value` is typed for a document: ConfirmNumbersAtOrBelowLast's
 // question, asked against the last number as the other documents leave it

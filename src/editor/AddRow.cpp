@@ -28,7 +28,8 @@ void FillConsignmentBoxes(EntryBoxes& b, bool editConsignment, RowAction action,
     if (editConsignment) {
         if (b[AdvanceExpenses].isEmpty()) b[AdvanceExpenses] = QStringLiteral("0");
         if (b[Commission].isEmpty()) b[Commission] = QStringLiteral("0");
-        if (b[AccountNumber].isEmpty()) b[AccountNumber] = QStringLiteral("9999");
+        if (b[AccountNumber].isEmpty())
+            b[AccountNumber] = QString::number(NotNumberedMarkOf(IssuedKind::ConsignmentAccount));
         if (b[ControlMark].isEmpty()) b[ControlMark] = QStringLiteral("no");
         return;
     }
@@ -40,10 +41,13 @@ void FillConsignmentBoxes(EntryBoxes& b, bool editConsignment, RowAction action,
     // may still carry its per-package mark ("-12c"): it is read without it.
     QString priceText = b[Price].trimmed();
     if (action == RowAction::Add && IsCasePrice(priceText)) priceText.chop(1);
+    // A new line keeps it when it is a credit note's; a corrected one
+    // unless it is a sale at a price read above 0 (a credit note's price
+    // never is).
     double price = 0;
-    const bool priceRead = ReadSaleNumber(priceText, &price);
-    const bool priceKeepsReference =
-        action == RowAction::Add ? priceRead && price < 0 : !(priceRead && price > 0);
+    const bool priceKeepsReference = action == RowAction::Add
+                                         ? IsCreditNotePrice(priceText)
+                                         : !(ReadSaleNumber(priceText, &price) && price > 0);
     if (!priceKeepsReference) b[AccountReference] = QStringLiteral("-");
     b[AdvanceExpenses] = QStringLiteral("0");
     b[ControlMark] = QStringLiteral("no");

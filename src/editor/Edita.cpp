@@ -21,6 +21,7 @@
 #include "platform/System.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
+#include "store/DocumentKinds.h"
 #include "store/ListSink.h"
 #include "store/SaleNumbers.h"
 #include "store/TableHelpers.h"
@@ -1018,6 +1019,13 @@ void Edita::changeEvent(QEvent* e) {
     FocusFirstEntryBox();
 }
 
+bool Edita::event(QEvent* e) {
+    if ((e->type() == QEvent::WindowBlocked || e->type() == QEvent::WindowDeactivate) &&
+        !updatesEnabled())
+        setUpdatesEnabled(true);
+    return Form::event(e);
+}
+
 bool Edita::eventFilter(QObject* watched, QEvent* event) {
     // The mouse over the bare window empties the status line.
     if (watched == client_ && event->type() == QEvent::MouseMove) Label2->clear();
@@ -1276,15 +1284,14 @@ QString Edita::SyncDayListSelection(const QString& customerName) {
 
 void Edita::ApplyCreditNoteLayout(QString& price) {
     price = price.trimmed();
-    const bool credit = price.startsWith(u'-');
+    const bool credit = IsCreditNotePrice(price);
     if (credit) {
         Label1[12]->setText(QStringLiteral("Rif. Fattura"));
     } else {
         Label1[12]->setText(QStringLiteral("Rif. DDT"));
-        if (Text1[box::InvoiceNumber]->text().startsWith(QStringLiteral("NA"),
-                                                         Qt::CaseInsensitive)) {
-            Text1[box::InvoiceNumber]->clear();
-            Text1[box::TransportDocNumber]->clear();
+        if (StartsWithRowPrefix(IssuedKind::CreditNote, invoiceNumberBox()->text())) {
+            invoiceNumberBox()->clear();
+            transportDocNumberBox()->clear();
         }
     }
     const SettingsRecord& s = Settings();

@@ -63,6 +63,10 @@ public:
 
     // ---- controls (member names and objectNames as the program names them)
     std::array<QLineEdit*, 35> Text1{};
+    // Boxes by what they hold (box k holds day-book field k + 1).
+    QLineEdit* invoiceNumberBox() const { return Text1[box::InvoiceNumber]; }
+    QLineEdit* transportDocNumberBox() const { return Text1[box::TransportDocNumber]; }
+    QLineEdit* lotBox() const { return Text1[box::Lot]; }
     std::array<QLabel*, 27> Label1{};
     QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3 = nullptr, *Check4 = nullptr,
               *Check5 = nullptr, *Check6 = nullptr, *Check7 = nullptr, *Check8 = nullptr,
@@ -252,7 +256,11 @@ public:
     void Command27_Click();                           // automatic lots of the whole day
     void Command25_MouseDown(Qt::MouseButton button); // lot date +/- one day
     void Command31_Click();                           // unlocks, then stores, the invoice number
-    void Command43_Click();                           // shrinks the window to a strip and back
+    // A locked invoice-number box is unlocked; an unlocked one's number is
+    // stored on the row shown and its document's other rows (PlanTypedInvoiceNumber),
+    // then the box is locked again.
+    void UnlockOrStoreInvoiceNumber();
+    void Command43_Click(); // shrinks the window to a strip and back
     void Command4_Click(int digit);
     void Command4_MouseDown(int digit, Qt::MouseButton button);
     void Command1_Click();  // the decimal character
@@ -305,6 +313,10 @@ protected:
     // the entry chain takes it, so the next key typed is not lost.
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A busy editor keeps its picture, but never behind another window: one
+    // shown in front of it (a document window, a question) lets it draw
+    // itself again, so the place it uncovers is never left black.
+    bool event(QEvent* e) override;
 
 private:
     void buildControls();

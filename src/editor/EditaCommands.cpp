@@ -347,7 +347,7 @@ void Edita::Command27_Click() {
 }
 
 void Edita::Command25_MouseDown(Qt::MouseButton button) {
-    QLineEdit* lot = Text1[Lot];
+    QLineEdit* lot = lotBox();
     const QString text = lot->text();
     // With automatic lots the supplier's code goes in front of the date;
     // without, what the box holds before its date stays.
@@ -357,7 +357,11 @@ void Edita::Command25_MouseDown(Qt::MouseButton button) {
 }
 
 void Edita::Command31_Click() {
-    QLineEdit* invoice = Text1[InvoiceNumber];
+    UnlockOrStoreInvoiceNumber();
+}
+
+void Edita::UnlockOrStoreInvoiceNumber() {
+    QLineEdit* invoice = invoiceNumberBox();
     if (!invoice->isEnabledTo(this)) {
         invoice->setEnabled(true);
         setBackground(invoice, QColor(255, 255, 255));

@@ -194,10 +194,6 @@ bool IsCasePrice(const QString& price) {
     return !price.isEmpty() && (price.endsWith(u'c') || price.endsWith(u'C'));
 }
 
-bool IsCreditNotePrice(const QString& price) {
-    return price.trimmed().startsWith(u'-');
-}
-
 QString SupplierCommission(const QString& name) {
     const QString wanted = name.trimmed();
     const TextTable& s = Data().Suppliers;
@@ -296,7 +292,8 @@ short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox, QString* 
     if (leadingPackages == 0) b[Packages] = QStringLiteral("0");
 
     // Consignment data, completed.
-    if (plat::Val(b[AccountNumber]) <= 0) b[AccountNumber] = QStringLiteral("9999");
+    if (plat::Val(b[AccountNumber]) <= 0)
+        b[AccountNumber] = QString::number(NotNumberedMarkOf(IssuedKind::ConsignmentAccount));
     if (!IsDateText(b[AccountDate])) b[AccountDate] = QStringLiteral("-");
     if (!plainNumberBox(b[AdvanceExpenses]))
         return told(AmbiguousNumberText(b[AdvanceExpenses]), plat::vbExclamation, AdvanceExpenses);

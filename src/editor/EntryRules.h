@@ -14,6 +14,7 @@
 // Texts are compared without regard to case.
 
 #include "core/Hooks.h"
+#include "store/DocumentKinds.h"
 #include "store/EditorBoxes.h"
 
 #include <QString>
@@ -110,9 +111,6 @@ bool IsDateText(const QString& text);
 
 // True when the price text ends with "c" or "C" (a price per package).
 bool IsCasePrice(const QString& price);
-
-// True when the price, without blanks around it, begins with "-".
-bool IsCreditNotePrice(const QString& price);
 
 // A price per package (see IsCasePrice) becomes the total weight (packages
 // times the kilos of one package) and the price per kilo (package price over

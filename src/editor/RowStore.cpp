@@ -9,6 +9,7 @@
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/DayList.h"
+#include "store/DocumentKinds.h"
 #include "store/EditorBoxes.h"
 #include "store/IssuedDocuments.h"
 #include "store/ListSink.h"
@@ -288,24 +289,8 @@ namespace {
 // The counter an invoice-number text of a row counts on: "NA..." a credit
 // note, anything else an invoice.
 NumberCounter typedInvoiceCounter(const QString& text) {
-    return text.trimmed().startsWith(QStringLiteral("NA"), Qt::CaseInsensitive)
-               ? NumberCounter::CreditNote
-               : NumberCounter::Invoice;
-}
-
-// The highest number of the counter the day's documents carry: the
-// invoice numbers of the day book's rows (but the rows `except`) and
-// the documents the register holds as issued on the day, on paper even if
-// no row carries their number now, but the party `own`'s. 0 when none.
-qint32 highestCarried(const TextTable& book, NumberCounter counter, const QList<int>& except = {},
-                      const QString& own = {}) {
-    const bool creditNotes = counter == NumberCounter::CreditNote;
-    qint32 highest = HighestInvoiceNumberOfRows(book, creditNotes, except);
-    const IssuedKind kind = creditNotes ? IssuedKind::CreditNote : IssuedKind::Invoice;
-    for (const IssuedDocument& d : IssuedDocumentsOfDay(Day().DayKey))
-        if (d.kind == kind && (own.isEmpty() || !SameCustomerCode(d.party, own)))
-            highest = std::max(highest, d.number);
-    return highest;
+    return StartsWithRowPrefix(IssuedKind::CreditNote, text) ? NumberCounter::CreditNote
+                                                             : NumberCounter::Invoice;
 }
 
 // Before `text` replaces `was` on the rows `documentRows`: a number other
@@ -322,15 +307,18 @@ bool confirmTypedInvoiceNumber(const TextTable& book, const QList<int>& document
     const QString own = documentRows.isEmpty()
                             ? QString()
                             : book.at(DayField::CustomerCode, documentRows.first()).trimmed();
-    const qint32 elsewhere = highestCarried(book, counter, documentRows, own);
-    const bool ownPaper =
-        !own.isEmpty() && IsOwnIssuedNumber(IssuedKindOf(counter), *value, own, Day().DayKey);
+    const IssuedKind kind = IssuedKindOf(counter);
+    const qint32 elsewhere =
+        HighestNumberCarried(kind, &book, CarriedExcept::RowsAndParty(documentRows, own));
+    const bool ownPaper = !own.isEmpty() && IsOwnIssuedNumber(kind, *value, own, Day().DayKey);
     return (ownPaper ||
             ConfirmTypedDocumentNumber(counter, *value, elsewhere, {},
                                        own.isEmpty() ? QStringList() : QStringList{own})) &&
            ConfirmNumbersLeaveNoGap(
                counter, *value, *value,
-               SettledLastNumber(counter, highestCarried(book, counter, documentRows)));
+               SettledLastNumber(
+                   counter,
+                   HighestNumberCarried(kind, &book, CarriedExcept::RowsAndParty(documentRows))));
 }
 
 } // namespace
@@ -338,9 +326,7 @@ bool confirmTypedInvoiceNumber(const TextTable& book, const QList<int>& document
 std::optional<TypedInvoiceNumber> PlanTypedInvoiceNumber(const TextTable& book, int row,
                                                          const QString& typed) {
     if (row < 1 || row > book.rowCount()) return std::nullopt;
-    const auto creditRow = [&book](int r) {
-        return book(DayField::Price, r).trimmed().startsWith(QLatin1Char('-'));
-    };
+    const auto creditRow = [&book](int r) { return IsCreditNotePrice(book(DayField::Price, r)); };
     const bool credit = creditRow(row);
     const IssuedKind kind = credit ? IssuedKind::CreditNote : IssuedKind::Invoice;
     const QString code = book(DayField::CustomerCode, row);
@@ -349,8 +335,7 @@ std::optional<TypedInvoiceNumber> PlanTypedInvoiceNumber(const TextTable& book, 
     if (!typed.trimmed().isEmpty()) {
         value = DocumentNumberValue(typed);
         // "NA..." names a credit note, which only a credit-note row carries.
-        const bool typedCredit =
-            typed.trimmed().startsWith(QStringLiteral("NA"), Qt::CaseInsensitive);
+        const bool typedCredit = StartsWithRowPrefix(IssuedKind::CreditNote, typed);
         if (!value || *value < 1 || (typedCredit && !credit)) {
             plat::MsgBox(QStringLiteral("Numero di documento non valido: ") + typed.trimmed(),
                          plat::vbOKOnly + plat::vbExclamation);
@@ -431,18 +416,6 @@ void BuildMergeCodes(EntryBoxes& b) {
 
 namespace {
 
-// The account number a text of the account box gives: 1 to 4 digits, not 0
-// and not 9999 (an account not numbered yet).
-std::optional<qint32> typedAccountNumber(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 4) return std::nullopt;
-    for (QChar c : t)
-        if (!c.isDigit()) return std::nullopt;
-    const qint32 value = t.toInt();
-    if (value == 0 || value == 9999) return std::nullopt;
-    return value;
-}
-
 // The number field 1 of a row carries (the leading number; 0 for none).
 qint32 rowNumberOf(const TextRow& row) {
     const double v = plat::Val(row.at(DayField::RowNumber - 1));
@@ -456,18 +429,20 @@ QString rowNumberText(qint32 number) {
 } // namespace
 
 bool ConfirmAccountNumberOfLine(const EntryBoxes& b) {
-    const std::optional<qint32> value = typedAccountNumber(b[box::AccountNumber]);
-    if (!value) return true;
+    // The number the account box gives its account (none for an account not
+    // numbered yet).
+    const qint32 value = AccountNumberCarried(b[box::AccountNumber]);
+    if (value == 0) return true;
     // The supplier's own account of the day (the row itself, before its
     // change, among them): one account, many lines. Another supplier's
     // number never gets here (RefuseNumbersOfOtherParties).
     const QString supplier = b[box::Supplier].trimmed();
     for (const TextRow& row : Data().DayBookTable.rows())
-        if (typedAccountNumber(row.at(DayField::AccountNumber - 1)) == value &&
+        if (AccountNumberCarried(row.at(DayField::AccountNumber - 1)) == value &&
             sameText(row.at(DayField::Supplier - 1).trimmed(), supplier))
             return true;
-    return ConfirmTypedNumbers(NumberCounter::Consignment, *value, *value,
-                               {QStringLiteral("conto vendita n. ") + QString::number(*value) +
+    return ConfirmTypedNumbers(NumberCounter::Consignment, value, value,
+                               {QStringLiteral("conto vendita n. ") + QString::number(value) +
                                 QStringLiteral(" del ") + Day().DayDateText +
                                 QStringLiteral(" di ") + supplier});
 }

@@ -8,6 +8,7 @@
 #include "core/TextHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Vb.h"
+#include "store/DocumentKinds.h"
 #include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
 #include "store/RecordLookup.h"
@@ -25,12 +26,13 @@ bool isRate(double rate, const VatRates& rates) {
     return rate == rates.Rate1 || rate == rates.Rate2 || rate == rates.Rate3;
 }
 
-// The rows of `code` whose price has the wanted sign, every one checked.
-// Rows with an empty price belong to no document.
 QString indexKey(QStringView code) {
     return code.trimmed().toString().toUpper();
 }
 
+// The rows of `code` of the wanted document, every one checked: a credit
+// note's rows (IsCreditNotePrice), or an invoice's, the others priced above
+// 0. Rows with an empty price belong to no document.
 bool collectRows(const TextTable& dayBook, const QString& code, bool positive,
                  const VatRates& rates, QList<int>* found, QString* problem,
                  const DocumentRowIndex* index) {
@@ -51,7 +53,10 @@ bool collectRows(const TextTable& dayBook, const QString& code, bool positive,
         double price = 0;
         const bool priceRead =
             priceField.withText([&](QStringView text) { return ReadSaleNumber(text, &price); });
-        if (priceRead && (positive ? price <= 0 : price >= 0)) continue;
+        // A credit note takes its own rows, "-0,00" too; an invoice the sales
+        // priced above 0.
+        const bool credit = IsCreditNotePrice(priceField);
+        if (priceRead && (positive ? credit || price <= 0 : !credit)) continue;
         double weight = 0;
         double rate = 0;
         if (priceRead && dayBook.view(DayField::Weight, r).withText([&](QStringView text) {
@@ -73,13 +78,13 @@ bool collectRows(const TextTable& dayBook, const QString& code, bool positive,
                                    : customerName + QStringLiteral(" (") + code + QLatin1Char(')');
         if (!ReadSaleNumber(priceText, &price)) {
             // A row of the other sign is not this document's business.
-            if (priceText.startsWith(QLatin1Char('-')) == positive) continue;
+            if (IsCreditNotePrice(priceText) == positive) continue;
             *problem = QStringLiteral("Prezzo \"%1\" non numerico alla riga %2 del cliente %3: "
                                       "documento non stampato.")
                            .arg(priceText, rowName(dayBook, r), customer);
             return false;
         }
-        if (positive ? price <= 0 : price >= 0) continue;
+        if (positive ? credit || price <= 0 : !credit) continue;
         if (!ReadSaleNumber(dayBook(DayField::Weight, r), &weight)) {
             *problem =
                 QStringLiteral("Peso \"%1\" non numerico alla riga %2 del cliente %3: "

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,6 +38,13 @@ inline bool AgentMovedFocus(const QEvent* event) {
     default:
         return false;
     }
+}
+
+// The hint line under a window's lists for the invoice list and the
+// credit-note list: what a double click on that list does.
+inline QString DocumentListHint(bool invoices) {
+    return invoices ? QStringLiteral("Fatture - doppio click per stampare")
+                    : QStringLiteral("Note di accredito - doppio click per stampare");
 }
 
 // Refills a list from its entries without running its click handling.
@@ -115,7 +123,7 @@ template <class W> void ShowInvoiceListMode(W& w) {
     w.ModificaNA->hide();
     w.ModificaFAT->show();
     // The hint line follows the mode, whichever list the pointer passed last.
-    w.Label3->setText(QStringLiteral("Fatture - doppio click per stampare"));
+    w.Label3->setText(DocumentListHint(true));
     documentlists::showEntry(w, w.InvoiceEntries, w.MList2->currentRow() + 1);
 }
 
@@ -137,7 +145,85 @@ template <class W> void ShowCreditNoteListMode(W& w) {
     w.ModificaFAT->hide();
     w.Label1[3]->setText(QStringLiteral("num.Nota acc."));
     w.Label1[2]->setText(QStringLiteral("rif. fattura"));
-    w.Label3->setText(QStringLiteral("Note di accredito - doppio click per stampare"));
+    w.Label3->setText(DocumentListHint(false));
+}
+
+// The agent acts on a list (presses a line, or a key while the list has the
+// focus): that list becomes the active one, whatever had the focus before,
+// so that the line chosen shows in the boxes under the list's captions. A
+// list that already has the focus when the window opens gets no focus event
+// from a click on it: the press itself tells.
+template <class W> void AgentChoseList(W& w, QListWidget* list) {
+    if (list == w.MList2 && !w.InvoiceMode)
+        w.ShowInvoiceMode();
+    else if (list == w.ListNA && w.InvoiceMode)
+        w.ShowCreditNoteMode();
+}
+
+// F8 and F9: the previous and the next invoice, round the list; the invoice
+// list becomes the active one, and the boxes show the invoice reached.
+template <class W> void StepInvoiceList(W& w, bool forward) {
+    const int n = w.MList2->count();
+    if (n == 0) return;
+    const int row = w.MList2->currentRow();
+    const int next =
+        forward ? (row < 0 || row >= n - 1 ? 0 : row + 1) : (row <= 0 ? n - 1 : row - 1);
+    {
+        const QSignalBlocker block(w.MList2);
+        w.MList2->setCurrentRow(next);
+    }
+    if (w.InvoiceMode)
+        w.MList2_Click();
+    else
+        w.ShowInvoiceMode();
+}
+
+// Watches both lists for the agent's presses, keys and pointer moves
+// (DocumentListEvent): the window's event filter goes on their viewports,
+// which get the mouse, and on the lists, which get the keys.
+template <class W> void WatchDocumentLists(W& w) {
+    for (QListWidget* list : {w.MList2, w.ListNA}) {
+        list->installEventFilter(&w);
+        list->viewport()->setMouseTracking(true);
+        list->viewport()->installEventFilter(&w);
+        QObject::connect(list, &QListWidget::itemPressed, &w,
+                         [&w, list] { AgentChoseList(w, list); });
+    }
+}
+
+// What the lists' events do to the window: a key that moves in a list (an
+// arrow, a page key, a letter that looks for a line) makes it the active
+// one before it moves there. The hint line says what the list under the pointer does only while
+// the pointer moves over its lines, and the active list's line once the
+// pointer leaves: the window opening under a pointer that stands over a
+// list is no move, and its line stays the one of the mode. The event goes
+// on to the list as usual.
+template <class W> void DocumentListEvent(W& w, QObject* watched, QEvent* event) {
+    for (QListWidget* list : {w.MList2, w.ListNA}) {
+        const bool invoices = list == w.MList2;
+        if (watched == list->viewport() && event->type() == QEvent::MouseMove) {
+            w.Label3->setText(DocumentListHint(invoices));
+        } else if ((watched == list || watched == list->viewport()) &&
+                   event->type() == QEvent::Leave) {
+            w.Label3->setText(DocumentListHint(w.InvoiceMode));
+        } else if (watched == list && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            switch (key->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+                AgentChoseList(w, list);
+                break;
+            default:
+                // A letter or digit looks for the line that begins with it.
+                if (!key->text().isEmpty() && key->text().at(0).isLetterOrNumber())
+                    AgentChoseList(w, list);
+            }
+        }
+    }
 }
 
 // Selects a list's first line as a click would: the click handling runs

@@ -5,6 +5,7 @@
 #include "core/Numbers.h"
 #include "platform/Vb.h"
 #include "registries/ExcludedCodes.h"
+#include "store/DocumentKinds.h"
 #include "store/RecordFields.h"
 #include "store/SaleNumbers.h"
 #include "store/TableHelpers.h"
@@ -38,10 +39,7 @@ double leadingNumber(const QString& text) {
 // The value of an entry's number, an invoice's ("00041") or a credit
 // note's ("NA005").
 std::optional<qint32> entryNumberValue(const QString& number) {
-    const QString t = number.trimmed();
-    if (t.left(2).compare(QStringLiteral("NA"), Qt::CaseInsensitive) == 0)
-        return DocumentNumberValue(t.mid(2));
-    return DocumentNumberValue(t);
+    return DocumentNumberValue(WithoutRowPrefix(IssuedKind::CreditNote, number));
 }
 
 int fieldFor(DocumentKind kind) {
@@ -56,8 +54,7 @@ TextTable EmptyEntries() {
 }
 
 bool RowBelongsTo(const TextTable& dayBook, int row, DocumentKind kind) {
-    const bool minus = dayBook(DayField::Price, row).startsWith(QLatin1Char('-'));
-    return kind == DocumentKind::CreditNote ? minus : !minus;
+    return IsCreditNotePrice(dayBook(DayField::Price, row)) == (kind == DocumentKind::CreditNote);
 }
 
 TextTable BuildDocumentEntries(const TextTable& dayBook, DocumentKind kind) {
@@ -128,13 +125,13 @@ QString NormalisedInvoiceNumber(const QString& typed) {
     if (slash >= 0)
         return plat::Format(leadingNumber(t), QStringLiteral("000")) + QLatin1Char('/') +
                t.mid(slash + 1, 1);
-    return plat::Format(leadingNumber(t), QStringLiteral("00000"));
+    return plat::Format(leadingNumber(t), RowDigitsMask(IssuedKind::Invoice));
 }
 
 QString NormalisedCreditNoteNumber(const QString& typed) {
-    QString t = typed.trimmed();
-    if (t.left(2).compare(QStringLiteral("NA"), Qt::CaseInsensitive) == 0) t = t.mid(2);
-    return QStringLiteral("NA") + plat::Format(leadingNumber(t), QStringLiteral("000"));
+    const QString t = WithoutRowPrefix(IssuedKind::CreditNote, typed).toString();
+    return RowPrefixOf(IssuedKind::CreditNote) +
+           plat::Format(leadingNumber(t), RowDigitsMask(IssuedKind::CreditNote));
 }
 
 QList<int> DocumentEntryRows(const TextTable& dayBook, const TextTable& entries, int row,
@@ -146,7 +143,8 @@ QList<int> DocumentEntryRows(const TextTable& dayBook, const TextTable& entries,
         if (CustomerCodeKey(dayBook.at(DayField::CustomerCode, r)) != key) continue;
         double price = 0;
         if (!priceOf(dayBook, r, &price)) continue;
-        if (kind == DocumentKind::Invoice ? price <= 0 : price >= 0) continue;
+        const bool credit = IsCreditNotePrice(dayBook(DayField::Price, r));
+        if (kind == DocumentKind::Invoice ? credit || price <= 0 : !credit) continue;
         rows.append(r);
     }
     return rows;
@@ -251,11 +249,11 @@ qint32 numberEntries(TextTable& entries, qint32 first, const QSet<QString>& kept
 }
 
 QString invoiceNumberText(qint32 number) {
-    return plat::Format(double(number), QStringLiteral("00000"));
+    return DayNumberText(IssuedKind::Invoice, number);
 }
 
 QString creditNoteNumberText(qint32 number) {
-    return QStringLiteral("NA") + plat::Format(double(number), QStringLiteral("000"));
+    return DayNumberText(IssuedKind::CreditNote, number);
 }
 
 } // namespace
@@ -290,9 +288,8 @@ int FirstUnnumberedEntry(const TextTable& entries) {
 }
 
 bool IsGoodCreditNoteNumber(const QString& number) {
-    const QString t = number.trimmed();
-    return t.left(2).compare(QStringLiteral("NA"), Qt::CaseInsensitive) == 0 &&
-           DocumentNumberValue(t.mid(2)).value_or(0) != 0;
+    return StartsWithRowPrefix(IssuedKind::CreditNote, number) &&
+           DocumentNumberValue(WithoutRowPrefix(IssuedKind::CreditNote, number)).value_or(0) != 0;
 }
 
 int FirstBadCreditNoteNumber(const TextTable& creditNotes) {

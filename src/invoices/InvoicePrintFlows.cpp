@@ -4,6 +4,7 @@
 #include "invoices/DocumentAssembly.h"
 #include "invoices/InvoiceWindowFlows.h"
 #include "invoices/PageFiles.h"
+#include "invoices/PageProgress.h"
 #include "invoices/SavedPagePrint.h"
 #include "platform/Printers.h"
 #include "platform/System.h"
@@ -61,16 +62,21 @@ bool PrintInvoiceDocument(TextTable& dayBook, const TextTable& entries, const QS
     // document once, as printed now.
     BatchOptions batch = steps.batchOptions(DayInvoiceFolder());
     batch.writeReport = true;
+    // The caption shows the pages' progress while they are made and
+    // printed, and the window's own caption again before anything is told.
+    std::optional<ScopedProgressCaption> progress(std::in_place);
     const BatchResult done = WriteDocumentBatch({*doc}, batch, dayBook, outcomes);
-    for (const QString& why : done.problems)
-        problem(why);
-    if (done.written.isEmpty()) return done.invoices + done.creditNotes > 0;
-    if (options.printPages)
+    QStringList problems = done.problems;
+    if (!done.written.isEmpty() && options.printPages)
         for (int copy = 0; copy < std::max(1, options.copies); ++copy)
             if (QString why; !PrintSavedDocument(done.written.first(), &why)) {
-                problem(why); // written all the same
+                problems << why; // written all the same
                 break;
             }
+    progress.reset();
+    for (const QString& why : problems)
+        problem(why);
+    if (done.written.isEmpty()) return done.invoices + done.creditNotes > 0;
     return true;
 }
 

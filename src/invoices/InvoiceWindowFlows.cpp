@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Parallel.h"
 #include "platform/Paths.h"
+#include "platform/TextFile.h"
 #include "store/DayBook.h"
 #include "store/DayBookSort.h"
 #include "store/DocumentKinds.h"
@@ -60,10 +61,9 @@ QHash<QString, QString> recordedNumbers(const TextTable& dayBook, const TextTabl
     const QString prefix = CustomerDocumentKey(kind, QString());
     const QHash<QString, QString> numbers = IssuedDocumentNumbers();
     for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
-        const QString text = it.value().trimmed();
         if (!it.key().startsWith(prefix)) continue;
-        if (const std::optional<qint32> v = DocumentNumberValue(
-                text.startsWith(QStringLiteral("NA"), Qt::CaseInsensitive) ? text.mid(2) : text))
+        if (const std::optional<qint32> v =
+                DocumentNumberValue(WithoutRowPrefix(IssuedKind::CreditNote, it.value())))
             issued.insert(*v);
     }
     // The listed customers with the numbers their rows carry, in list order.
@@ -97,10 +97,7 @@ QSet<QString> keysOf(const QHash<QString, QString>& kept) {
 
 // The number of an entry as the one-party check reads it ("NA005" is 5).
 qint32 claimedNumber(const QString& number) {
-    const QString t = number.trimmed();
-    return DocumentNumberValue(t.startsWith(QStringLiteral("NA"), Qt::CaseInsensitive) ? t.mid(2)
-                                                                                       : t)
-        .value_or(0);
+    return DocumentNumberValue(WithoutRowPrefix(IssuedKind::CreditNote, number)).value_or(0);
 }
 
 NumberClaim claimOf(const TextTable& entries, int row, DocumentKind kind) {
@@ -272,13 +269,26 @@ bool RefuseListNumbersOfOtherParties(const TextTable& invoices, const TextTable&
     return RefuseNumbersOfOtherParties(claims, plan);
 }
 
+namespace {
+
+// How a question names entry `row`'s document, with `number` after the kind
+// (none: "la fattura del 15/01/2024 di Bar Marino (00123)", for a question
+// that says its number apart).
+QString entryDocument(const TextTable& entries, int row, DocumentKind kind,
+                      const QString& number = {}) {
+    return QStringLiteral("la ") + KindNoun(IssuedKindOf(kind)) +
+           (number.isEmpty() ? QString() : QLatin1Char(' ') + number) + QStringLiteral(" del ") +
+           Day().DayDateText + QStringLiteral(" di ") + entries(EntryField::Name, row).trimmed() +
+           QStringLiteral(" (") + entries(EntryField::Code, row).trimmed() + QLatin1Char(')');
+}
+
+} // namespace
+
 QString EntryDocumentText(const TextTable& entries, int row, DocumentKind kind) {
     const QString number = entries(EntryField::Number, row).trimmed();
     // Named as the kind's other messages name it, with its article.
-    return QStringLiteral("la ") + KindNoun(IssuedKindOf(kind)) + QLatin1Char(' ') +
-           (number.isEmpty() ? QStringLiteral("senza numero") : number) + QStringLiteral(" del ") +
-           Day().DayDateText + QStringLiteral(" di ") + entries(EntryField::Name, row).trimmed() +
-           QStringLiteral(" (") + entries(EntryField::Code, row).trimmed() + QLatin1Char(')');
+    return entryDocument(entries, row, kind,
+                         number.isEmpty() ? QStringLiteral("senza numero") : number);
 }
 
 QString RunDocumentsText(const TextTable& invoices, const TextTable& creditNotes) {
@@ -287,17 +297,20 @@ QString RunDocumentsText(const TextTable& invoices, const TextTable& creditNotes
     for (const auto& [entries, heading] :
          {std::pair<const TextTable*, QString>{&invoices, QStringLiteral("Fatture del ")},
           {&creditNotes, QStringLiteral("Note di accredito del ")}}) {
-        if (entries->rowCount() == 0) continue;
+        // An empty list (one blank entry) names nothing: a day without
+        // credit notes says nothing of them.
+        const int count = EntryCount(*entries);
+        if (count == 0) continue;
         QStringList named;
-        for (int r = 1; r <= entries->rowCount() && r <= kNamed; ++r) {
+        for (int r = 1; r <= count && r <= kNamed; ++r) {
             const QString number = (*entries)(EntryField::Number, r).trimmed();
             named << (number.isEmpty() ? QStringLiteral("senza numero") : number) +
                          QLatin1Char(' ') + (*entries)(EntryField::Name, r).trimmed() +
                          QStringLiteral(" (") + (*entries)(EntryField::Code, r).trimmed() +
                          QLatin1Char(')');
         }
-        if (entries->rowCount() > kNamed)
-            named << QStringLiteral("... e altre ") + QString::number(entries->rowCount() - kNamed);
+        if (count > kNamed)
+            named << QStringLiteral("... e altre ") + QString::number(count - kNamed);
         lines << heading + Day().DayDateText + QStringLiteral(": ") +
                      named.join(QStringLiteral(", "));
     }
@@ -344,8 +357,9 @@ DayHighest highestIssuedOfDay(const QString& own = {}) {
 DayHighest highestNumbersOfDay(const TextTable& dayBook, const QList<int>& except = {},
                                const QString& own = {}) {
     const DayHighest issued = highestIssuedOfDay(own);
-    return {std::max(issued[0], HighestInvoiceNumberOfRows(dayBook, false, except)),
-            std::max(issued[1], HighestInvoiceNumberOfRows(dayBook, true, except))};
+    const CarriedExcept rowsBut = CarriedExcept::RowsAlone(except);
+    return {std::max(issued[0], HighestNumberCarried(IssuedKind::Invoice, &dayBook, rowsBut)),
+            std::max(issued[1], HighestNumberCarried(IssuedKind::CreditNote, &dayBook, rowsBut))};
 }
 
 qint32 highestOfKind(const DayHighest& highest, DocumentKind kind) {
@@ -419,9 +433,12 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
             return EntryCorrection::Refused;
         value = DocumentNumberValue(normalised);
         const QStringList named = {EntryDocumentText(planned, row, kind)};
-        if (!RefuseNumberOverHighest(CounterOf(kind),
-                                     value ? qint64(*value) : std::numeric_limits<qint64>::max(),
-                                     normalised, kNumberNotCorrected))
+        // Refused, it names the document as it stays.
+        if (!RefuseNumberOverHighest(
+                CounterOf(kind), value ? qint64(*value) : std::numeric_limits<qint64>::max(),
+                normalised,
+                kNumberNotCorrected + CRLF + QStringLiteral("Resta com'era: ") +
+                    EntryDocumentText(entries, row, kind) + QLatin1Char('.')))
             return EntryCorrection::Refused;
         // Asked against the last number as the day's other documents leave
         // it: a number typed wrong for this document, or the one it has on
@@ -450,12 +467,18 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
                                            dayBook, DocumentEntryRows(dayBook, entries, row, kind)),
                                        kind)),
                      listed);
-        if (!ConfirmNumbersLeaveNoGap(CounterOf(kind), *value, *value, lastIssued, named))
-            return EntryCorrection::Refused;
-        // The number the entry had, when it lies in the gap just asked
-        // about, has been named there already.
+        // The number the entry had, when it lies in the gap asked about, is
+        // named there as the one the document leaves.
         const qint32 was = claimedNumber(entries(EntryField::Number, row));
         const bool namedInGap = was > lastIssued && was < *value;
+        const QString leftEmpty =
+            namedInGap ? QStringLiteral("Il numero ") + entries(EntryField::Number, row).trimmed() +
+                             QStringLiteral(", che ") + entryDocument(entries, row, kind) +
+                             QStringLiteral(" lascia, resta vuoto: non sarà più dato.")
+                       : QString();
+        if (!ConfirmNumbersLeaveNoGap(CounterOf(kind), *value, *value, lastIssued, named, {}, 0,
+                                      leftEmpty))
+            return EntryCorrection::Refused;
         if (!namedInGap && !confirmCorrectionLeavesNoGap(dayBook, entries, planned, row, kind, was,
                                                          value.value_or(0)))
             return EntryCorrection::Refused;
@@ -822,20 +845,82 @@ bool CloseDocumentLists(const TextTable& invoices, const TextTable& creditNotes,
     return true;
 }
 
-void ShowInvoiceWindowClosingMessages(bool settingsWritten, bool numbersLeftOut) {
+DayDocumentNumbers DocumentNumbersOfRows(const TextTable& dayBook) {
+    DayDocumentNumbers numbers;
+    for (DocumentKind kind : {DocumentKind::Invoice, DocumentKind::CreditNote}) {
+        const TextTable entries = BuildDocumentEntries(dayBook, kind);
+        for (int r = 1; r <= EntryCount(entries); ++r) {
+            const QString code = entries(EntryField::Code, r).trimmed();
+            numbers.insert(CustomerDocumentKey(kind, code),
+                           {kind, code, entries(EntryField::Name, r).trimmed(),
+                            entries(EntryField::Number, r).trimmed()});
+        }
+    }
+    return numbers;
+}
+
+namespace {
+
+// The rows of the day file as the disk holds it; none when it is missing or
+// cannot be read (then nothing of the day counts as saved).
+TextTable savedDayRows() {
+    TextTable rows(DayField::Count, 0);
+    QStringList lines;
+    const QString path = Day().DayFilePath;
+    if (path.isEmpty() || !plat::FileExists(path) || !plat::ReadLines(path, &lines)) return rows;
+    for (const QString& line : std::as_const(lines))
+        rows.appendRow(ParseDayBookLine(line));
+    return rows;
+}
+
+bool sameNumber(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QStringList NumbersGivenNotSaved(const TextTable& dayBook, const DayDocumentNumbers& atOpening) {
+    const DayDocumentNumbers now = DocumentNumbersOfRows(dayBook);
+    QStringList given;
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        if (!sameNumber(it->number, atOpening.value(it.key()).number)) given << it.key();
+    if (given.isEmpty()) return {};
+    // Only now is the disk read: a window that gave no number reads nothing.
+    const DayDocumentNumbers saved = DocumentNumbersOfRows(savedDayRows());
+    given.sort();
+    QStringList unsaved;
+    for (const QString& key : std::as_const(given)) {
+        const DayDocumentNumber& d = now[key];
+        if (sameNumber(d.number, saved.value(key).number)) continue;
+        unsaved << documentNoun(d.kind) + QLatin1Char(' ') +
+                       (d.number.isEmpty() ? QStringLiteral("senza numero") : d.number) +
+                       QStringLiteral(" del ") + Day().DayDateText + QStringLiteral(" di ") +
+                       d.name + QStringLiteral(" (") + d.code + QLatin1Char(')');
+    }
+    return unsaved;
+}
+
+void ShowInvoiceWindowClosingMessages(bool settingsWritten, bool numbersLeftOut,
+                                      const QStringList& unsaved) {
     if (!settingsWritten)
         plat::MsgBox(QStringLiteral("Le impostazioni della finestra non sono state salvate in ") +
                          Paths().SettingsFilePath,
                      plat::vbExclamation);
-    // After Cancel at the closing question there is nothing of the lists to
-    // save: the reminder would send the agent to save what was left out.
+    // After Cancel at the closing question the lists' numbers are not in
+    // the day: the reminder names only what the rows carry unsaved.
     if (numbersLeftOut)
         plat::MsgBox(QStringLiteral("I numeri della lista non sono stati scritti nel giorno del ") +
                          Day().DayDateText +
                          QStringLiteral(": le righe restano con i numeri che avevano."),
                      plat::vbInformation);
-    else
-        plat::MsgBox(QStringLiteral("Per salvare i numeri di fattura \r\n") +
-                         QStringLiteral("salvare i dati prima di chiudere il programma."),
-                     plat::vbInformation);
+    if (unsaved.isEmpty()) return;
+    constexpr int kNamed = 15;
+    QStringList named = unsaved.mid(0, kNamed);
+    if (unsaved.size() > kNamed)
+        named << QStringLiteral("... e altri ") + QString::number(unsaved.size() - kNamed);
+    plat::MsgBox(QStringLiteral("Per salvare i numeri di fattura \r\n") +
+                     QStringLiteral("salvare i dati prima di chiudere il programma.") + CRLF +
+                     QStringLiteral("Numeri non ancora salvati: ") +
+                     named.join(QStringLiteral(", ")),
+                 plat::vbInformation);
 }

@@ -26,7 +26,8 @@
 class QLineEdit;
 class QListWidget;
 
-// Asks for the first invoice number (proposing LastInvoiceNumber + 1) and,
+// Asks for the first invoice number (proposing the invoices' last number as
+// the documents leave it, DocumentsLastNumber, + 1) and,
 // on an answer, runs `sortByCode` (the window sorts both lists by customer
 // code) and numbers the invoices from it. False, with nothing changed, on
 // Cancel, an empty or unusable answer, or a Cancel to the question asked
@@ -37,8 +38,8 @@ class QListWidget;
 // when every entry keeps its number nothing is asked. The stored last
 // number is not changed here: it follows the documents issued.
 bool NumberInvoiceEntries(TextTable& invoices, const std::function<void()>& sortByCode);
-// The same for the credit notes ("NA" numbers, proposing
-// LastCreditNoteNumber + 1).
+// The same for the credit notes ("NA" numbers, proposing the credit notes'
+// DocumentsLastNumber + 1).
 bool NumberCreditNoteEntries(TextTable& creditNotes, const std::function<void()>& sortByCode);
 
 // A numbering of one list, worked out and asked about, not yet given.
@@ -244,9 +245,28 @@ QStringList ListNumbersNotInTheDay(const TextTable& dayBook, const TextTable& in
 bool CloseDocumentLists(const TextTable& invoices, const TextTable& creditNotes,
                         const DocumentOutcomes& outcomes, bool* leftOut = nullptr);
 
+// The invoice and credit-note numbers the day's rows carry, one for each
+// customer's document (by CustomerDocumentKey), as a window finds them when
+// it opens.
+struct DayDocumentNumber {
+    DocumentKind kind = DocumentKind::Invoice;
+    QString code, name, number;
+};
+using DayDocumentNumbers = QHash<QString, DayDocumentNumber>;
+DayDocumentNumbers DocumentNumbersOfRows(const TextTable& dayBook);
+
+// The numbers the window gave (the rows carry another number than
+// `atOpening`) that the day file on disk does not carry yet, one text each
+// naming the document, the day and the customer by name and code ("fattura
+// 00041 del 15/01/2024 di Bar Marino (00123)"). Nothing when the window gave
+// none or every one is saved (a print saves the day with its numbers).
+QStringList NumbersGivenNotSaved(const TextTable& dayBook, const DayDocumentNumbers& atOpening);
+
 // What both windows say when they close: a failed write of the window's own
-// settings, named with the settings file, then the reminder that numbers
-// not yet on paper last only once the day is saved; or, when the agent left
-// the lists' numbers out of the day (`numbersLeftOut`), that they were not
-// written.
-void ShowInvoiceWindowClosingMessages(bool settingsWritten, bool numbersLeftOut = false);
+// settings, named with the settings file; when the agent left the lists'
+// numbers out of the day (`numbersLeftOut`), that they were not written;
+// and, only when the window gave numbers the day file does not carry yet
+// (`unsaved`, NumbersGivenNotSaved), the reminder that they last only once
+// the day is saved, naming them.
+void ShowInvoiceWindowClosingMessages(bool settingsWritten, bool numbersLeftOut = false,
+                                      const QStringList& unsaved = {});

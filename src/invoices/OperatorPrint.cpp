@@ -181,6 +181,32 @@ QList<IssuingDocument> issuing(const QList<PreparedOperatorDocument>& docs) {
     return IssuingDocuments(docs, &OperatorDocumentComposition);
 }
 
+// What a print tells of the documents it printed that the record on the
+// disk does not hold (its group, with the report and the bank file, was not
+// written): on paper, and not in those files. Nothing when it holds them.
+QStringList notRecordedTexts(const QList<OperatorDocument>& printed) {
+    QList<OperatorDocument> recorded;
+    if (const QString path = OperatorRecordPath(); !path.isEmpty())
+        ReadOperatorRecord(path, &recorded);
+    QList<OperatorDocument> missing;
+    for (const OperatorDocument& d : printed)
+        if (!recorded.contains(d)) missing << d;
+    if (missing.isEmpty()) return {};
+    constexpr int kNamed = 15;
+    QStringList named;
+    for (const OperatorDocument& d : missing.mid(0, kNamed))
+        named << PrintedDocumentText(d.Kind, d.Number, d.Code);
+    if (missing.size() > kNamed)
+        named << QStringLiteral("... e altri ") + QString::number(missing.size() - kNamed);
+    return {(missing.size() == 1 ? QStringLiteral("Stampato, ma non scritto nel registro dei "
+                                                  "documenti, nel report e nel file per la "
+                                                  "banca del ")
+                                 : QStringLiteral("Stampati, ma non scritti nel registro dei "
+                                                  "documenti, nel report e nel file per la "
+                                                  "banca del ")) +
+            Day().DayDateText + QStringLiteral(": ") + named.join(QStringLiteral(", "))};
+}
+
 const QString kDayNotSaved =
     QStringLiteral("Il file del giorno non è stato salvato: nessun documento è stato stampato.");
 const QString kNothingPrinted = QStringLiteral("Nessun documento è stato stampato.");
@@ -291,7 +317,8 @@ QStringList PrintOneOperatorDocument(TextTable& dayBook, const TextTable& entrie
     // The document printed goes into the record at once, and the report and
     // the bank file are made again from it, as after a batch: the three go
     // to disk as one group.
-    if (done) RecordPrintedOperatorDocument(printed, &problems);
+    if (done && !RecordPrintedOperatorDocument(printed, &problems))
+        problems += notRecordedTexts({printed});
     return problems;
 }
 
@@ -427,6 +454,6 @@ QStringList RunOperatorBatch(TextTable& dayBook, const TextTable& invoices,
         OperatorRecordAfterBatch(earlier, printed, invoices, creditNotes);
     // Report and bank file go to disk together with the record.
     caption(QStringLiteral("Prepara i report..."));
-    WriteOperatorDayFiles(day, &problems);
+    if (!WriteOperatorDayFiles(day, &problems)) problems += notRecordedTexts(printed);
     return problems;
 }

@@ -7,6 +7,7 @@
 #include "platform/AtomicBatch.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
+#include "store/DayBook.h"
 
 #include <algorithm>
 #include <QDir>
@@ -237,7 +238,12 @@ bool WriteOperatorDayFiles(const QList<OperatorDocument>& docs, QStringList* pro
         batch.addLines(reportPath, OperatorReportLines(docs, Day().DayDateText, Firm().FirmName),
                        group);
     if (!bankPath.isEmpty()) batch.addLines(bankPath, bankRecords, group);
-    if (batch.size() > 0 && !batch.commit()) found += GroupFailureTexts(batch);
+    // A failed write is told as every other save tells it: the error, then
+    // the file, list or folder that failed and the files kept for it.
+    if (batch.size() > 0 && !batch.commit())
+        found << QStringLiteral("Errore ") + QString::number(SaveErrorNumber(batch.path(0))) +
+                     QStringLiteral(" durante il salvataggio")
+              << GroupFailureTexts(batch);
     if (problems) *problems += found;
     return found.isEmpty();
 }

@@ -14,6 +14,7 @@
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
+#include "store/DocumentKinds.h"
 
 #include <QDate>
 #include <QDir>
@@ -44,7 +45,7 @@ bool isWord(const QString& text) {
 constexpr int kReportCentsDigits = 10;
 
 bool isCreditNoteNumber(const QString& text) {
-    return text.startsWith(QLatin1String("NA"), Qt::CaseInsensitive) &&
+    return StartsWithRowPrefix(IssuedKind::CreditNote, text) &&
            plat::IsPathPart(plat::PathPart::DocumentNumber, text);
 }
 
@@ -463,13 +464,25 @@ bool LeftForTheNextStart(const plat::AtomicBatch& batch) {
 }
 
 QStringList GroupFailureTexts(const plat::AtomicBatch& batch) {
-    QStringList failed, kept;
+    QStringList failed, failedPaths, kept, keptWhy;
     for (int i = 0; i < batch.size(); ++i) {
         if (batch.ok(i)) continue;
-        if (keptAsItWas(batch, i))
+        if (keptAsItWas(batch, i)) {
             kept << batch.path(i);
-        else
+            keptWhy << batch.reason(i);
+        } else {
             failed << batch.error(i);
+            failedPaths << batch.path(i);
+        }
+    }
+    // A group kept for its list or a folder (no file of the batch) is told
+    // why once, so that "Per questo" follows what failed.
+    for (const QString& why : std::as_const(keptWhy)) {
+        const bool namesAFailedFile =
+            std::any_of(failedPaths.begin(), failedPaths.end(),
+                        [&](const QString& path) { return why.contains(path); });
+        const QString text = QStringLiteral("non scritto: ") + why;
+        if (!namesAFailedFile && !failed.contains(text)) failed << text;
     }
     if (!kept.isEmpty())
         failed << QStringLiteral("Per questo restano come erano anche: ") +

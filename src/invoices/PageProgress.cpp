@@ -35,6 +35,11 @@ ScopedProgressCaption::ScopedProgressCaption(const QString& caption) : window_(p
     window_->setWindowTitle(caption);
 }
 
+ScopedProgressCaption::ScopedProgressCaption(QWidget* window)
+    : window_(window ? window : progressWindow().data()) {
+    if (window_) before_ = window_->windowTitle();
+}
+
 ScopedProgressCaption::~ScopedProgressCaption() {
     if (window_) window_->setWindowTitle(before_);
 }

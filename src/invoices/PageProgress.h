@@ -24,6 +24,10 @@ void ShowProgressCaption(const QString& caption);
 class ScopedProgressCaption {
 public:
     explicit ScopedProgressCaption(const QString& caption);
+    // Puts back, once it goes, the caption `window` has now (the progress
+    // window when none is given): a print whose pages showed their progress
+    // leaves the window named as before, not still "in corso".
+    explicit ScopedProgressCaption(QWidget* window = nullptr);
     ~ScopedProgressCaption();
     ScopedProgressCaption(const ScopedProgressCaption&) = delete;
     ScopedProgressCaption& operator=(const ScopedProgressCaption&) = delete;

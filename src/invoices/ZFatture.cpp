@@ -300,26 +300,29 @@ void ZFatture::build() {
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    // The hints follow the pointer's moves over the boxes: a window that
+    // opens under a pointer standing still shows the line of its list.
     for (QWidget* w :
-         std::initializer_list<QWidget*>{MList2, ListNA, Paginax2, Personalizzata, Stampale, Tutte,
-                                         Check1, Completa, Check2, Command6, Command2})
+         std::initializer_list<QWidget*>{Paginax2, Personalizzata, Stampale, Tutte, Check1,
+                                         Completa, Check2, Command6, Command2}) {
+        w->setMouseTracking(true);
         w->installEventFilter(this);
+    }
+    WatchDocumentLists(*this);
 }
 
 // ---- opening and closing -----------------------------------------------------------
 
 bool ZFatture::Form_Load() {
     ScopedFlag loading(loading_);
+    numbersAtOpening_ = DocumentNumbersOfRows(Data().DayBookTable);
     // The layouts and page writers show their progress in this caption.
     SetProgressWindow(this);
     MenuQuor->setVisible(false);
     MenuTransazioni->setVisible(false);
     CenterForm(this);
 
-    // The excluded customers of the registry: their count in the menu
-    // caption; the lists leave them out by the registry itself.
     const TextTable& customers = Data().Customers;
-    excludedCodes_ = ShowExcludedCustomers(nullptr, MenuEsclusi);
 
     Stampale->setChecked(false);
     Tutte->setChecked(false);
@@ -330,6 +333,15 @@ bool ZFatture::Form_Load() {
     InvoiceFlags().CustomInvoiceLayout = ReadSettingShort(Ini::CustomInvoiceLayout);
     InvoiceFlags().CompleteInvoiceLayout = ReadSettingShort(Ini::CompleteInvoiceLayout);
     ExcludedOnly = ReadSettingShort(Ini::InvoicesExcludedOnly);
+    // The excluded customers of the registry: their count in the menu
+    // caption; the lists leave them out by the registry itself. Those who
+    // bought on the day are named, with what becomes of their invoices.
+    excludedCodes_ = ShowExcludedCustomers(
+        nullptr, MenuEsclusi, &Data().DayBookTable,
+        ExcludedOnly != 0 ? QStringLiteral("Solo le loro fatture del ") + Day().DayDateText +
+                                QStringLiteral(" sono nella lista (\"Solo gli Esclusi\").")
+                          : QStringLiteral("Le loro fatture del ") + Day().DayDateText +
+                                QStringLiteral(" non sono nella lista."));
     RestaurantsOnly = ReadSettingShort(Ini::InvoicesRestaurantsOnly);
     if (Settings().RestaurantsMode == 0) {
         Check3->hide();
@@ -408,7 +420,7 @@ void ZFatture::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
     SetFormBusy(this, false);
-    Command4_Click();
+    SortListsByNumber();
     bool numbersLeftOut = false;
     CloseDocumentLists(InvoiceEntries, CreditNoteEntries, outcomes_, &numbersLeftOut);
     ExcludedOnly = Check2->isChecked() ? kTrue : kFalse;
@@ -431,7 +443,8 @@ void ZFatture::Form_Unload() {
     plat::DoEvents();
     written &= WriteSettingFlag(Ini::InvoicesRestaurantsOnly, RestaurantsOnly != 0);
     plat::DoEvents();
-    ShowInvoiceWindowClosingMessages(written, numbersLeftOut);
+    ShowInvoiceWindowClosingMessages(written, numbersLeftOut,
+                                     NumbersGivenNotSaved(Data().DayBookTable, numbersAtOpening_));
     SetFormBusy(this, true);
 }
 
@@ -447,17 +460,11 @@ bool ZFatture::Form_KeyDown(int keyCode, int /*shift*/) {
     }
     if (keyCode == plat::vbKeyF8) {
         MList2->setFocus();
-        const int n = MList2->count();
-        if (n == 0) return true;
-        const int row = MList2->currentRow();
-        MList2->setCurrentRow(row <= 0 ? n - 1 : row - 1);
+        StepInvoiceList(*this, false);
         return true;
     }
     if (keyCode == plat::vbKeyF9) {
-        const int n = MList2->count();
-        if (n == 0) return true;
-        const int row = MList2->currentRow();
-        MList2->setCurrentRow(row < 0 || row >= n - 1 ? 0 : row + 1);
+        StepInvoiceList(*this, true);
         return true;
     }
     return false;
@@ -465,8 +472,6 @@ bool ZFatture::Form_KeyDown(int keyCode, int /*shift*/) {
 
 bool ZFatture::eventFilter(QObject* watched, QEvent* event) {
     static const QHash<QString, QString> hints = {
-        {QStringLiteral("MList2"), QStringLiteral("Fatture - doppio click per stampare")},
-        {QStringLiteral("ListNA"), QStringLiteral("Note di accredito - doppio click per stampare")},
         {QStringLiteral("Paginax2"),
          QStringLiteral("Stampa due fatture per pagina (foglio verticale)")},
         {QStringLiteral("Personalizzata"), QStringLiteral("Stampa le fatture con grafica")},
@@ -480,13 +485,13 @@ bool ZFatture::eventFilter(QObject* watched, QEvent* event) {
         {QStringLiteral("Command6"), QStringLiteral("Opzioni predefinite")},
         {QStringLiteral("Command2"), QString()},
     };
-    if (event->type() == QEvent::Enter) {
-        const auto it = hints.find(watched->objectName());
-        if (it != hints.end()) Label3->setText(it.value());
-    } else if (event->type() == QEvent::Leave && hints.contains(watched->objectName())) {
+    DocumentListEvent(*this, watched, event);
+    const bool hinted = hints.contains(watched->objectName());
+    if (event->type() == QEvent::MouseMove && hinted) {
+        Label3->setText(hints.value(watched->objectName()));
+    } else if (event->type() == QEvent::Leave && hinted) {
         // The pointer gone, the line says again which list the window works on.
-        Label3->setText(
-            hints.value(InvoiceMode ? QStringLiteral("MList2") : QStringLiteral("ListNA")));
+        Label3->setText(DocumentListHint(InvoiceMode));
     } else if (AgentMovedFocus(event)) {
         if (watched == MList2) MList2_GotFocus();
         if (watched == ListNA) ListNA_GotFocus();
@@ -567,18 +572,30 @@ void ZFatture::Check1_Click() {
 }
 
 void ZFatture::Check2_Click() {
+    CloseToListExcludedOnly();
+}
+
+void ZFatture::CloseToListExcludedOnly() {
     if (!isVisible() || loading_) return;
     plat::MsgBox(QStringLiteral("Riavviare la Procedura..."), plat::vbInformation);
     close();
 }
 
 void ZFatture::Check3_Click() {
+    CloseToListRestaurantsOnly();
+}
+
+void ZFatture::CloseToListRestaurantsOnly() {
     if (!isVisible() || loading_) return;
     plat::MsgBox(QStringLiteral("Solo Ristoranti: Riavviare la Procedura..."), plat::vbInformation);
     close();
 }
 
 void ZFatture::Command1_Click() {
+    SortListsByCode();
+}
+
+void ZFatture::SortListsByCode() {
     Modifica_Vet_Tabella_Tutto(EntryField::Code);
     Paginax2->setChecked(false);
 }
@@ -588,6 +605,10 @@ void ZFatture::Command2_Click() {
 }
 
 void ZFatture::Command4_Click() {
+    SortListsByNumber();
+}
+
+void ZFatture::SortListsByNumber() {
     Modifica_Vet_Tabella_Tutto(EntryField::Number);
     Paginax2->setChecked(true);
 }
@@ -597,6 +618,10 @@ void ZFatture::Command5_Click() {
 }
 
 void ZFatture::Command6_Click() {
+    ToggleArchiveRun();
+}
+
+void ZFatture::ToggleArchiveRun() {
     const int s = int(Stampale->isChecked()) + int(Tutte->isChecked()) + int(Paginax2->isChecked());
     if (s != 3) {
         Stampale->setChecked(true);
@@ -614,6 +639,10 @@ void ZFatture::Command6_Click() {
 }
 
 void ZFatture::Command7_Click() {
+    WriteIssuedDocumentsReport();
+}
+
+void ZFatture::WriteIssuedDocumentsReport() {
     // The report run writes text pages: no graphic layout goes with it. The
     // boxes come back as the agent left them when the run is not made.
     QCheckBox* const boxes[] = {Personalizzata, Completa, Stampale, Tutte, Paginax2};
@@ -626,7 +655,7 @@ void ZFatture::Command7_Click() {
     Tutte->setChecked(true);
     Paginax2->setChecked(false);
     runConfirmed_ = false;
-    Command3_Click();
+    PrintAllDocuments();
     if (!runConfirmed_) {
         for (size_t i = 0; i < std::size(boxes); ++i)
             boxes[i]->setChecked(ticked[i]);
@@ -675,6 +704,10 @@ QString ZFatture::PrinterOrientationPrompt(int wanted) const {
 }
 
 void ZFatture::Command3_Click() {
+    PrintAllDocuments();
+}
+
+void ZFatture::PrintAllDocuments() {
     if (MList2->count() + ListNA->count() == 0) {
         plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
         return;
@@ -882,6 +915,10 @@ InvoicePrintOptions ZFatture::PrintOptions() const {
 // ---- numbering and references ------------------------------------------------------------
 
 void ZFatture::MenuNumAuto_Click() {
+    NumberInvoiceList();
+}
+
+void ZFatture::NumberInvoiceList() {
     if (MList2->count() == 0) return;
     const QString chosen = chosenCode(MList2, InvoiceEntries);
     if (NumberInvoiceEntries(InvoiceEntries,
@@ -898,6 +935,10 @@ void ZFatture::MenuNumAuto_Click() {
 }
 
 void ZFatture::MenuAutoNA_Click() {
+    NumberCreditNoteList();
+}
+
+void ZFatture::NumberCreditNoteList() {
     if (ListNA->count() == 0) return;
     const QString chosen = chosenCode(ListNA, CreditNoteEntries);
     if (NumberCreditNoteEntries(CreditNoteEntries,
@@ -928,8 +969,12 @@ void ZFatture::selectCode(QListWidget* list, const TextTable& entries, const QSt
 }
 
 void ZFatture::MenuNumeraTutto_Click() {
+    NumberBothLists();
+}
+
+void ZFatture::NumberBothLists() {
     if (MList2->count() + ListNA->count() == 0) return;
-    if (!NumberAllEntries(InvoiceEntries, CreditNoteEntries, [this] { Command1_Click(); })) return;
+    if (!NumberAllEntries(InvoiceEntries, CreditNoteEntries, [this] { SortListsByCode(); })) return;
     fillList(MList2, InvoiceEntries);
     fillList(ListNA, CreditNoteEntries);
     showFirstEntry();
@@ -937,6 +982,10 @@ void ZFatture::MenuNumeraTutto_Click() {
 }
 
 void ZFatture::MenuZepa2_Click() {
+    ClearListNumbers();
+}
+
+void ZFatture::ClearListNumbers() {
     if (MList2->count() + ListNA->count() == 0) return;
     SetFormBusy(this, false);
     const NumberingCancel done =
@@ -955,11 +1004,19 @@ void ZFatture::MenuZepa2_Click() {
 }
 
 void ZFatture::MenuAggiungiDataDDT_Click() {
+    AddDayDateToInvoiceReferences();
+}
+
+void ZFatture::AddDayDateToInvoiceReferences() {
     AddDateToReferences(InvoiceEntries, Day().DayDateText);
     fillList(MList2, InvoiceEntries);
 }
 
 void ZFatture::MenuTogliDataDDT_Click() {
+    RemoveDatesFromInvoiceReferences();
+}
+
+void ZFatture::RemoveDatesFromInvoiceReferences() {
     RemoveDateFromReferences(InvoiceEntries);
     fillList(MList2, InvoiceEntries);
 }
@@ -1053,6 +1110,10 @@ void ZFatture::MenuSemplice_Click() {
 }
 
 void ZFatture::MenuMostraFat_Click() {
+    OpenInvoiceFolder();
+}
+
+void ZFatture::OpenInvoiceFolder() {
     const QString folder = DayInvoiceFolder();
     if (folder.isEmpty() || !plat::FolderExists(folder)) {
         plat::MsgBox(QStringLiteral("la cartella") + CRLF + folder + CRLF +
@@ -1064,6 +1125,10 @@ void ZFatture::MenuMostraFat_Click() {
 }
 
 void ZFatture::MenuTransazioni_Click() {
+    OpenBankFolder();
+}
+
+void ZFatture::OpenBankFolder() {
     const QString folder = Paths().BankFolder;
     if (folder.isEmpty() || !plat::FolderExists(folder)) {
         plat::MsgBox(QStringLiteral("la cartella") + CRLF + folder + CRLF +
@@ -1075,6 +1140,10 @@ void ZFatture::MenuTransazioni_Click() {
 }
 
 void ZFatture::MenuMostraReport_Click() {
+    OpenIssuedDocumentsReport();
+}
+
+void ZFatture::OpenIssuedDocumentsReport() {
     const QString path = IssuedDocumentsReportPath();
     if (path.isEmpty() || !plat::FileExists(path)) {
         plat::MsgBox(path + CRLF + QStringLiteral("non esiste...."), plat::vbExclamation);

@@ -17,6 +17,7 @@
 #include "invoices/InvoiceBatch.h"
 #include "invoices/InvoiceLists.h"
 #include "invoices/InvoicePrintFlows.h"
+#include "invoices/InvoiceWindowFlows.h"
 
 #include <array>
 #include <QStringList>
@@ -98,27 +99,64 @@ public:
     void Personalizzata_Click();
     void Check1_Click();
     void Check2_Click();
+    // "Esclusi" changed: the lists are made again only at the next opening,
+    // so the window says so and closes.
+    void CloseToListExcludedOnly();
     void Check3_Click();
+    // The same for "Solo Ristoranti".
+    void CloseToListRestaurantsOnly();
     void Command1_Click();
+    // Both lists by customer code, one document a page.
+    void SortListsByCode();
     void Command2_Click();
     void Command3_Click();
+    // Prints (or writes) every invoice and credit note of both lists, after
+    // the checks of their numbers and the agent's OK.
+    void PrintAllDocuments();
     void Command4_Click();
+    // Both lists by number, two documents a page.
+    void SortListsByNumber();
     void Command5_Click();
     void Command6_Click();
+    // Switches the run's boxes between the archive run (printed, every
+    // document, two a page, by number) and the customers' run (by code).
+    void ToggleArchiveRun();
     void Command7_Click();
+    // A run of text pages for the report of issued documents, then its
+    // folder opened; the boxes come back when the run is not made.
+    void WriteIssuedDocumentsReport();
     void MenuNumAuto_Click();
+    // Numbers the invoices' list from a first number asked for.
+    void NumberInvoiceList();
     void MenuEsclusi_Click();
     void MenuAutoNA_Click();
+    // Numbers the credit notes' list from a first number asked for.
+    void NumberCreditNoteList();
     void MenuNumeraTutto_Click();
+    // Numbers both lists, each from a first number asked for.
+    void NumberBothLists();
     void MenuZepa2_Click();
+    // Takes the numbers off both lists and the day's rows, and saves the day
+    // (CancelDocumentNumbering).
+    void ClearListNumbers();
     void MenuAggiungiDataDDT_Click();
+    // The day's date after every invoice's reference.
+    void AddDayDateToInvoiceReferences();
     void MenuTogliDataDDT_Click();
+    // The dates taken off the invoices' references.
+    void RemoveDatesFromInvoiceReferences();
     void MenuAiuto_Click();
     void MenuAiuto2_Click();
     void MenuSemplice_Click();
     void MenuMostraFat_Click();
+    // Opens the day's invoice folder (or says it is not there).
+    void OpenInvoiceFolder();
     void MenuTransazioni_Click();
+    // Opens the bank transactions' folder (or says it is not there).
+    void OpenBankFolder();
     void MenuMostraReport_Click();
+    // Opens the report of issued documents (or says it is not there).
+    void OpenIssuedDocumentsReport();
 
     // ---- operations other commands use --------------------------------------------
     void ShowInvoiceMode();
@@ -166,6 +204,9 @@ private:
     // The documents whose pages or print failed, left unmarked on closing.
     DocumentOutcomes outcomes_;
     bool unloaded_ = false;
+    // The numbers the day's rows carried when the window opened: closing
+    // names those it gave that are not saved yet.
+    DayDocumentNumbers numbersAtOpening_;
     // Set when "Stampa Fat+Na" got the agent's OK to its question.
     bool runConfirmed_ = false;
     bool loading_ = false;

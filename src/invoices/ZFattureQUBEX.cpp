@@ -12,6 +12,7 @@
 #include "invoices/DocumentListModes.h"
 #include "invoices/OperatorRecord.h"
 #include "invoices/PageFiles.h"
+#include "invoices/PageProgress.h"
 #include "invoices/ZFatture.h"
 #include "notes/NotesState.h"
 #include "platform/Dialogs.h"
@@ -42,6 +43,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -292,13 +294,11 @@ void ZFattureQUBEX::build() {
     for (QLineEdit* box : {Text8, Text3, Text6})
         box->installEventFilter(this);
     for (QWidget* w :
-         {static_cast<QWidget*>(MList2), static_cast<QWidget*>(ListNA),
-          static_cast<QWidget*>(Tutte), static_cast<QWidget*>(Command2), Picture1, Client}) {
+         {static_cast<QWidget*>(Tutte), static_cast<QWidget*>(Command2), Picture1, Client}) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
-    MList2->viewport()->setMouseTracking(true);
-    ListNA->viewport()->setMouseTracking(true);
+    WatchDocumentLists(*this);
 
     // A caption that does not fit its place in this system's font is drawn
     // smaller rather than cut. "numero fattura" is the longer of the two
@@ -316,8 +316,6 @@ void ZFattureQUBEX::build() {
         if (InvoiceMode) MList2_Click();
     });
     connect(ListNA, &QListWidget::currentRowChanged, this, [this] { ListNA_Click(); });
-    connect(MList2, &QListWidget::itemPressed, this, [this] { ShowInvoiceMode(); });
-    connect(ListNA, &QListWidget::itemPressed, this, [this] { ShowCreditNoteMode(); });
     connect(MList2, &QListWidget::itemDoubleClicked, this, [this] { MList2_DblClick(); });
     connect(ListNA, &QListWidget::itemDoubleClicked, this, [this] { ListNA_DblClick(); });
     connect(Command1, &QPushButton::clicked, this, [this] { SortDocumentLists(EntryField::Code); });
@@ -387,6 +385,7 @@ void ZFattureQUBEX::Form_Resize() {
 }
 
 bool ZFattureQUBEX::eventFilter(QObject* watched, QEvent* event) {
+    DocumentListEvent(*this, watched, event);
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == Text8)
             Text8->setText(QStringLiteral("Vendita"));
@@ -394,12 +393,10 @@ bool ZFattureQUBEX::eventFilter(QObject* watched, QEvent* event) {
             Text3->setText(QStringLiteral("Casse"));
         else if (watched == Text6)
             Text6->setText(QStringLiteral("Vettore"));
-    } else if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-        if (watched == MList2)
-            Label3->setText(QStringLiteral("Fatture - doppio click per stampare"));
-        else if (watched == ListNA)
-            Label3->setText(QStringLiteral("Note di accredito - doppio click per stampare"));
-        else if (watched == Tutte)
+    } else if (event->type() == QEvent::MouseMove) {
+        // Moves only: a window that opens under a pointer standing still
+        // shows the line of its list.
+        if (watched == Tutte)
             Label3->setText(QStringLiteral("Stampa tutte le fatture (o NA)"));
         else if (watched == Command2 || watched == Picture1 || watched == Client)
             Label3->clear();
@@ -443,6 +440,7 @@ OperatorPrintJob ZFattureQUBEX::job(bool* ok) {
 }
 
 bool ZFattureQUBEX::Form_Load() {
+    numbersAtOpening_ = DocumentNumbersOfRows(Data().DayBookTable);
     CenterForm(this);
     Tutte->setChecked(false);
     Label3->clear();
@@ -507,7 +505,8 @@ void ZFattureQUBEX::Form_Unload() {
         written &= WriteSettingText(Ini::TransportCarrier, n, Text7[size_t(n - 1)]->text());
         plat::DoEvents();
     }
-    ShowInvoiceWindowClosingMessages(written, numbersLeftOut);
+    ShowInvoiceWindowClosingMessages(written, numbersLeftOut,
+                                     NumbersGivenNotSaved(Data().DayBookTable, numbersAtOpening_));
     SetFormBusy(this, true);
 }
 
@@ -521,19 +520,13 @@ bool ZFattureQUBEX::Form_KeyDown(int keyCode, int /*shift*/) {
         close();
         return true;
     }
-    const int n = MList2->count();
     if (keyCode == plat::vbKeyF8) {
         MList2->setFocus();
-        ShowInvoiceMode();
-        if (n > 0)
-            MList2->setCurrentRow(MList2->currentRow() >= 1 ? MList2->currentRow() - 1 : n - 1);
+        StepInvoiceList(*this, false);
         return true;
     }
     if (keyCode == plat::vbKeyF9) {
-        if (n > 0)
-            MList2->setCurrentRow(MList2->currentRow() >= 0 && MList2->currentRow() < n - 1
-                                      ? MList2->currentRow() + 1
-                                      : 0);
+        StepInvoiceList(*this, true);
         return true;
     }
     return false;
@@ -605,8 +598,10 @@ void ZFattureQUBEX::printOne(DocumentKind kind) {
         Tutte->setChecked(false);
         plat::CurrentPrinter().setOrientation(plat::vbPRORPortrait);
     };
+    std::optional<ScopedProgressCaption> progress(std::in_place, this);
     const QStringList problems =
         PrintOneOperatorDocument(Data().DayBookTable, entries, code, kind, j, &outcomes_);
+    progress.reset(); // the print is over: the caption says so no more
     if (!problems.isEmpty()) plat::MsgBox(problems.join(CRLF), plat::vbExclamation);
     // The list stays on the document just printed, found by its customer,
     // and the boxes show it: the agent goes on from there.
@@ -630,6 +625,10 @@ void ZFattureQUBEX::ListNA_DblClick() {
 }
 
 void ZFattureQUBEX::Command3_Click() {
+    PrintAllDocuments();
+}
+
+void ZFattureQUBEX::PrintAllDocuments() {
     if (MList2->count() == 0 && ListNA->count() == 0) {
         plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
         return;
@@ -688,12 +687,20 @@ void ZFattureQUBEX::Command3_Click() {
 }
 
 void ZFattureQUBEX::Command7_Click() {
+    DropDigitCodeEntries();
+}
+
+void ZFattureQUBEX::DropDigitCodeEntries() {
     RemoveDigitCodeEntries(CreditNoteEntries);
     RemoveDigitCodeEntries(InvoiceEntries);
     showEntries();
 }
 
 void ZFattureQUBEX::Command8_Click() {
+    KeepRestaurantEntries();
+}
+
+void ZFattureQUBEX::KeepRestaurantEntries() {
     if (MList2->count() == 0) return;
     FilterRestaurantEntries(InvoiceEntries, Data().Customers);
     showEntries();
@@ -711,12 +718,20 @@ void ZFattureQUBEX::showEntries() {
 }
 
 void ZFattureQUBEX::Command6_Click() {
+    ChooseCarrier();
+}
+
+void ZFattureQUBEX::ChooseCarrier() {
     Modes().CarrierPickForSanitaryDoc = kFalse;
     Text6->setText(QStringLiteral("Vettore"));
     ShowCarrierList();
 }
 
 void ZFattureQUBEX::MenuNumAuto_Click() {
+    NumberInvoiceList();
+}
+
+void ZFattureQUBEX::NumberInvoiceList() {
     if (MList2->count() == 0) return;
     if (NumberInvoiceEntries(InvoiceEntries, [this] { SortDocumentLists(EntryField::Code); }))
         fill(MList2, InvoiceEntries);
@@ -725,6 +740,10 @@ void ZFattureQUBEX::MenuNumAuto_Click() {
 }
 
 void ZFattureQUBEX::MenuAutoNA_Click() {
+    NumberCreditNoteList();
+}
+
+void ZFattureQUBEX::NumberCreditNoteList() {
     if (ListNA->count() == 0) return;
     if (NumberCreditNoteEntries(CreditNoteEntries, [this] { SortDocumentLists(EntryField::Code); }))
         fill(ListNA, CreditNoteEntries);
@@ -732,6 +751,10 @@ void ZFattureQUBEX::MenuAutoNA_Click() {
 }
 
 void ZFattureQUBEX::MenuNumeraTutto_Click() {
+    NumberBothLists();
+}
+
+void ZFattureQUBEX::NumberBothLists() {
     if (MList2->count() + ListNA->count() == 0) return;
     if (!NumberAllEntries(InvoiceEntries, CreditNoteEntries,
                           [this] { SortDocumentLists(EntryField::Code); }))
@@ -746,6 +769,10 @@ void ZFattureQUBEX::MenuNumeraTutto_Click() {
 }
 
 void ZFattureQUBEX::MenuZepa2_Click() {
+    ClearListNumbers();
+}
+
+void ZFattureQUBEX::ClearListNumbers() {
     if (MList2->count() + ListNA->count() == 0) return;
     SetFormBusy(this, false);
     const NumberingCancel done =

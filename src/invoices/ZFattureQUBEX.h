@@ -13,6 +13,7 @@
 #include "core/Form.h"
 #include "core/TextTable.h"
 #include "invoices/InvoiceLists.h"
+#include "invoices/InvoiceWindowFlows.h"
 #include "invoices/OperatorPrint.h"
 
 #include <array>
@@ -97,15 +98,33 @@ public:
     void MList2_DblClick();
     void ListNA_DblClick();
     void Command3_Click(); // "Stampa Fat+Na"
+    // Prints every invoice and credit note of both lists with the operator's
+    // layout, after the checks of their numbers and the agent's OK.
+    void PrintAllDocuments();
     void Command7_Click(); // "Seleziona Alfanumerici"
+    // Leaves out of both lists the customers whose code is digits only.
+    void DropDigitCodeEntries();
     void Command8_Click(); // "Seleziona Ristoranti"
+    // Keeps only the restaurants in the invoices' list.
+    void KeepRestaurantEntries();
     void Command6_Click(); // "Scegli..."
+    // Shows the carriers' list for the carrier box.
+    void ChooseCarrier();
     void ModificaFAT_Click();
     void ModificaNA_Click();
     void MenuNumAuto_Click();
+    // Numbers the invoices' list from a first number asked for.
+    void NumberInvoiceList();
     void MenuAutoNA_Click();
+    // Numbers the credit notes' list from a first number asked for.
+    void NumberCreditNoteList();
     void MenuNumeraTutto_Click(); // "Numera Tutto"
+    // Numbers both lists, each from a first number asked for.
+    void NumberBothLists();
     void MenuZepa2_Click();
+    // Takes the numbers off both lists and the day's rows, and saves the day
+    // (CancelDocumentNumbering).
+    void ClearListNumbers();
     // The width stays; the invoice list takes the height the window gives.
     void Form_Resize();
 
@@ -131,6 +150,9 @@ private:
     void correct(DocumentKind kind);
     OperatorPrintJob job(bool* ok);
     bool unloaded_ = false;
+    // The numbers the day's rows carried when the window opened: closing
+    // names those it gave that are not saved yet.
+    DayDocumentNumbers numbersAtOpening_;
     // The documents whose print failed, left unmarked on closing.
     DocumentOutcomes outcomes_;
 };

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QSet>
 
 namespace {
 
@@ -28,27 +29,35 @@ QStringList ListedExcludedCodes(const TextTable& customers) {
     return codes;
 }
 
-QStringList ShowExcludedCustomers(QListWidget* list, QAction* menu) {
+QStringList ShowExcludedCustomers(QListWidget* list, QAction* menu, const TextTable* sales,
+                                  const QString& consequence) {
     const QStringList codes = ListedExcludedCodes(Data().Customers);
     if (list) {
         list->clear();
         list->addItems(codes);
     }
     if (menu) menu->setText(QStringLiteral("Esclusi=") + QString::number(codes.size()));
-    if (!codes.isEmpty()) {
-        // Each by name and code: a count alone does not say whose documents
-        // are left out.
-        QStringList named;
-        for (const TextRow& c : Data().Customers.rows())
-            if (c.value(CustomerField::Excluded - 1).trimmed().size() > 3)
-                named << c.value(CustomerField::Name - 1).trimmed() + QStringLiteral(" (") +
-                             c.value(CustomerField::Code - 1).trimmed() + QLatin1Char(')');
-        plat::MsgBox(QStringLiteral("numero ") +
-                         CountOf(codes.size(), QStringLiteral("cliente escluso"),
-                                 QStringLiteral("clienti esclusi")) +
-                         Vals().NewLine + named.join(QStringLiteral(", ")),
-                     plat::vbInformation);
+    QSet<QString> buyers; // the customers of the day's rows, case ignored
+    if (sales)
+        for (int r = 1; r <= sales->rowCount(); ++r)
+            buyers.insert(sales->at(DayField::CustomerCode, r).trimmed().toLower());
+    // Each by name and code: a count alone does not say whose documents
+    // are left out.
+    QStringList named;
+    for (const TextRow& c : Data().Customers.rows()) {
+        if (c.value(CustomerField::Excluded - 1).trimmed().size() <= 3) continue;
+        const QString code = c.value(CustomerField::Code - 1).trimmed();
+        if (sales && !buyers.contains(code.toLower())) continue;
+        named << c.value(CustomerField::Name - 1).trimmed() + QStringLiteral(" (") + code +
+                     QLatin1Char(')');
     }
+    if (!named.isEmpty())
+        plat::MsgBox(QStringLiteral("numero ") +
+                         CountOf(int(named.size()), QStringLiteral("cliente escluso"),
+                                 QStringLiteral("clienti esclusi")) +
+                         Vals().NewLine + named.join(QStringLiteral(", ")) +
+                         (consequence.isEmpty() ? QString() : Vals().NewLine + consequence),
+                     plat::vbInformation);
     return codes;
 }
 

@@ -22,8 +22,14 @@ QStringList ListedExcludedCodes(const TextTable& customers);
 // ListedExcludedCodes of the registry, which the window keeps: its list (if
 // any) is refilled to show them, the menu entry's caption becomes "Esclusi="
 // and the count, and, when there is at least one, "numero n clienti esclusi"
-// is said.
-QStringList ShowExcludedCustomers(QListWidget* list, QAction* menu);
+// is said, naming them. With `sales` (the day's rows) it is said only of the
+// excluded customers who have rows there, and not at all when none has:
+// an excluded customer who bought nothing that day changes nothing of the
+// window's documents. `consequence`, when given, ends the message with
+// what becomes of their documents.
+QStringList ShowExcludedCustomers(QListWidget* list, QAction* menu,
+                                  const TextTable* sales = nullptr,
+                                  const QString& consequence = {});
 
 // The source rows whose customer code (field 4, as stored) is none of the
 // listed codes (each trimmed; case ignored), in source order. `found` gets

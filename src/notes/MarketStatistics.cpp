@@ -6,6 +6,7 @@
 #include "core/Numbers.h"
 #include "notes/NoteLogic.h"
 #include "platform/Paths.h"
+#include "store/DocumentKinds.h"
 #include "store/RecordFields.h"
 #include "store/SaleNumbers.h"
 
@@ -177,7 +178,7 @@ MarketExportLines ComposeMarketStatistics(const TextTable& work, const MarketExp
         }
         weight = std::fabs(weight);
         price = std::fabs(price);
-        const bool credit = priceText.startsWith(QLatin1Char('-'));
+        const bool credit = IsCreditNotePrice(priceText);
 
         QString customer;
         if (!PadTo8(field(DayField::CustomerCode), &customer)) {

@@ -3,6 +3,7 @@
 #include "core/Numbers.h"
 #include "platform/Parallel.h"
 #include "platform/Vb.h"
+#include "store/DocumentKinds.h"
 #include "store/RecordFields.h"
 #include "store/SaleNumbers.h"
 #include "store/TableHelpers.h"
@@ -159,7 +160,8 @@ NoteLine NoteLineOf(const QStringList& row) {
     line.lot = field(DayField::Lot).trimmed().toUpper();
     line.weight = SaleNumberOr0(field(DayField::Weight));
     line.price = SaleNumberOr0(field(DayField::Price));
-    if (line.price < 0) line.creditReference = field(DayField::AccountTransportRef);
+    line.credit = IsCreditNotePrice(field(DayField::Price));
+    if (line.credit) line.creditReference = field(DayField::AccountTransportRef);
     line.supplier = field(DayField::Supplier).trimmed();
     return line;
 }

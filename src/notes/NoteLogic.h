@@ -53,11 +53,13 @@ struct NoteLine {
     QString lot;       // field 19 trimmed, in upper case
     double weight = 0; // field 7; a text that is not a number counts 0
     double price = 0;  // field 8, negative for a credit note; not a number: 0
-    // For a row whose price is below 0, the reference of the credited
-    // invoice (field 13, as the credit-note entry stores it); else empty.
+    // A credit note's row (IsCreditNotePrice of field 8).
+    bool credit = false;
+    // For a credit note's row, the reference of the credited invoice
+    // (field 13, as the credit-note entry stores it); else empty.
     QString creditReference;
     QString supplier; // field 2 trimmed: the whole-day note heads each supplier's rows
-    bool isCredit() const { return price < 0; }
+    bool isCredit() const { return credit; }
 };
 NoteLine NoteLineOf(const QStringList& row);
 

@@ -155,6 +155,10 @@ public:
     // Whether the file failed only for another file of its group (its
     // error names that one), not on its own.
     bool failedForItsGroup(int index) const { return files_[index].forGroup; }
+    // Why the file failed, without its path: for one that failed for its
+    // group, the file, list or folder of the group that did ("l'elenco del
+    // gruppo <list> non si è potuto scrivere (<reason>)").
+    QString reason(int index) const { return files_[index].reason; }
     // Whether the file's group could not be put back after a failed rename
     // and its list stays for the next start to finish.
     bool leftForTheStart(int index) const { return files_[index].leftForStart; }

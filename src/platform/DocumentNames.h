@@ -30,6 +30,12 @@ inline const QString Statistics = QStringLiteral("Statistica");
 inline const QString Privacy = QStringLiteral("Privacy");
 } // namespace DocKind
 
+// The letters before a credit note's number, wherever it is written (the
+// day book, the lists, the page files' names): "NA012". The table of
+// document kinds (core/DocumentKindTable.h) gives it to every other place;
+// the platform's own check of the names of files (IsPathPart) reads it here.
+inline const QString CreditNotePrefix = QStringLiteral("NA");
+
 // One part of a name made fit for a file name on every system: accents
 // dropped ("Città" gives "Citta"), every run of other characters than
 // letters and digits one "-", none at either end, at most 40 characters.

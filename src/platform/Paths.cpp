@@ -1,5 +1,6 @@
 #include "platform/Paths.h"
 
+#include "platform/DocumentNames.h"
 #include "platform/TextFile.h"
 
 #include <QCoreApplication>
@@ -149,8 +150,9 @@ bool IsPathPart(PathPart part, const QString& text) {
         return asciiLettersOrDigits(text);
     case PathPart::DocumentNumber:
         return asciiDigits(text) ||
-               (text.size() > 2 && text.startsWith(QLatin1String("NA"), Qt::CaseInsensitive) &&
-                asciiDigits(QStringView(text).sliced(2)));
+               (text.size() > CreditNotePrefix.size() &&
+                text.startsWith(CreditNotePrefix, Qt::CaseInsensitive) &&
+                asciiDigits(QStringView(text).sliced(CreditNotePrefix.size())));
     }
     return false;
 }

@@ -7,6 +7,7 @@
 #include "core/WindowHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Vb.h"
+#include "store/DocumentKinds.h"
 #include "store/EditorBoxes.h"
 
 #include <QDate>
@@ -175,10 +176,11 @@ void NotaAcc::Command2_Click() {
         return;
     }
     const QString reference = CreditNoteReference(number, date);
-    const std::pair<int, QString> writes[] = {{box::Price, CreditNoteAmountText(amount)},
-                                              {box::AccountReference, reference},
-                                              {box::TransportDocNumber, reference},
-                                              {box::InvoiceNumber, QStringLiteral("NA")}};
+    const std::pair<int, QString> writes[] = {
+        {box::Price, CreditNoteAmountText(amount)},
+        {box::AccountReference, reference},
+        {box::TransportDocNumber, reference},
+        {box::InvoiceNumber, RowPrefixOf(IssuedKind::CreditNote)}};
     for (const auto& [k, text] : writes)
         if (QLineEdit* box = EditorBox(k)) box->setText(text);
     setEditorEnabled(true);

@@ -7,6 +7,7 @@
 #include "core/PrintHelpers.h"
 #include "platform/Printers.h"
 #include "platform/Vb.h"
+#include "store/DocumentKinds.h"
 #include "store/FileRows.h"
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
@@ -80,7 +81,8 @@ DayStatisticsResult BuildDayStatistics(const TextTable& dayBook, const QStringLi
                                    dayBook(DayField::Price, r));
         if (!weightOk || !priceOk) continue;
         QString species = dayBook(DayField::Species, r);
-        if (price < 0) species = QStringLiteral("ACC. ") + species;
+        if (IsCreditNotePrice(dayBook(DayField::Price, r)))
+            species = QStringLiteral("ACC. ") + species;
         if (price > 0 && weight != 0) result.hasSales = true;
         // The line's amount rounded once to the cent, as the documents carry it.
         const double amount = LineAmount(weight, price).euros();

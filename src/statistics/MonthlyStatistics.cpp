@@ -8,6 +8,7 @@
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "statistics/RangeStatistics.h"
+#include "store/DocumentKinds.h"
 #include "store/RecordFields.h"
 #include "store/SaleNumbers.h"
 #include "store/TableHelpers.h"
@@ -158,7 +159,7 @@ void DropCreditNoteRows(TextTable& totals) {
     kept.reserve(rows.size());
     TextRow lastCredit;
     for (TextRow& row : rows) {
-        if (row.view(Price - 1).startsWith(QLatin1Char('-'))) {
+        if (IsCreditNotePrice(row.view(Price - 1))) {
             row[Kilos - 1] = QStringLiteral("0");
             row[Price - 1] = QStringLiteral("0");
             lastCredit = row;
@@ -254,7 +255,7 @@ TextTable monthlyTotalsTable(const RangeRows& texts, const std::vector<MonthRow>
     std::vector<MonthRow> rows;
     rows.reserve(all.size());
     for (const MonthRow& row : all)
-        if (!texts.text(row.price).startsWith(QLatin1Char('-'))) rows.push_back(row);
+        if (!IsCreditNotePrice(texts.text(row.price))) rows.push_back(row);
     if (rows.empty()) {
         table.appendRow({texts.text(all.back().species), QStringLiteral("0"), QStringLiteral("0")});
         return table;

@@ -8,6 +8,7 @@
 #include "platform/Parallel.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
+#include "store/DocumentKinds.h"
 #include "store/RecordFields.h"
 #include "store/SaleNumbers.h"
 #include "store/TableHelpers.h"
@@ -161,7 +162,7 @@ RangeReader::FilePart RangeReader::readFile(const QString& path) const {
         row.species = lastSpeciesId;
         const QStringView weightText = systemNumber(weight, 0);
         const QStringView priceText = systemNumber(price, 1);
-        row.credit = priceText.startsWith(QLatin1Char('-'));
+        row.credit = IsCreditNotePrice(priceText);
         rows.setWeight(row, weightText);
         AppendWorkLine(work, {key, species, weightText, priceText});
         rows.rows.push_back(row);
@@ -446,7 +447,7 @@ RangeResult EvaluateRange(const TextTable& totals, RangeCommand command, bool ke
         row.key = rows.id(t.at(0));
         row.species = rows.id(t.at(1));
         rows.setWeight(row, t.at(2));
-        row.credit = t.at(3).startsWith(QLatin1Char('-'));
+        row.credit = IsCreditNotePrice(t.at(3));
         row.w = SaleNumberOr0(t.at(2));
         row.p = SaleNumberOr0(t.at(3));
         rows.rows.push_back(row);

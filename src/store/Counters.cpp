@@ -38,11 +38,7 @@ void InstallCounterSources() {
         return highest;
     });
     SetDayNumberSource([](NumberCounter counter) {
-        qint32 highest = 0;
-        const IssuedKind kind = IssuedKindOf(counter);
-        for (const TextRow& row : Data().DayBookTable.rows())
-            highest = std::max(highest, RowNumberOf(kind, row));
-        return highest;
+        return HighestNumberCarried(IssuedKindOf(counter), nullptr, CarriedExcept::RowsAlone());
     });
     SetCountersYearSource(OpenDayOfCountersYear);
 }

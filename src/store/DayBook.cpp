@@ -121,11 +121,6 @@ void loadPlaceholder() {
 
 // VB-style error number of a failed save: 76 when the folder is missing,
 // 75 (path/file access error) otherwise.
-int saveErrorNumber(const QString& path) {
-    const QString folder = QFileInfo(plat::ResolvePath(path)).path();
-    if (path.isEmpty() || !plat::FolderExists(folder)) return 76;
-    return 75;
-}
 
 // A line of the day file: the row's fields joined by TABs, each in
 // Windows-1252 with a TAB, CR or LF inside it written as a blank, then CR LF.
@@ -281,13 +276,19 @@ bool writeDayBookOnce(bool withLastNumbers) {
     }
     if (state().afterWrite) state().afterWrite(written);
     if (!written)
-        plat::MsgBox(QStringLiteral("Errore ") + QString::number(saveErrorNumber(path)) +
+        plat::MsgBox(QStringLiteral("Errore ") + QString::number(SaveErrorNumber(path)) +
                          QStringLiteral(" durante il salvataggio") + QStringLiteral("\r\n") + error,
                      plat::vbExclamation);
     return written;
 }
 
 } // namespace
+
+int SaveErrorNumber(const QString& path) {
+    const QString folder = QFileInfo(plat::ResolvePath(path)).path();
+    if (path.isEmpty() || !plat::FolderExists(folder)) return 76;
+    return 75;
+}
 
 void AddToNextDaySave(const QString& path, const QStringList& lines) {
     state().withNextSave.append({path, lines});
@@ -549,7 +550,7 @@ bool DayBookUnsaved() {
     const DayFileBytes day = dayBookBytes(Data().DayBookTable);
     // The counters the save would raise from what the rows carry, raised
     // only to be looked at.
-    if (counters && OpenDayOfCountersYear()) {
+    if (counters) {
         CounterRaises probe;
         const bool rise = SettleCountersWith(Day().DayKey, day.documents, probe);
         probe.Undo();
@@ -558,23 +559,6 @@ bool DayBookUnsaved() {
     QByteArray onDisk;
     if (!plat::FileExists(path) || !plat::ReadFileBytes(path, &onDisk)) return true;
     return onDisk != day.bytes;
-}
-
-qint32 HighestInvoiceNumberOfRows(const TextTable& dayBook, bool creditNotes,
-                                  const QList<int>& except) {
-    std::vector<bool> left(size_t(dayBook.rowCount()) + 1, false);
-    for (int r : except)
-        if (r >= 1 && r <= dayBook.rowCount()) left[size_t(r)] = true;
-    qint32 highest = 0;
-    for (int r = 1; r <= dayBook.rowCount(); ++r) {
-        if (left[size_t(r)] || dayBook.view(DayField::Price, r).withText([](QStringView p) {
-                return p.trimmed().startsWith(u'-');
-            }) != creditNotes)
-            continue;
-        highest = std::max(highest,
-                           DocumentNumberValue(dayBook.at(DayField::InvoiceNumber, r)).value_or(0));
-    }
-    return highest;
 }
 
 void CopyDayBookToWork(int fields, int rows) {

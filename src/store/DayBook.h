@@ -75,6 +75,10 @@ bool SaveDayBook();
 // only: what a command did and took back, or wrote itself, asks no save.
 bool DayBookUnsaved();
 
+// The error number a failed save of `path` is told with ("Errore 75 durante
+// il salvataggio"): 76 when its folder is missing, 75 otherwise.
+int SaveErrorNumber(const QString& path);
+
 // Saves the day book and the last-numbers file together, for a step that
 // gives documents numbers: the day's marks and the counters must agree on
 // disk before any document reaches paper or its pages. Both files are
@@ -113,9 +117,3 @@ QString DayBookLine(const TextRow& row);
 // 8 and 15 with the system's decimal character as LoadDayBook gives them.
 // For the other readers of day files.
 QStringList ParseDayBookLine(const QString& line);
-
-// The highest invoice number (creditNotes false) or credit-note number
-// (true) the day book's rows carry in field 12, rows `except` left out; a
-// row with a price below zero is a credit note's. 0 when none.
-qint32 HighestInvoiceNumberOfRows(const TextTable& dayBook, bool creditNotes,
-                                  const QList<int>& except = {});

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "platform/Vb.h"
+#include "store/DocumentKinds.h"
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
 #include "store/SaleNumbers.h"
@@ -168,13 +169,14 @@ int storedDecimals(QStringView text) {
     return int(std::min<qsizetype>(n, kMaxPattern));
 }
 
-// The invoice mark of the invoice-number field: credit notes "NA" and the number in three
-// digits, "NA" alone as " NA  ", anything else unchanged.
+// The invoice mark of a credit note's invoice-number field: "NA" and the number in its
+// digits (DayNumberText), "NA" alone as " NA  ".
 QString invoiceMark(QStringView invoice) {
-    if (!invoice.startsWith(QLatin1String("NA"), Qt::CaseInsensitive)) return invoice.toString();
-    if (invoice.size() <= 2) return QStringLiteral(" NA  ");
-    return QStringLiteral("NA") +
-           plat::Format(plat::Val(invoice.mid(2).toString()), QStringLiteral("000"));
+    const QString prefix = RowPrefixOf(IssuedKind::CreditNote);
+    invoice = invoice.trimmed();
+    if (invoice.size() <= prefix.size()) return QLatin1Char(' ') + prefix + QStringLiteral("  ");
+    return prefix + plat::Format(plat::Val(invoice.mid(prefix.size()).toString()),
+                                 RowDigitsMask(IssuedKind::CreditNote));
 }
 
 } // namespace
@@ -217,7 +219,7 @@ void FormatDayBookRowInto(int row, QString& line) {
     const NumberText weight(f(Weight), 2, std::max(2, storedDecimals(f(Weight))));
     const NumberText price(f(Price), 3, 2);
     const QStringView invoice = f(InvoiceNumber);
-    const bool credit = invoice.startsWith(QLatin1String("NA"), Qt::CaseInsensitive);
+    const bool credit = StartsWithRowPrefix(IssuedKind::CreditNote, invoice);
     const QString creditMark = credit ? invoiceMark(invoice) : QString();
     const QStringView mark = credit ? QStringView(creditMark) : invoice;
     QStringView comment = f(InvoiceComment);

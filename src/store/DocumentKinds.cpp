@@ -2,6 +2,8 @@
 
 #include "store/RecordFields.h"
 
+#include <algorithm>
+
 NumberCounter CounterOf(IssuedKind kind) {
     return FactsOf(kind).counter;
 }
@@ -95,4 +97,65 @@ QString NamedNumberText(IssuedKind kind, qint32 number) {
 
 QString ShownNumberText(IssuedKind kind, qint32 number) {
     return QString::number(number).rightJustified(FactsOf(kind).shownDigits, QLatin1Char('0'));
+}
+
+QString RowPrefixOf(IssuedKind kind) {
+    return FactsOf(kind).rowPrefix;
+}
+
+bool StartsWithRowPrefix(IssuedKind kind, QStringView text) {
+    const QString& prefix = FactsOf(kind).rowPrefix;
+    return !prefix.isEmpty() && text.trimmed().startsWith(prefix, Qt::CaseInsensitive);
+}
+
+QStringView WithoutRowPrefix(IssuedKind kind, QStringView text) {
+    const QStringView t = text.trimmed();
+    return StartsWithRowPrefix(kind, t) ? t.sliced(FactsOf(kind).rowPrefix.size()) : t;
+}
+
+QString RowDigitsMask(IssuedKind kind) {
+    return QString(FactsOf(kind).rowDigits, QLatin1Char('0'));
+}
+
+qint32 NotNumberedMarkOf(IssuedKind kind) {
+    return FactsOf(kind).notNumbered;
+}
+
+bool IsCreditNotePrice(QStringView price) {
+    return price.trimmed().startsWith(u'-');
+}
+
+bool IsCreditNotePrice(FieldView price) {
+    // A field read from a day file: its bytes are looked at where they lie.
+    for (qsizetype i = 0; i < price.size(); ++i) {
+        const char16_t c = price.at(i);
+        if (!QChar(c).isSpace()) return c == u'-';
+    }
+    return false;
+}
+
+bool IsCreditNoteRow(const TextRow& row) {
+    return row.size() >= DayField::Price && IsCreditNotePrice(row.view(DayField::Price - 1));
+}
+
+qint32 AccountNumberValue(QStringView text) {
+    return DocumentNumberValue(text).value_or(0);
+}
+
+bool IsUnnumbered(QStringView text) {
+    const qint32 n = AccountNumberValue(text);
+    return n == 0 || n == NotNumberedMarkOf(IssuedKind::ConsignmentAccount);
+}
+
+bool AccountNumberFits(QStringView text) {
+    const QStringView t = text.trimmed();
+    // As many digits as the mark has: the field's width.
+    if (t.size() > QString::number(NotNumberedMarkOf(IssuedKind::ConsignmentAccount)).size())
+        return false;
+    return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+qint32 AccountNumberCarried(QStringView text) {
+    const qint32 n = AccountNumberValue(text);
+    return n >= 1 && n <= FactsOf(IssuedKind::ConsignmentAccount).highest ? n : 0;
 }

@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "store/DayBook.h"
+#include "store/DocumentKinds.h"
 #include "store/NumberOwners.h"
 #include "store/RecordFields.h"
 
@@ -161,8 +162,7 @@ QByteArray rowHash(const TextRow& row) {
     QCryptographicHash h(QCryptographicHash::Sha1);
     // A credit note prints the invoice it refers to, which it keeps in the
     // field where a sale keeps the account's transport reference.
-    const bool creditNote = row.size() >= DayField::Price &&
-                            row.at(DayField::Price - 1).trimmed().startsWith(QLatin1Char('-'));
+    const bool creditNote = IsCreditNoteRow(row);
     for (int f = 1; f <= row.size() && f <= DayField::Count; ++f) {
         if (!fieldCounts(f) && !(creditNote && f == DayField::AccountTransportRef)) continue;
         QString text = row.at(f - 1).trimmed();
@@ -431,9 +431,15 @@ QString DocumentPartName(DocumentPart part, IssuedKind kind) {
     return QString();
 }
 
-QString CompositionWindowName(const QString& window) {
-    if (window == QLatin1String("FAT")) return QStringLiteral("\"Stampa Fatture\"");
-    if (window == QLatin1String("OPE")) return QStringLiteral("\"Fatturazione\"");
+QString CompositionWindowName(const QString& window, IssuedKind kind) {
+    // As each window's title reads while it shows the kind; both invoice
+    // windows read alike, the one with the carrier told by the preference
+    // that opens it.
+    const QString title = kind == IssuedKind::CreditNote
+                              ? QStringLiteral("\"Stampa Note di Accredito\"")
+                              : QStringLiteral("\"Stampa Fatture\"");
+    if (window == QLatin1String("FAT")) return title;
+    if (window == QLatin1String("OPE")) return title + QStringLiteral(" (Fatture con Vettore)");
     return QString();
 }
 
@@ -445,12 +451,19 @@ QString DescribeDocumentChange(const DocumentParts& before, const DocumentParts&
     const bool otherWindow = before.window != now.window &&
                              !CompositionWindowName(before.window).isEmpty() &&
                              !CompositionWindowName(now.window).isEmpty();
+    // The operator window's page prints no place, footer or letterhead of
+    // the invoice window's: between the two, those differ by the layout,
+    // not by anything the agent changed.
+    const auto windowsOwn = [](DocumentPart part) {
+        return part == DocumentPart::Extras || part == DocumentPart::Carrier ||
+               part == DocumentPart::Place || part == DocumentPart::Notes ||
+               part == DocumentPart::Firm;
+    };
     QStringList changed;
     bool rows = false;
     for (int i = 0; i < kDocumentPartCount; ++i) {
         const DocumentPart part = DocumentPart(i);
-        if (otherWindow && (part == DocumentPart::Extras || part == DocumentPart::Carrier))
-            continue;
+        if (otherWindow && windowsOwn(part)) continue;
         // A record made before the registries' data had parts of their own
         // printed none of them: what changed there is in its party or rows.
         if ((part == DocumentPart::PartyAddress || part == DocumentPart::PartyVat ||
@@ -467,13 +480,14 @@ QString DescribeDocumentChange(const DocumentParts& before, const DocumentParts&
     if (otherWindow) {
         // The operator window's paper adds these to the standard one's.
         const QString extras = QStringLiteral("colli, trasporto, vettore e spese di trasporto");
-        text = QStringLiteral(" dalla finestra ") + CompositionWindowName(before.window) +
-               QStringLiteral(", ora dalla finestra ") + CompositionWindowName(now.window) +
+        text = QStringLiteral(" dalla finestra ") + CompositionWindowName(before.window, kind) +
+               QStringLiteral(", ora dalla finestra ") + CompositionWindowName(now.window, kind) +
                (now.window == QLatin1String("OPE") ? QStringLiteral(", che stampa anche ")
                                                    : QStringLiteral(", che non stampa ")) +
                extras;
-        if (!rows && changed.isEmpty())
-            return text + QStringLiteral("; righe, prezzi e totali sono gli stessi");
+        // Whatever else changed, the agent hears whether the amounts did.
+        if (!rows && before.print(DocumentPart::Totals) == now.print(DocumentPart::Totals))
+            text += QStringLiteral("; righe, prezzi e totali sono gli stessi");
     }
     if (rows) text += QStringLiteral(" con righe diverse");
     if (!changed.isEmpty())

@@ -119,8 +119,10 @@ private:
 
 // How a part is named in the register's question ("righe", "luogo"...).
 QString DocumentPartName(DocumentPart part, IssuedKind kind);
-// What the window of a composition is called ("Stampa Fatture").
-QString CompositionWindowName(const QString& window);
+// What the window of a composition is called, as its title reads while it
+// shows documents of the kind ("Stampa Fatture"); empty for a window whose
+// paper adds nothing of its own.
+QString CompositionWindowName(const QString& window, IssuedKind kind = IssuedKind::Invoice);
 
 // What a document is, for the register.
 struct IssuedDocument {
@@ -134,8 +136,10 @@ struct IssuedDocument {
 // What the register's question says changed between the document on
 // record (`before`) and the one now: " con righe diverse" when only rows
 // changed, "; cambiano: luogo, destinazione" for other parts ("indirizzo
-// del fornitore" when only a registry changed), the window
-// that adds extras when another window printed it, " con un contenuto
+// del fornitore" when only a registry changed), the window that adds extras
+// when another window printed it (then only what the agent changed is
+// named, not what the two windows' pages print differently, and "righe,
+// prezzi e totali sono gli stessi" when they are), " con un contenuto
 // diverso" when the record does not say its parts.
 QString DescribeDocumentChange(const DocumentParts& before, const DocumentParts& now,
                                IssuedKind kind);

@@ -145,7 +145,9 @@ qint32 RowNumberOf(IssuedKind kind, const TextRow& row) {
     if (const std::optional<qint32> n = v.bytes().data() ? plainDigits(v.bytes()) : std::nullopt) {
         // Plain digits carry no letters of a kind (a credit note's "NA").
         if (!DayTextOfKind(kind, QStringView())) return 0;
-        return kind == IssuedKind::ConsignmentAccount && *n >= 9999 ? 0 : *n;
+        if (kind == IssuedKind::ConsignmentAccount)
+            return v.withText([](QStringView field) { return AccountNumberCarried(field); });
+        return *n;
     }
     return v.withText([kind](QStringView field) { return DayTextNumber(kind, field); });
 }
@@ -153,10 +155,10 @@ qint32 RowNumberOf(IssuedKind kind, const TextRow& row) {
 qint32 DayTextNumber(IssuedKind kind, QStringView field) {
     const QStringView text = field.trimmed();
     if (text.isEmpty() || !DayTextOfKind(kind, text)) return 0;
-    const qint32 n = DocumentNumberValue(text).value_or(0);
-    // 9,999 marks an account not numbered yet.
-    if (kind == IssuedKind::ConsignmentAccount && n >= 9999) return 0;
-    return n;
+    // An account not numbered yet, or whose number the field cannot hold,
+    // carries none.
+    if (kind == IssuedKind::ConsignmentAccount) return AccountNumberCarried(text);
+    return DocumentNumberValue(text).value_or(0);
 }
 
 QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<NumberClaim>& plan,
@@ -333,12 +335,20 @@ QString PartyShownName(IssuedKind kind, const QString& party, const TextTable* b
     return name + QStringLiteral(" (") + party.trimmed() + QLatin1Char(')');
 }
 
-qint32 HighestNumberCarried(IssuedKind kind, const TextTable* book) {
+qint32 HighestNumberCarried(IssuedKind kind, const TextTable* book, const CarriedExcept& except) {
+    const std::vector<TextRow>& rows = bookOrDay(book).rows();
+    std::vector<bool> left(rows.size(), false);
+    for (int r : except.rows)
+        if (r >= 1 && size_t(r) <= rows.size()) left[size_t(r) - 1] = true;
     qint32 highest = 0;
-    for (const TextRow& row : bookOrDay(book).rows())
-        highest = std::max(highest, RowNumberOf(kind, row));
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!left[i]) highest = std::max(highest, RowNumberOf(kind, rows[i]));
+    if (except.rowsOnly) return highest;
+    // The register says so when it cannot be read, at the question that
+    // asks it for the document's own number.
     for (const IssuedDocument& d : IssuedDocumentsOfDayQuietly(Day().DayKey))
-        if (d.kind == kind) highest = std::max(highest, d.number);
+        if (d.kind == kind && (except.party.isEmpty() || !SameCustomerCode(d.party, except.party)))
+            highest = std::max(highest, d.number);
     return highest;
 }
 

@@ -32,7 +32,8 @@ struct NumberClaim {
 // The party a day-book row's document of `kind` belongs to.
 QString RowPartyOf(IssuedKind kind, const TextRow& row);
 // The number a day-book row carries for `kind`: 0 when none (an account
-// not numbered yet, "9999", an invoice field holding a credit note...).
+// not numbered yet, AccountNumberCarried; an invoice field holding a credit
+// note...).
 qint32 RowNumberOf(IssuedKind kind, const TextRow& row);
 // The same of the text of the kind's field (DayFieldOf) as a day file holds it.
 qint32 DayTextNumber(IssuedKind kind, QStringView field);
@@ -76,15 +77,47 @@ QString PartyShownName(IssuedKind kind, const QString& party, const TextTable* b
 // supplier or a customer whose name is not found.
 QString PartyNameOf(IssuedKind kind, const QString& party, const TextTable* book = nullptr);
 
+// What HighestNumberCarried leaves out.
+struct CarriedExcept {
+    // Rows of the book (1-based): the document whose number is being
+    // judged, which is not to count against itself.
+    QList<int> rows;
+    // The party whose documents the register holds as printed on the day:
+    // its own number given back to it is not one given to another.
+    QString party;
+    // The register not asked at all: what the rows carry, and only that.
+    bool rowsOnly = false;
+
+    // The rows but `rows`, and the register but the party's documents.
+    static CarriedExcept RowsAndParty(QList<int> rows, QString party = {}) {
+        CarriedExcept e;
+        e.rows = std::move(rows);
+        e.party = std::move(party);
+        return e;
+    }
+    // The rows alone, but `rows`.
+    static CarriedExcept RowsAlone(QList<int> rows = {}) {
+        CarriedExcept e;
+        e.rows = std::move(rows);
+        e.rowsOnly = true;
+        return e;
+    }
+};
+
 // The highest number of the kind the open day's documents carry: the rows
-// of `book` (the open day's unless named) and the documents the register
-// holds as printed on the day, on paper even if no row carries their number
-// any more. 0 when none.
-qint32 HighestNumberCarried(IssuedKind kind, const TextTable* book = nullptr);
+// of `book` (the open day's unless named; RowNumberOf) and the documents the
+// register holds as printed on the day, on paper even if no row carries
+// their number any more; 0 when none. Every count of what the day carries
+// is this one: the numbering unit's day source (HighestDayNumber), the
+// questions about a number typed in the editor or the invoice windows, and
+// LastNumberOfDocuments.
+qint32 HighestNumberCarried(IssuedKind kind, const TextTable* book = nullptr,
+                            const CarriedExcept& except = {});
 
 // The last number of the counter as the open day's documents leave it
 // (SettledLastNumber of HighestNumberCarried), a number typed on the rows
-// included: what the numbering may not give again.
+// included: what the numbering may not give again, and what a save of the
+// day writes.
 qint32 LastNumberOfDocuments(NumberCounter counter);
 
 // Whose documents numbers first..last of the kind already are, one text

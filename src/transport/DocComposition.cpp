@@ -4,6 +4,7 @@
 #include "core/RegistryIndexes.h"
 #include "platform/Parallel.h"
 #include "platform/Vb.h"
+#include "store/DocumentKinds.h"
 #include "store/RecordFields.h"
 #include "store/SaleNumbers.h"
 #include "store/TableHelpers.h"
@@ -49,7 +50,7 @@ TextTable DocumentWindowRows(const TextTable& dayBookRows) {
     std::vector<TextRow> kept;
     kept.reserve(all.size());
     for (TextRow& row : all)
-        if (!(RowPrice(row) < 0)) kept.push_back(std::move(row));
+        if (!IsCreditNoteRow(row)) kept.push_back(std::move(row));
     if (kept.empty() && !all.empty()) kept.push_back(std::move(all.front()));
     all = std::move(kept);
     return rows;

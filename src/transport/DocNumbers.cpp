@@ -79,8 +79,9 @@ QString DdtMarker(const QString& text) {
 }
 
 QString ThreeDigits(qint64 number) {
+    const int width = FactsOf(IssuedKind::TransportDoc).shownDigits;
     QString digits = QString::number(number < 0 ? -number : number);
-    if (digits.size() < 3) digits = QString(3 - digits.size(), QLatin1Char('0')) + digits;
+    if (digits.size() < width) digits = QString(width - digits.size(), QLatin1Char('0')) + digits;
     return number < 0 ? QLatin1Char('-') + digits : digits;
 }
 

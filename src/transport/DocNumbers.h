@@ -35,7 +35,8 @@ constexpr int Count = 3;
 QString DsMarker(const QString& text);
 QString DdtMarker(const QString& text);
 
-// A whole number written with at least three digits.
+// A whole number written with at least the digits a transport document's
+// number shows (three, DocumentKindTable).
 QString ThreeDigits(qint64 number);
 
 // The number typed for "Modifica": a text without a number above 0 gives the
@@ -129,11 +130,11 @@ QString MarkedNumberText(const QString& text, qint32 number, bool transportDoc);
 
 // The first number the windows propose in "Primo numero": the lowest
 // number the documents already carry (a reopened day is checked from where
-// its run began, so its printed numbers stay), else the last transport
-// document number issued (LastTransportDocNumber) plus 1, so the documents
-// number on through the year; nothing while that last number cannot be
-// read. Never held below a number issued: past HighestNumberOf(NumberCounter::TransportDoc)
-// the proposal is refused by the check.
+// its run began, so its printed numbers stay), else the transport
+// documents' last number as the year's documents leave it
+// (DocumentsLastNumber) plus 1, so the documents number on through the
+// year; nothing while the counter's line cannot be read. Never held below a number issued: past
+// HighestNumberOf(NumberCounter::TransportDoc) the proposal is refused by the check.
 QString ProposedFirstNumber(const TextTable& documents);
 
 // Raises the last transport document number in memory (through `raises`,

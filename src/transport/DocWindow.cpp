@@ -148,9 +148,9 @@ void DocWindow::buildSharedControls() {
     Combo2->addItems(
         {QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
     Combo2->setCurrentIndex(0);
-    Text1[0]->setText(Day().DayDateText);
-    Text1[0]->setEnabled(false);
-    Text1[1]->setEnabled(false);
+    dayBox()->setText(Day().DayDateText);
+    dayBox()->setEnabled(false);
+    customerBox()->setEnabled(false);
     LoadTransportSettings();
 }
 
@@ -240,11 +240,15 @@ void DocWindow::moveToTopOnLowScreen() {
 }
 
 void DocWindow::MList2_Click() {
+    ShowChosenDocument();
+}
+
+void DocWindow::ShowChosenDocument() {
     const int line = MList2->currentRow();
     if (line < 0 || line >= DocumentTable.rowCount()) return;
     chosenKey_ = Docs.keyOf(line + 1);
-    Text1[1]->setText(DocumentTable(DocListField::Customer, line + 1));
-    Text1[2]->setText(DocumentTable(DocListField::Number, line + 1));
+    customerBox()->setText(DocumentTable(DocListField::Customer, line + 1));
+    numberBox()->setText(DocumentTable(DocListField::Number, line + 1));
 }
 
 void DocWindow::Text1_Change() {
@@ -252,7 +256,7 @@ void DocWindow::Text1_Change() {
 }
 
 void DocWindow::ShowDocumentKindCaptions() {
-    Text1[2]->show();
+    numberBox()->show();
     Label1[2]->show();
     const bool transport = Check4->isChecked();
     Command1->setText(transport ? QStringLiteral("Stampa DDT F2")
@@ -288,12 +292,16 @@ void DocWindow::Check4_Click() {
 }
 
 void DocWindow::Command3_Click() {
+    StoreTypedNumber();
+}
+
+void DocWindow::StoreTypedNumber() {
     if (MList2->currentRow() < 0) return;
     const int row = ChosenDocument();
     if (row == 0) return;
-    if (!TypedTransportNumberFits(Text1[2]->text(), Check4->isChecked())) return;
+    if (!TypedTransportNumberFits(numberBox()->text(), Check4->isChecked())) return;
     TextTable after = DocumentTable;
-    after(DocListField::Number, row) = TypedNumberText(Text1[2]->text());
+    after(DocListField::Number, row) = TypedNumberText(numberBox()->text());
     if (!confirmNumbersChange(after, QStringLiteral("OK per cambiare il numero ugualmente"), true))
         return;
     DocumentTable = after;
@@ -302,6 +310,10 @@ void DocWindow::Command3_Click() {
 }
 
 void DocWindow::Command4_Click() {
+    CheckAndSaveNumbering();
+}
+
+void DocWindow::CheckAndSaveNumbering() {
     if (!HasDocuments()) return;
     // The check gives numbers: never from a last number that cannot be read.
     if (!CheckCounterReadable(NumberCounter::TransportDoc)) return;
@@ -352,6 +364,10 @@ void DocWindow::Command4_Click() {
 }
 
 DocWindow::SaveResult DocWindow::Command6_Click() {
+    return SaveNumbering();
+}
+
+DocWindow::SaveResult DocWindow::SaveNumbering() {
     // Nothing to save, nothing to ask: a question answered without need
     // teaches OK.
     if (!NumbersUnsaved()) return SaveResult::Saved;
@@ -420,12 +436,12 @@ TransportPrintRequest DocWindow::PrintRequest() const {
     // over it.
     const int chosenRow = Docs.rowOf(chosenKey_);
     const bool typed = chosenRow > 0 &&
-                       plat::Trim(Text1[2]->text())
+                       plat::Trim(numberBox()->text())
                                .compare(plat::Trim(DocumentTable(DocListField::Number, chosenRow)),
                                         Qt::CaseInsensitive) != 0;
     if (printsWholeDay() && typed) {
         request.keys = {chosenKey_};
-        request.typedNumber = Text1[2]->text();
+        request.typedNumber = numberBox()->text();
         request.typedOverWholeDay = true;
     } else if (printsWholeDay()) {
         request.wholeDay = true;
@@ -433,12 +449,16 @@ TransportPrintRequest DocWindow::PrintRequest() const {
             request.keys.append(Docs.keyOf(r));
     } else {
         request.keys = {chosenKey_};
-        request.typedNumber = Text1[2]->text();
+        request.typedNumber = numberBox()->text();
     }
     return request;
 }
 
 void DocWindow::Command1_Click() {
+    PrintDocuments();
+}
+
+void DocWindow::PrintDocuments() {
     if (!HasDocuments()) return;
     if (MList2->currentRow() < 0) {
         selectLine(0);
@@ -503,13 +523,13 @@ void DocWindow::MenuStampante_Click() {
 }
 
 void DocWindow::closeAfterSave() {
-    if (Command6_Click() == SaveResult::Failed) return; // the numbers stay, and so does the window
+    if (SaveNumbering() == SaveResult::Failed) return; // the numbers stay, and so does the window
     closingSaved_ = true;
     close();
 }
 
 void DocWindow::Form_QueryUnload(bool& cancel) {
-    if (!closingSaved_ && NumbersUnsaved() && Command6_Click() == SaveResult::Failed) {
+    if (!closingSaved_ && NumbersUnsaved() && SaveNumbering() == SaveResult::Failed) {
         cancel = true;
         return;
     }

@@ -47,6 +47,11 @@ public:
     // ---- controls ------------------------------------------------------------
     QListWidget* MList2 = nullptr;
     std::array<QLineEdit*, 3> Text1{};
+    // The boxes by what they hold: the day, the chosen document's customer
+    // and its number (typed for "Modifica" and a print).
+    QLineEdit* dayBox() const { return Text1[0]; }
+    QLineEdit* customerBox() const { return Text1[1]; }
+    QLineEdit* numberBox() const { return Text1[2]; }
     std::array<QLabel*, 3> Label1{};
     QLabel* Label2 = nullptr;
     QLineEdit* Text2 = nullptr;
@@ -61,11 +66,22 @@ public:
 
     // ---- shared commands -------------------------------------------------------
     void MList2_Click();
+    // The chosen document's customer and number in the boxes.
+    void ShowChosenDocument();
     void Text1_Change();
-    void Command1_Click();       // "Stampa Doc. F2"
-    void Command3_Click();       // "Modifica"
-    void Command4_Click();       // "Controlla"
+    void Command1_Click(); // "Stampa Doc. F2"
+    // Prints the chosen document, or the whole day's (PrintTransportDocuments).
+    void PrintDocuments();
+    void Command3_Click(); // "Modifica"
+    // The number box's number given to the chosen document (in the list).
+    void StoreTypedNumber();
+    void Command4_Click(); // "Controlla"
+    // Checks the numbering from the first number (progressive, complete,
+    // one "(ds)", no doubles) and saves the list so put right.
+    void CheckAndSaveNumbering();
     SaveResult Command6_Click(); // "Salva"
+    // Saves the list's numbers into the day, after the agent's OK.
+    SaveResult SaveNumbering();
     void Check4_Click();
     void MenuA_Click();
     void MenuPO_Click();

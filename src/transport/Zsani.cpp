@@ -51,7 +51,7 @@ Zsani::Zsani() : DocWindow(QStringLiteral("Zsani")) {
     Combo1->setEnabled(false);
     Command10->setEnabled(false);
     showPrinterFontCaption();
-    Text1[2]->clear();
+    numberBox()->clear();
 
     Check1->setChecked(ReadSettingShort(Ini::DocCustomerOption) == kTrue);
     loadPrintOptions();
@@ -134,11 +134,11 @@ void Zsani::build() {
     grid->addWidget(Label2, 0, 0);
     grid->addWidget(Text2, 0, 1);
     grid->addWidget(Label1[1], 0, 2, Qt::AlignRight);
-    grid->addWidget(Text1[0], 0, 3, 1, 3);
+    grid->addWidget(dayBox(), 0, 3, 1, 3);
     grid->addWidget(Label1[0], 1, 2, Qt::AlignRight);
-    grid->addWidget(Text1[1], 1, 3, 1, 3);
+    grid->addWidget(customerBox(), 1, 3, 1, 3);
     grid->addWidget(Label1[2], 2, 2, Qt::AlignRight);
-    grid->addWidget(Text1[2], 2, 3);
+    grid->addWidget(numberBox(), 2, 3);
     grid->addWidget(Command3, 2, 4);
     grid->addWidget(Command4, 3, 4);
     grid->addWidget(Command6, 3, 5);
@@ -208,6 +208,10 @@ void Zsani::Command8_Click() {
 }
 
 void Zsani::Command9_Click() {
+    EditChosenCustomer();
+}
+
+void Zsani::EditChosenCustomer() {
     if (MList2->count() == 0) {
         plat::MsgBox(QStringLiteral("Nullada fare..."), plat::vbOKOnly + plat::vbExclamation);
         return;
@@ -221,16 +225,28 @@ void Zsani::Command9_Click() {
 }
 
 void Zsani::Command10_Click() {
+    ChooseCarrier();
+}
+
+void Zsani::ChooseCarrier() {
     Modes().CarrierPickForSanitaryDoc = kTrue;
     ShowCarrierList();
 }
 
 void Zsani::Command11_Click() {
+    ClearCarrierBoxes();
+}
+
+void Zsani::ClearCarrierBoxes() {
     for (QLineEdit* box : Text7)
         box->clear();
 }
 
 void Zsani::Check2_MouseUp() {
+    EnableCarrierBoxes();
+}
+
+void Zsani::EnableCarrierBoxes() {
     const bool free = !Check2->isChecked();
     for (QLineEdit* box : Text7)
         box->setEnabled(free);
@@ -239,6 +255,10 @@ void Zsani::Check2_MouseUp() {
 }
 
 void Zsani::MenuNumAuto_Click() {
+    NumberDocuments();
+}
+
+void Zsani::NumberDocuments() {
     if (!HasDocuments()) return;
     // The check gives numbers: never from a last number that cannot be read.
     if (!CheckCounterReadable(NumberCounter::TransportDoc)) return;
@@ -274,14 +294,27 @@ void Zsani::MenuNumAuto_Click() {
 }
 
 void Zsani::MenuAnnulla_Click() {
+    ClearDocumentNumbers();
+}
+
+void Zsani::ClearDocumentNumbers() {
     if (!HasDocuments()) return;
+    // Each document named, as it stands now, under the count.
+    constexpr int kNamed = 15;
+    QStringList named;
+    for (int r = 1; r <= DocumentTable.rowCount() && r <= kNamed; ++r)
+        named << DocumentNamed(DocumentTable, r, std::nullopt, Check4->isChecked());
+    if (DocumentTable.rowCount() > kNamed)
+        named << QStringLiteral("... e altri ") +
+                     QString::number(DocumentTable.rowCount() - kNamed);
     const int answer = plat::MsgBox(
         QStringLiteral("OK per annullare la numerazione: la numerazione attuale sarà "
                        "perduta...eventuali errori possono essere corretti "
                        "manualmente...") +
             Vals().NewLine + QStringLiteral("I %1 documenti del ").arg(DocumentTable.rowCount()) +
             Day().DayDateText +
-            QStringLiteral(" perdono il numero nella lista; il giorno cambia con \"Salva\"."),
+            QStringLiteral(" perdono il numero nella lista; il giorno cambia con \"Salva\".") +
+            Vals().NewLine + named.join(Vals().NewLine),
         plat::vbOKCancel + plat::vbExclamation + plat::vbDefaultButton2);
     if (answer != plat::vbOK) return;
     // The numbers of the table say what was printed (the list line also
@@ -301,7 +334,7 @@ void Zsani::MenuAnnulla_Click() {
 }
 
 void Zsani::MenuAggiorna_Click() {
-    Command4_Click();
+    CheckAndSaveNumbering();
 }
 
 void Zsani::MenuA2_Click() {

@@ -20,15 +20,28 @@ public:
             *MenuA2 = nullptr;
     QMenu* MenuAiuto = nullptr;
 
-    void Command5_Click();  // "Ordina per Cliente"
-    void Command7_Click();  // "Ordina per Numero +"
-    void Command8_Click();  // "Ordina per Numero -"
-    void Command9_Click();  // "Modifica Clienti"
+    void Command5_Click(); // "Ordina per Cliente"
+    void Command7_Click(); // "Ordina per Numero +"
+    void Command8_Click(); // "Ordina per Numero -"
+    void Command9_Click(); // "Modifica Clienti"
+    // Opens the customers' editor on the chosen document's customer.
+    void EditChosenCustomer();
     void Command10_Click(); // "Scegli Vettore"
+    // Shows the carriers' list for the carrier boxes.
+    void ChooseCarrier();
     void Command11_Click(); // "Cancella"
+    // Empties the carrier boxes.
+    void ClearCarrierBoxes();
     void Check2_MouseUp();
+    // The carrier boxes and their chooser follow Check2.
+    void EnableCarrierBoxes();
     void MenuNumAuto_Click();
+    // Numbers the list from a first number asked for (in the list only:
+    // "Salva" writes it into the day).
+    void NumberDocuments();
     void MenuAnnulla_Click();
+    // Takes the numbers off the list (the day changes with "Salva").
+    void ClearDocumentNumbers();
     void MenuAggiorna_Click();
     void MenuA2_Click();
 

@@ -46,14 +46,14 @@ Zsani1R::Zsani1R() : DocWindow(QStringLiteral("Zsani1R")) {
     root->addWidget(MList2, 1);
     auto* grid = new QGridLayout;
     grid->addWidget(Label1[1], 0, 0, Qt::AlignRight);
-    grid->addWidget(Text1[0], 0, 1, 1, 2);
+    grid->addWidget(dayBox(), 0, 1, 1, 2);
     grid->addWidget(Label2, 0, 3);
     grid->addWidget(Text2, 0, 4);
     grid->addWidget(Label1[0], 1, 0, Qt::AlignRight);
-    grid->addWidget(Text1[1], 1, 1, 1, 2);
+    grid->addWidget(customerBox(), 1, 1, 1, 2);
     grid->addWidget(Command5, 1, 3, 1, 2);
     grid->addWidget(Label1[2], 2, 0, Qt::AlignRight);
-    grid->addWidget(Text1[2], 2, 1);
+    grid->addWidget(numberBox(), 2, 1);
     grid->addWidget(Command3, 2, 2);
     grid->addWidget(Command4, 2, 3);
     grid->addWidget(Command6, 2, 4);
@@ -76,19 +76,19 @@ Zsani1R::Zsani1R() : DocWindow(QStringLiteral("Zsani1R")) {
     SetFormBusy(this, false);
     MList2->setStyleSheet(QStringLiteral("color: black"));
     showPrinterFontCaption();
-    Text1[2]->clear();
+    numberBox()->clear();
     loadPrintOptions();
     ShowDocumentKindCaptions();
     CenterForm(this);
     // Keyboard: the close button first; the print button, the date and the
     // list are reached by their keys (F2, the arrows), not by Tab.
-    for (QWidget* w : std::initializer_list<QWidget*>{Command2, Command1, Text1[0], MList2})
+    for (QWidget* w : std::initializer_list<QWidget*>{Command2, Command1, dayBox(), MList2})
         w->setFocusPolicy(Qt::ClickFocus);
-    const std::array<QWidget*, 10> tabOrder = {Command2, Text1[2], Command3, Command4, Command6,
-                                               Text2,    Command5, Check4,   Check6,   Combo2};
+    const std::array<QWidget*, 10> tabOrder = {Command2, numberBox(), Command3, Command4, Command6,
+                                               Text2,    Command5,    Check4,   Check6,   Combo2};
     for (size_t i = 0; i + 1 < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
-    Text1[1]->setEnabled(false);
+    customerBox()->setEnabled(false);
     setWindowTitle(OpeningTitle(true));
 
     DocWindowRows = TextTable(kDayBookFieldCount, 1);
@@ -108,7 +108,7 @@ Zsani1R::Zsani1R() : DocWindow(QStringLiteral("Zsani1R")) {
 
 void Zsani1R::Command2_Click() {
     SetFormBusy(this, false);
-    const SaveResult saved = Command6_Click();
+    const SaveResult saved = SaveNumbering();
     SetStoreWindowVisible(StoreWindow::DayList, true);
     SetFormBusy(this, true);
     if (saved == SaveResult::Failed) return; // the numbers stay, and so does the window

@@ -291,7 +291,7 @@ TEST(SaleAccountList, ASaleAddedLaterJoinsTheNumberedAccount) {
 TEST(SaleAccountList, NumbersAndUnnumberedAccounts) {
     const QList<QPair<QString, int>> values = {{"12", 12},      {" 0042", 42},  {"", 0},
                                                {"abc", 0},      {"9999", 9999}, {"7x", 7},
-                                               {"40000", 32767}};
+                                               {"40000", 40000}};
     for (const auto& [text, value] : values)
         EXPECT_EQ(AccountNumberValue(text), value) << text.toStdString();
     EXPECT_TRUE(IsUnnumbered("0"));

@@ -146,3 +146,20 @@ TEST_F(EditaCreditNoteTypingTest, KeysTypedWhileTheWindowOpensAreNotLost) {
         }
     }
 }
+
+// A window shown in front of the editor while a command keeps it busy (its
+// picture held, its boxes disabled): the editor draws itself again behind
+// it instead of leaving its place black, and stays disabled until the
+// command ends.
+TEST_F(EditaCreditNoteTypingTest, ABusyEditorStillDrawsBehindAWindowInFront) {
+    Edita& e = open();
+    // Busy as a command makes it: the picture held, the boxes disabled.
+    e.setUpdatesEnabled(false);
+    e.setEnabled(false);
+    QDialog front;
+    front.setWindowModality(Qt::ApplicationModal);
+    front.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(e.updatesEnabled());
+    EXPECT_FALSE(e.isEnabled());
+}

@@ -758,7 +758,7 @@ TEST_F(MarketDay, FromTheFirstSaleToTheLastDocument) {
         f->ListNA->setCurrentRow(0);
         ok(2); // confirmation, ready
         f->ListNA_DblClick();
-        ok(1); // the numbers go into the day book
+        // The prints saved every number: closing has nothing to remind of.
         f->close();
     });
     e.Command22->click();
@@ -851,7 +851,6 @@ TEST_F(MarketDay, FromTheFirstSaleToTheLastDocument) {
         "quanto richiesto è stato fatto....",
         "Stampante ORIZZONTALE",
         "Pronto per nuova operazione...",
-        "Per salvare i numeri di fattura",
         "numero 1 cliente escluso",
         // The printed notes, then the market export: each says once that the
         // excluded customer's line is left out.
@@ -914,7 +913,7 @@ TEST_F(MarketDay, TheSameDayWithAccountsNumberedByHandAndOperatorInvoices) {
         DialogScript::answer(plat::vbOK);
         DialogScript::answer(plat::vbOK);
         f->Command3->click();
-        DialogScript::answer(plat::vbOK);
+        // The batch saved every number: closing has nothing to remind of.
         f->close();
     });
     e.Command22->click();
@@ -974,7 +973,6 @@ TEST_F(MarketDay, TheSameDayWithAccountsNumberedByHandAndOperatorInvoices) {
         "OK per stampare tutti i Conti Vendita",
         "Stampante VERTICALE",
         "quanto richiesto è stato fatto....",
-        "Per salvare i numeri di fattura",
         "OK per salvare 7 dati immessi...",
     };
     CheckBoxesShown(expected);

@@ -17,6 +17,7 @@
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
+#include "store/NumberOwners.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -144,7 +145,9 @@ TEST_F(TypedNumberDoors, ATypedNumberTakenOffLeavesNoGap) {
         }
         }
         // The door took the number off every row, or kept it.
-        EXPECT_EQ(HighestInvoiceNumberOfRows(t, c.credit) == 999, c.door == Door::None);
+        EXPECT_EQ(HighestNumberCarried(c.credit ? IssuedKind::CreditNote : IssuedKind::Invoice, &t,
+                                       CarriedExcept::RowsAlone()) == 999,
+                  c.door == Door::None);
 
         DialogScript::answer(plat::vbOK);
         e.previewKeyDown(plat::vbKeyF7, 0);

@@ -15,9 +15,14 @@
 #include "store/RecordFields.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QMap>
+#include <QMouseEvent>
+#include <QObject>
 #include <QStringList>
+#include <QWidget>
 
 #include <ostream>
 
@@ -188,6 +193,36 @@ inline QStringList PrintedHeadings(const plat::RecordingPrinterDevice& rec) {
                 break;
             }
     return out;
+}
+
+// Every caption a window takes, in order.
+class CaptionLog : public QObject {
+public:
+    explicit CaptionLog(QWidget* w) : window_(w) { w->installEventFilter(this); }
+    QStringList captions;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == window_ && e->type() == QEvent::WindowTitleChange)
+            captions << window_->windowTitle();
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+// The pointer's event `type` at a control: a move (without a button, as
+// the pointer passing), or an Enter or Leave.
+inline void SendPointerEvent(QObject* to, QEvent::Type type) {
+    if (type == QEvent::MouseMove) {
+        QMouseEvent e(type, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(to, &e);
+    } else {
+        QEvent e(type);
+        QCoreApplication::sendEvent(to, &e);
+    }
 }
 
 // Readable test failures for texts.

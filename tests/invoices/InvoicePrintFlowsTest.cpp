@@ -253,16 +253,18 @@ TEST_F(PrintFlows, AnotherWindowsPaperIsToldAsThatWindowsOwn) {
                                       job, &outcomes);
          },
          "Bar Marino, fattura 41 (00123): stampata il 15/01/2024 dalla finestra \"Stampa "
-         "Fatture\", ora dalla finestra \"Fatturazione\", che stampa anche colli, trasporto, "
-         "vettore e spese di trasporto"},
+         "Fatture\", ora dalla finestra \"Stampa Fatture\" (Fatture con Vettore), che stampa "
+         "anche colli, trasporto, vettore e spese di trasporto; righe, prezzi e totali sono gli "
+         "stessi\r"},
         {"invoice window after the operator window",
          [&] {
              PrintInvoiceDocument(Data().DayBookTable, invoices, "00123", DocumentKind::Invoice,
                                   graphic(), outcomes, tell);
          },
-         "Bar Marino, fattura 41 (00123): stampata il 15/01/2024 dalla finestra "
-         "\"Fatturazione\", ora dalla finestra \"Stampa Fatture\", che non stampa colli, "
-         "trasporto, vettore e spese di trasporto"},
+         "Bar Marino, fattura 41 (00123): stampata il 15/01/2024 dalla finestra \"Stampa "
+         "Fatture\" (Fatture con Vettore), ora dalla finestra \"Stampa Fatture\", che non "
+         "stampa colli, trasporto, vettore e spese di trasporto; righe, prezzi e totali sono gli "
+         "stessi\r"},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
@@ -272,11 +274,11 @@ TEST_F(PrintFlows, AnotherWindowsPaperIsToldAsThatWindowsOwn) {
         const QStringList asked = DialogScript::messages().filter(kRegisterQuestion);
         ASSERT_EQ(asked.size(), 1) << DialogScript::messages().join('\n').toStdString();
         EXPECT_TRUE(asked[0].contains(step.said)) << asked[0].toStdString();
-        // Lines, prices and totals are the same: the question never says
-        // otherwise. (What else each window's paper shows, such as its own
-        // place and footer, is named as such.)
+        // Lines, prices and totals are the same, and the question says so;
+        // the place, footers and letterhead only one window's page prints
+        // are that window's layout, which the agent did not change.
         EXPECT_FALSE(asked[0].contains("righe diverse")) << asked[0].toStdString();
-        EXPECT_FALSE(asked[0].contains("totali")) << asked[0].toStdString();
+        EXPECT_FALSE(asked[0].contains("cambiano")) << asked[0].toStdString();
     }
 }
 

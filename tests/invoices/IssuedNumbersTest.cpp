@@ -393,9 +393,15 @@ TEST_F(IssuedDocumentQuestions, NumbersPastTheFieldAreRefusedNeverClamped) {
     freshDay();
     ZFatture& w = window<ZFatture>();
     ASSERT_TRUE(w.Form_Load());
+    // Each refusal names the documents and customers it concerns, and
+    // says that nothing changed.
     DialogScript::input("99999"); // two invoices: 99999 and 100000
     w.MenuNumAuto_Click();
-    EXPECT_TRUE(DialogScript::messages().last().contains("oltre il massimo 99999"));
+    EXPECT_EQ(DialogScript::messages().last(),
+              "Con il primo numero 99999 l'ultimo numero di fattura sarebbe 100000, oltre il "
+              "massimo 99999.\r\nI numeri andrebbero a: la fattura 99999 del 15/01/2024 di Bar "
+              "Marino (00123), la fattura 100000 del 15/01/2024 di Zeta Pesca (00300)\r\nLa "
+              "numerazione non è stata cambiata.");
     EXPECT_EQ(w.InvoiceEntries(EntryField::Number, 1), "");
     DialogScript::input("41");
     w.MenuNumAuto_Click();
@@ -403,7 +409,9 @@ TEST_F(IssuedDocumentQuestions, NumbersPastTheFieldAreRefusedNeverClamped) {
     w.MList2->setCurrentRow(0);
     w.Text1[3]->setText("123456");
     w.ModificaFAT_Click();
-    EXPECT_TRUE(DialogScript::messages().last().contains("supera il massimo 99999"));
+    EXPECT_EQ(DialogScript::messages().last(),
+              "Il numero 123456 supera il massimo 99999.\r\nLa correzione non è stata fatta.\r\n"
+              "Resta com'era: la fattura 00041 del 15/01/2024 di Bar Marino (00123).");
     EXPECT_EQ(w.InvoiceEntries(EntryField::Number, 1), "00041");
 }
 

@@ -583,12 +583,14 @@ TEST_F(OperatorWindow, TransportDefaultsNumberingAndClosing) {
     EXPECT_TRUE(rec->documents().isEmpty());
     EXPECT_TRUE(DialogScript::messages().last().contains("dieci"));
 
-    // Closing with the numbers cancelled keeps the stored last number.
+    // Closing with the numbers cancelled keeps the stored last number, and
+    // with no number given it has nothing to remind of.
     DialogScript::answer(plat::vbOK);
     w.MenuZepa2_Click();
-    DialogScript::answer(plat::vbOK);
+    const qsizetype before = DialogScript::messages().size();
     w.Form_Unload();
     EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
+    EXPECT_EQ(DialogScript::messages().size(), before);
 }
 
 TEST_F(OperatorBatch, TheDocumentsReachThePdfPrinter) {
@@ -622,8 +624,7 @@ TEST_F(OperatorWindow, TheEditorsCarrierInvoiceCommandOpensItAndLeavesRestaurant
         bool opened = false;
         DialogScript::modal([&](QWidget* window) {
             opened = window->objectName() == "ZFattureQUBEX";
-            DialogScript::answer(plat::vbOK);
-            window->close();
+            window->close(); // no number given: closing says nothing
         });
         ShowOperatorInvoiceWindow();
         EXPECT_TRUE(opened);

@@ -32,7 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -163,15 +165,23 @@ protected:
         freshDay();
         ASSERT_TRUE(w.open());
     }
-    static void closeWith(const WindowUnderTest& w) {
-        // Numbers only the list holds are written into the day with the
-        // agent's OK.
-        if (!ListNumbersNotInTheDay(Data().DayBookTable, w.invoices(), w.creditNotes(), {})
-                 .isEmpty())
-            DialogScript::answer(plat::vbOK);
-        DialogScript::answer(plat::vbOK);
+    // Numbers only the list holds are written into the day with the
+    // agent's OK; the reminder to save the day follows only when numbers the
+    // window gave are not on disk: those the closing writes into the day,
+    // unless the test says otherwise (`reminder`).
+    static void closeWith(const WindowUnderTest& w, std::optional<bool> reminder = std::nullopt) {
+        const bool writes =
+            !ListNumbersNotInTheDay(Data().DayBookTable, w.invoices(), w.creditNotes(), {})
+                 .isEmpty();
+        if (writes) DialogScript::answer(plat::vbOK);
+        const bool told = reminder.value_or(writes);
+        if (told) DialogScript::answer(plat::vbOK);
         w.close();
-        EXPECT_TRUE(DialogScript::messages().contains(kClosing));
+        const QStringList shown = DialogScript::messages();
+        EXPECT_EQ(std::any_of(shown.begin(), shown.end(),
+                              [](const QString& m) { return m.startsWith(kClosing); }),
+                  told)
+            << shown.join('\n').toStdString();
         w.unload();
     }
 };
@@ -342,7 +352,8 @@ TEST_F(WindowNumbering, ClosingWritesTheListsNumbersOnlyWithTheAgentsOK) {
             DialogScript::input("41");
             w.numberInvoices();
             DialogScript::answer(answer);
-            DialogScript::answer(plat::vbOK); // the closing reminder
+            // The reminder to save comes when the numbers went into the day.
+            if (answer == plat::vbOK) DialogScript::answer(plat::vbOK);
             w.close();
             w.unload();
             const plat::ShownBox* asked = nullptr;
@@ -353,10 +364,14 @@ TEST_F(WindowNumbering, ClosingWritesTheListsNumbersOnlyWithTheAgentsOK) {
             EXPECT_TRUE(asked->text.contains("fattura 00041 del 15/01/2024 di Bar Marino (00123)"))
                 << asked->text.toStdString();
             EXPECT_EQ(fx.app.read("_2020_ncv.txt"), counterOnDisk);
-            // The closing reminder says what became of the numbers.
+            // The closing reminder says what became of the numbers, naming
+            // those the day file does not carry yet.
             EXPECT_EQ(DialogScript::messages().last(),
                       answer == plat::vbOK
-                          ? kClosing
+                          ? kClosing +
+                                "\r\nNumeri non ancora salvati: fattura 00041 del 15/01/2024 di "
+                                "Bar Marino (00123), fattura 00042 del 15/01/2024 di Trattoria "
+                                "Lido (00205), fattura 00043 del 15/01/2024 di Zeta Pesca (00300)"
                           : QStringLiteral("I numeri della lista non sono stati scritti nel "
                                            "giorno del 15/01/2024: le righe restano con i numeri "
                                            "che avevano."));
@@ -1172,7 +1187,9 @@ TEST_F(WindowRegister, ACorrectionPastTheNextNumberAsksForTheNumbersItSkips) {
          0,
          46,
          "Attenzione: Il numero di fattura 46 lascia vuoti i numeri 43–45 (l'ultimo numero "
-         "emesso è 42)"},
+         "emesso è 42): non saranno più dati.\r\nIl numero 00043, che la fattura del 15/01/2024 "
+         "di Trattoria Lido (00205) lascia, resta vuoto: non sarà più dato.\r\nIl numero va a: "
+         "la fattura 00046 del 15/01/2024 di Trattoria Lido (00205)"},
         {"invoice, put back after a slip",
          DocumentKind::Invoice,
          {{"00205", "500"}},
@@ -1207,7 +1224,9 @@ TEST_F(WindowRegister, ACorrectionPastTheNextNumberAsksForTheNumbersItSkips) {
          0,
          12,
          "Attenzione: Il numero di nota di accredito 12 lascia vuoti i numeri 9–11 (l'ultimo "
-         "numero emesso è 8)"},
+         "numero emesso è 8): non saranno più dati.\r\nIl numero NA009, che la nota di accredito "
+         "del 15/01/2024 di Nuovo Mare (00300) lascia, resta vuoto: non sarà più dato.\r\nIl "
+         "numero va a: la nota di accredito NA012 del 15/01/2024 di Nuovo Mare (00300)"},
         {"credit note, put back after a slip",
          DocumentKind::CreditNote,
          {{"00300", "70"}},
@@ -1263,6 +1282,11 @@ TEST_F(WindowRegister, ACorrectionPastTheNextNumberAsksForTheNumbersItSkips) {
                 EXPECT_EQ(DialogScript::pending(), 0);
                 if (*c.gap) {
                     EXPECT_TRUE(gaps[0].text.startsWith(QString::fromUtf8(c.gap)))
+                        << gaps[0].text.toStdString();
+                    // The number the document leaves is said to stay empty
+                    // only when it is one of those the question names.
+                    EXPECT_EQ(gaps[0].text.contains(" lascia, resta vuoto"),
+                              QString::fromUtf8(c.gap).contains(" lascia, resta vuoto"))
                         << gaps[0].text.toStdString();
                     EXPECT_EQ(gaps[0].buttons & 0x307, plat::vbOKCancel + plat::vbDefaultButton2);
                 }

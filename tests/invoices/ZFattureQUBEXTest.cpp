@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -455,21 +456,33 @@ TEST_F(OperatorWindowUse, ClosingKeepsARealLastNumberAndStoresTheTransportBlock)
         }
         w.Text7[1]->setText("Via Nuova 2");
         w.Text6->clear();
-        DialogScript::answer(plat::vbOK);
+        // The numbers go into the day with the agent's OK; then, and only
+        // then, the reminder to save them, naming them.
+        if (*c.firstNumber) {
+            DialogScript::answer(plat::vbOK);
+            DialogScript::answer(plat::vbOK);
+        }
+        const qsizetype before = DialogScript::messages().size();
         w.close();
+        const QStringList told = DialogScript::messages().mid(before);
         ASSERT_TRUE(SaveDayBook());
         EXPECT_EQ(Numbers().LastInvoiceNumber, c.lastAfter);
         EXPECT_EQ(setting("Vettore_2"), "Via Nuova 2");
         EXPECT_EQ(setting("Mezzo"), "");
-        EXPECT_EQ(
-            DialogScript::messages().last(),
-            "Per salvare i numeri di fattura \r\nsalvare i dati prima di chiudere il programma.");
+        if (*c.firstNumber)
+            EXPECT_EQ(told.value(1),
+                      "Per salvare i numeri di fattura \r\nsalvare i dati prima di chiudere il "
+                      "programma.\r\nNumeri non ancora salvati: fattura 00050 del 15/01/2024 di "
+                      "Bar Marino (00123), fattura 00051 del 15/01/2024 di Trattoria Lido (00205), "
+                      "fattura 00052 del 15/01/2024 di Zeta Pesca (00300)");
+        else
+            EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
         UnloadForm<ZFattureQUBEX>();
-        // The next opening shows the usual means again.
+        // The next opening shows the usual means again. The numbers it
+        // finds in the day are none it gave: closing says nothing.
         ZFattureQUBEX& again = open();
         EXPECT_EQ(again.Text6->text(), "Vettore");
         EXPECT_EQ(again.Text7[1]->text(), "Via Nuova 2");
-        DialogScript::answer(plat::vbOK);
         again.close();
         UnloadForm<ZFattureQUBEX>();
     }
@@ -492,8 +505,8 @@ TEST_F(OperatorWindowUse, TheTransportBlockKeepsTheSettingsFileAsItWas) {
     EXPECT_EQ(shown, (QStringList{"Reso", "Cartoni", "Mittente", "5", "10%", "Trasporti Blu",
                                   "Via Mare 4", "-"}));
     w.Text7[2]->setText(" "); // as the file had it
-    DialogScript::answer(plat::vbOK);
-    w.close();
+    w.close();                // no number given: nothing to remind of
+
     EXPECT_EQ(fx.app.read("Velmor_2020.ini"), file);
 }
 
@@ -836,6 +849,133 @@ TEST_F(OperatorWindowUse, ADocumentPrintedAloneWritesRecordReportAndBankFileAsOn
             }
         }
     }
+
+    // Every sync of the group failing in turn (the files', the group's own
+    // list "..._Documenti.txt.~vmgruppo...", the folders'): when the paper
+    // went out and the three files stayed as they were, the message says so
+    // as every other save does, the error first, then what failed (the
+    // list or folder when no file did), the files kept for it, and the
+    // document printed but not recorded.
+    int listNamed = 0;
+    for (plat::WriteStage stage : {plat::WriteStage::Commit, plat::WriteStage::FolderSync}) {
+        for (int n = 0;; ++n) {
+            SCOPED_TRACE("stage " + std::to_string(int(stage)) + ", failing " + std::to_string(n));
+            print("10");
+            ASSERT_EQ(contents(), old);
+            DialogScript::clear();
+            const qsizetype printed = rec->documents().size();
+            int failures = 0;
+            {
+                plat::WriteFault fault(stage, QString(), n);
+                print("5");
+                failures = fault.failures();
+            }
+            plat::RemoveSaveLeftovers(fx.app.path());
+            if (failures == 0) break;
+            // A day file not saved prints nothing (told as the day's saves
+            // tell it); a group saved all the same says nothing here.
+            if (rec->documents().size() == printed || contents() != old) continue;
+            ASSERT_GE(DialogScript::messages().size(), 2);
+            const QStringList told =
+                DialogScript::messages().at(DialogScript::messages().size() - 2).split("\r\n");
+            const qsizetype kept = told.indexOf(
+                QRegularExpression(QStringLiteral("^Per questo restano come erano anche: .*")));
+            ASSERT_GE(kept, 2) << told.join('\n').toStdString();
+            EXPECT_TRUE(told.at(kept - 1).startsWith("non scritto: ") ||
+                        told.at(kept - 1).contains(":"))
+                << told.join('\n').toStdString();
+            EXPECT_EQ(told.filter("Errore 75 durante il salvataggio").size(), 1)
+                << told.join('\n').toStdString();
+            EXPECT_LT(told.indexOf("Errore 75 durante il salvataggio"), kept - 1)
+                << told.join('\n').toStdString();
+            EXPECT_TRUE(
+                told.contains("Stampato, ma non scritto nel registro dei documenti, nel "
+                              "report e nel file per la banca del 15/01/2024: fattura 00050 "
+                              "del cliente "
+                              "Bar Marino (00123)"))
+                << told.join('\n').toStdString();
+            if (told.at(kept - 1).contains(".~vmgruppo")) {
+                ++listNamed;
+                EXPECT_TRUE(told.at(kept - 1).startsWith("non scritto: l'elenco del gruppo " +
+                                                         paths[0] + ".~vmgruppo"))
+                    << told.join('\n').toStdString();
+            }
+        }
+    }
+    EXPECT_GE(listNamed, 1);
+}
+
+// The batch writes record, report and bank file as one group after its
+// paper: every sync of that group failing in turn (the files', the group's
+// own list, the folders'), a run that printed and left the three as they
+// were says why as every other save does ("Errore 75 durante il
+// salvataggio", then what failed: the list or folder when no file did),
+// which files stayed as they were for it, and the documents printed but
+// not recorded.
+TEST_F(OperatorWindowUse, ABatchWhoseRecordGroupFailsSaysWhyAndWhatWasPrinted) {
+    ZFattureQUBEX& w = open();
+    numberAll(w, "50", "4");
+    const QString record = OperatorRecordPath();
+    auto recordBytes = [&] {
+        QFile f(plat::ResolvePath(record));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("-");
+    };
+    // Each run with other costs, so that a record written is another one;
+    // the register's question about the new costs is answered OK.
+    auto run = [&](const char* costs) {
+        DialogScript::clear();
+        w.Text4->setText(costs);
+        w.Tutte->setChecked(true);
+        DialogScript::answer(plat::vbOK); // the confirmation
+        DialogScript::answer(plat::vbOK); // the register, when it asks
+        w.Command3_Click();
+        const QStringList told = DialogScript::messages();
+        DialogScript::clear();
+        return told;
+    };
+    run("10");
+    int listNamed = 0;
+    for (plat::WriteStage stage : {plat::WriteStage::Commit, plat::WriteStage::FolderSync}) {
+        for (int n = 0;; ++n) {
+            SCOPED_TRACE("stage " + std::to_string(int(stage)) + ", failing " + std::to_string(n));
+            run("10");
+            const QByteArray before = recordBytes();
+            const qsizetype printed = rec->documents().size();
+            QStringList shown;
+            int failures = 0;
+            {
+                plat::WriteFault fault(stage, QString(), n);
+                shown = run("5");
+                failures = fault.failures();
+            }
+            plat::RemoveSaveLeftovers(fx.app.path());
+            if (failures == 0) break;
+            if (rec->documents().size() == printed || recordBytes() != before) continue;
+            const QStringList notAll = shown.filter("Non tutto è stato fatto:");
+            ASSERT_EQ(notAll.size(), 1) << shown.join('\n').toStdString();
+            const QStringList told = notAll[0].split("\r\n");
+            const qsizetype kept = told.indexOf(
+                QRegularExpression(QStringLiteral("^Per questo restano come erano anche: .*")));
+            // "Per questo" follows the error and what failed.
+            ASSERT_GE(kept, 3) << told.join('\n').toStdString();
+            EXPECT_EQ(told.at(1), "Errore 75 durante il salvataggio")
+                << told.join('\n').toStdString();
+            EXPECT_TRUE(told.at(kept - 1).contains(": ")) << told.join('\n').toStdString();
+            if (told.at(kept - 1).startsWith("non scritto: l'elenco del gruppo " + record +
+                                             ".~vmgruppo"))
+                ++listNamed;
+            EXPECT_TRUE(told.last().startsWith(
+                "Stampati, ma non scritti nel registro dei "
+                "documenti, nel report e nel file per la banca del 15/01/2024: "))
+                << told.join('\n').toStdString();
+            // The invoices, printed with the new costs; the credit note,
+            // which carries no costs, is in the record as printed now.
+            EXPECT_EQ(told.last().section(": ", 1),
+                      "fattura 00050 del cliente Bar Marino (00123), fattura 00051 del cliente "
+                      "Trattoria Lido (00205), fattura 00052 del cliente Zeta Pesca (00300)");
+        }
+    }
+    EXPECT_GE(listNamed, 1);
 }
 
 } // namespace

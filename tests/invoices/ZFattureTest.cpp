@@ -28,10 +28,12 @@
 #include <QListWidget>
 #include <QMap>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -67,12 +69,22 @@ protected:
         EXPECT_TRUE(w.Form_Load());
         return w;
     }
-    void closeWindow(ZFatture& w) {
-        // Numbers only the lists hold go into the day with the agent's OK.
-        if (!w.NumbersToWriteOnClosing().isEmpty()) DialogScript::answer(plat::vbOK);
-        DialogScript::answer(plat::vbOK);
+    // Numbers only the lists hold go into the day with the agent's OK; the
+    // reminder to save the day follows only when numbers the window gave
+    // are not on disk: those the closing writes into the day, unless the
+    // test says otherwise (`reminder`).
+    void closeWindow(ZFatture& w, std::optional<bool> reminder = std::nullopt) {
+        const bool writes = !w.NumbersToWriteOnClosing().isEmpty();
+        if (writes) DialogScript::answer(plat::vbOK);
+        const bool told = reminder.value_or(writes);
+        if (told) DialogScript::answer(plat::vbOK);
         EXPECT_TRUE(w.previewKeyDown(plat::vbKeyEscape, 0));
-        EXPECT_TRUE(DialogScript::messages().contains(kClosing));
+        EXPECT_EQ(Reminded(), told);
+    }
+    static bool Reminded() {
+        const QStringList shown = DialogScript::messages();
+        return std::any_of(shown.begin(), shown.end(),
+                           [](const QString& m) { return m.startsWith(kClosing); });
     }
     static QStringList lines(QListWidget* l) {
         QStringList out;
@@ -85,40 +97,55 @@ protected:
 
 // The caption and the hint line under the buttons name the list the window
 // works on: the listing of the day's printed pages (the day's folder made)
-// puts the caption back when done, and the hint of a box the pointer passed
-// gives way to the list's own line when the pointer leaves it.
+// puts the caption back when done. The hint line changes only as the
+// pointer moves: over a list's lines to what that list's double click does,
+// over a box to the box's hint, and back to the active list's line when the
+// pointer leaves. The pointer standing over a list as the window opens
+// under it (an Enter without a move) changes nothing.
 TEST_F(InvoiceWindow, TheCaptionAndTheHintLineNameTheListWorkedOn) {
     ASSERT_TRUE(QDir().mkpath(DayInvoiceFolder()));
     ZFatture& w = open();
-    const auto pass = [](QWidget* over) {
-        QEvent enter(QEvent::Enter);
-        QCoreApplication::sendEvent(over, &enter);
-        QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(over, &leave);
-    };
     const QString invoices = QStringLiteral("Fatture - doppio click per stampare");
     const QString creditNotes = QStringLiteral("Note di accredito - doppio click per stampare");
+    const QString twoPerSheet = QStringLiteral("Stampa due fatture per pagina (foglio verticale)");
     EXPECT_EQ(w.windowTitle(), "Stampa Fatture del 15/01/2024");
     EXPECT_EQ(w.Label3->text(), invoices);
     DialogScript::input("41");
     w.MenuNumAuto_Click();
     EXPECT_EQ(w.windowTitle(), "Stampa Fatture del 15/01/2024");
-    for (QWidget* over : std::initializer_list<QWidget*>{w.ListNA, w.Paginax2, w.Command2}) {
-        SCOPED_TRACE(over->objectName().toStdString());
-        pass(over);
-        EXPECT_EQ(w.Label3->text(), invoices);
+    const struct {
+        bool creditNoteMode;
+        QWidget* over;
+        QEvent::Type event;
+        QString hint;
+    } steps[] = {
+        {false, w.ListNA, QEvent::Enter, invoices},
+        {false, w.ListNA->viewport(), QEvent::Enter, invoices},
+        {false, w.ListNA->viewport(), QEvent::MouseMove, creditNotes},
+        {false, w.ListNA, QEvent::Leave, invoices},
+        {false, w.MList2->viewport(), QEvent::MouseMove, invoices},
+        {false, w.Paginax2, QEvent::Enter, invoices},
+        {false, w.Paginax2, QEvent::MouseMove, twoPerSheet},
+        {false, w.Paginax2, QEvent::Leave, invoices},
+        {false, w.Command2, QEvent::MouseMove, QString()},
+        {false, w.Command2, QEvent::Leave, invoices},
+        {true, w.MList2, QEvent::Enter, creditNotes},
+        {true, w.MList2->viewport(), QEvent::MouseMove, invoices},
+        {true, w.MList2->viewport(), QEvent::Leave, creditNotes},
+        {true, w.Personalizzata, QEvent::MouseMove,
+         QStringLiteral("Stampa le fatture con grafica")},
+        {true, w.Personalizzata, QEvent::Leave, creditNotes},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.over->objectName().toStdString() + " " + std::to_string(step.event));
+        if (step.creditNoteMode && w.InvoiceMode) {
+            w.ShowCreditNoteMode();
+            EXPECT_EQ(w.windowTitle(), "Stampa Note di Accredito del 15/01/2024");
+            EXPECT_EQ(w.Label3->text(), creditNotes);
+        }
+        SendPointerEvent(step.over, step.event);
+        EXPECT_EQ(w.Label3->text(), step.hint);
     }
-    w.ShowCreditNoteMode();
-    EXPECT_EQ(w.windowTitle(), "Stampa Note di Accredito del 15/01/2024");
-    for (QWidget* over : std::initializer_list<QWidget*>{w.MList2, w.Personalizzata}) {
-        SCOPED_TRACE(over->objectName().toStdString());
-        pass(over);
-        EXPECT_EQ(w.Label3->text(), creditNotes);
-    }
-    // While the pointer is over a box, its own hint shows.
-    QEvent enter(QEvent::Enter);
-    QCoreApplication::sendEvent(w.Paginax2, &enter);
-    EXPECT_EQ(w.Label3->text(), QStringLiteral("Stampa due fatture per pagina (foglio verticale)"));
     closeWindow(w);
 }
 
@@ -213,36 +240,59 @@ TEST_F(InvoiceWindow, ClosingWithoutNumbersKeepsTheStoredLastNumber) {
 TEST_F(InvoiceWindow, AnEmptyDayIsRefused) {
     Data().DayBookTable = DayBookOf({{"0001", "", "", "", "", "", ""}});
     DialogScript::answer(plat::vbOK); // nulla da fare
-    DialogScript::answer(plat::vbOK); // closing message
     EXPECT_FALSE(TheForm<ZFatture>().Form_Load());
-    EXPECT_EQ(DialogScript::messages().first(), " nulla da fare....");
+    // No number was given: closing has nothing to remind of.
+    EXPECT_EQ(DialogScript::messages(), QStringList{" nulla da fare...."});
 }
 
 TEST_F(InvoiceWindow, ExcludedCustomersAreLeftOutOrListedAlone) {
     Data().Customers(CustomerField::Excluded, 2) = "ESCLUSO"; // 00205
-    DialogScript::answer(plat::vbOK);                         // numero 1 cliente escluso
+    // An excluded customer who bought nothing on the day is not told of.
+    Data().Customers.appendRow(CustomerRow("00400", "Mensa Aziendale", "ESCLUSO"));
+    DialogScript::answer(plat::vbOK); // numero 1 cliente escluso
     ZFatture& w = open();
-    // One excluded customer is told in the singular, two in the plural.
+    // One excluded customer is told in the singular, two in the plural,
+    // with what becomes of their invoices.
     EXPECT_EQ(DialogScript::messages().first(),
-              "numero 1 cliente escluso\r\nTrattoria Lido (00205)");
+              "numero 1 cliente escluso\r\nTrattoria Lido (00205)\r\nLe loro fatture del "
+              "15/01/2024 non sono nella lista.");
     EXPECT_EQ(lines(w.MList2), (QStringList{"00123", "00300"}));
     EXPECT_EQ(w.Label2->text(), "1 Escluso");
-    EXPECT_EQ(w.MenuEsclusi->text(), "Esclusi=1");
-    // The entry does what it says: it names them.
+    EXPECT_EQ(w.MenuEsclusi->text(), "Esclusi=2");
+    // The entry does what it says: it names them all.
     ASSERT_TRUE(w.MenuEsclusi->isVisible());
     w.MenuEsclusi->trigger();
-    EXPECT_EQ(DialogScript::messages().last(),
-              "Lista Clienti Esclusi\r\n\r\n1 " + Data().Customers(CustomerField::Name, 2));
+    EXPECT_EQ(DialogScript::messages().last(), "Lista Clienti Esclusi\r\n\r\n1 " +
+                                                   Data().Customers(CustomerField::Name, 2) +
+                                                   "\r\n2 Mensa Aziendale");
     closeWindow(w);
     UnloadForm<ZFatture>();
 
     plat::WritePrivateProfileString(Vals().SettingsSection, "FlagEE", "-1",
                                     Paths().SettingsFilePath);
+    DialogScript::clear();
     DialogScript::answer(plat::vbOK);
     ZFatture& again = open();
+    EXPECT_EQ(DialogScript::messages().first(),
+              "numero 1 cliente escluso\r\nTrattoria Lido (00205)\r\nSolo le loro fatture del "
+              "15/01/2024 sono nella lista (\"Solo gli Esclusi\").");
     EXPECT_EQ(lines(again.MList2), (QStringList{"00205"}));
     EXPECT_EQ(again.Label2->text(), "2 Esclusi");
     closeWindow(again);
+    UnloadForm<ZFatture>();
+
+    // No excluded customer bought on the day: the window opens saying
+    // nothing of them.
+    plat::WritePrivateProfileString(Vals().SettingsSection, "FlagEE", "0",
+                                    Paths().SettingsFilePath);
+    Data().Customers(CustomerField::Excluded, 2) = "-";
+    DialogScript::clear();
+    ZFatture& third = open();
+    EXPECT_TRUE(DialogScript::messages().isEmpty())
+        << DialogScript::messages().join('\n').toStdString();
+    EXPECT_EQ(third.MenuEsclusi->text(), "Esclusi=1");
+    EXPECT_EQ(third.Label2->text(), "0 Esclusi");
+    closeWindow(third);
 }
 
 TEST_F(InvoiceWindow, CorrectionsAreNormalisedAndWrittenBack) {
@@ -957,23 +1007,6 @@ TEST_F(InvoiceWindow, ADoubleClickStoppedAtAnyStepLeavesReportAndPagesTogether) 
     closeWindow(w);
 }
 
-// Every caption a window takes, in order.
-class CaptionLog : public QObject {
-public:
-    explicit CaptionLog(QWidget* w) : window_(w) { w->installEventFilter(this); }
-    QStringList captions;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (watched == window_ && e->type() == QEvent::WindowTitleChange)
-            captions << window_->windowTitle();
-        return false;
-    }
-
-private:
-    QWidget* window_;
-};
-
 TEST_F(InvoiceWindow, ThePrintShowsItsProgressInTheCaption) {
     NoteVals().NoteSupplierCode = "Pesca Adriatica";
     ZFatture& w = open();
@@ -1155,12 +1188,11 @@ TEST_F(InvoiceWindow, HelpAndMissingReport) {
 TEST_F(InvoiceWindow, TheEditorsInvoiceCommandOpensTheWindow) {
     DialogScript::modal([](QWidget* window) {
         EXPECT_EQ(window->objectName(), "ZFatture");
-        DialogScript::answer(plat::vbOK);
         window->close();
     });
     ShowInvoiceWindow();
     EXPECT_FALSE(FormLoaded<ZFatture>());
-    EXPECT_TRUE(DialogScript::messages().contains(kClosing));
+    EXPECT_FALSE(Reminded());
 }
 
 } // namespace

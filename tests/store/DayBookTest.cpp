@@ -8,6 +8,7 @@
 #include "store/DayBook.h"
 #include "store/DayList.h"
 #include "store/ListSink.h"
+#include "store/NumberOwners.h"
 #include "store/RecordFields.h"
 
 #include <QDir>
@@ -715,9 +716,10 @@ TEST_F(DayBookTest, CopyDayBookToWorkCopiesWithinTheCounts) {
 
 namespace {
 
-// The invoice and credit-note numbers the rows carry: a row is a credit
-// note's by its price below zero, whatever its number text says; rows left
-// out and numbers that are no number count for nothing.
+// The invoice and credit-note numbers the rows carry (HighestNumberCarried
+// of the rows alone): a credit note's number is "NA" and digits, on a
+// credit note's row; rows left out and numbers that are no number count for
+// nothing.
 TEST(HighestInvoiceNumber, OfTheRowsOfEachKind) {
     TextTable book(DayField::Count, 0);
     const auto row = [&book](const char* price, const char* number) {
@@ -740,10 +742,14 @@ TEST(HighestInvoiceNumber, OfTheRowsOfEachKind) {
         {false, {}, 999}, {false, {3}, 12}, {false, {1, 3}, 0},
         {true, {}, 7},    {true, {2}, 3},   {true, {2, 4}, 0},
     };
+    const auto highest = [](const TextTable& t, bool creditNotes, const QList<int>& except) {
+        return HighestNumberCarried(creditNotes ? IssuedKind::CreditNote : IssuedKind::Invoice, &t,
+                                    CarriedExcept::RowsAlone(except));
+    };
     for (const Case& c : cases)
-        EXPECT_EQ(HighestInvoiceNumberOfRows(book, c.creditNotes, c.except), c.highest)
+        EXPECT_EQ(highest(book, c.creditNotes, c.except), c.highest)
             << c.creditNotes << " " << c.except.size();
-    EXPECT_EQ(HighestInvoiceNumberOfRows(TextTable(DayField::Count, 0), false), 0);
+    EXPECT_EQ(highest(TextTable(DayField::Count, 0), false, {}), 0);
 }
 
 } // namespace

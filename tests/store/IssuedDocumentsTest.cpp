@@ -823,8 +823,31 @@ TEST_F(IssuedDocumentsTest, TheQuestionNamesEachPartThatChanged) {
              c.rowExtras = {"2", "1"};
          },
          ": stampata il 13/12/2024 dalla finestra \"Stampa Fatture\", ora dalla finestra "
-         "\"Fatturazione\", che stampa anche colli, trasporto, vettore e spese di trasporto; "
-         "righe, prezzi e totali sono gli stessi\r"},
+         "\"Stampa Fatture\" (Fatture con Vettore), che stampa anche colli, trasporto, vettore "
+         "e spese di trasporto; righe, prezzi e totali sono gli stessi\r"},
+        // Its page prints none of the invoice window's place, footers and
+        // letterhead: that is its layout, not a change the agent made.
+        {"the operator window's own page",
+         [](Composed& c) {
+             c.window = "OPE";
+             c.texts[size_t(P::Place)] = "";
+             c.texts[size_t(P::Notes)] = "";
+             c.texts[size_t(P::Firm)] = "Ittica Velmo";
+             c.rowExtras = {"2", "1"};
+         },
+         ": stampata il 13/12/2024 dalla finestra \"Stampa Fatture\", ora dalla finestra "
+         "\"Stampa Fatture\" (Fatture con Vettore), che stampa anche colli, trasporto, vettore "
+         "e spese di trasporto; righe, prezzi e totali sono gli stessi\r"},
+        {"the operator window and the customer's address",
+         [](Composed& c) {
+             c.window = "OPE";
+             c.texts[size_t(P::Party)] = "Trattoria al Porto\tVia del Porto 5";
+             c.rowExtras = {"2", "1"};
+         },
+         ": stampata il 13/12/2024 dalla finestra \"Stampa Fatture\", ora dalla finestra "
+         "\"Stampa Fatture\" (Fatture con Vettore), che stampa anche colli, trasporto, vettore "
+         "e spese di trasporto; righe, prezzi e totali sono gli stessi; cambiano anche: dati del "
+         "cliente\r"},
         {"the operator window with another price",
          [](Composed& c) {
              c.window = "OPE";
@@ -832,8 +855,8 @@ TEST_F(IssuedDocumentsTest, TheQuestionNamesEachPartThatChanged) {
              c.rowExtras = {"2", "1"};
          },
          ": stampata il 13/12/2024 dalla finestra \"Stampa Fatture\", ora dalla finestra "
-         "\"Fatturazione\", che stampa anche colli, trasporto, vettore e spese di trasporto "
-         "con righe diverse\r"},
+         "\"Stampa Fatture\" (Fatture con Vettore), che stampa anche colli, trasporto, vettore "
+         "e spese di trasporto con righe diverse\r"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

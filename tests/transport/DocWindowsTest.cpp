@@ -561,6 +561,13 @@ TEST_F(DocWindows, NumberingMenus) {
 
     DialogScript::answer(plat::vbOK);
     w.MenuAnnulla_Click();
+    // The question keeps its count and names each document that loses its
+    // number, by kind, number, day and customer (these have no code).
+    EXPECT_EQ(DialogScript::messages().last().split("\r\n").mid(1),
+              (QStringList{"I 2 documenti del 11/12/2026 perdono il numero nella lista; il giorno "
+                           "cambia con \"Salva\".",
+                           "Documento sanitario 007 del 11/12/2026 per Rossi",
+                           "Documento sanitario 008 del 11/12/2026 per Bianchi"}));
     EXPECT_EQ(lines(w.MList2), (QStringList{line("Rossi", ""), line("Bianchi", "")}));
     // The day changes with "Salva", as after the other numbering commands.
     EXPECT_EQ(dayNumbers(), (QStringList{"keep", "002", "001", "002", "old"}));
