@@ -1922,7 +1922,6 @@ protected:
         transportChoice.reset();
         invoiceChoice.reset();
         invoiceCity.clear();
-        archiveSheets = false;
         invoiceLayout2 = false;
         accountOptions.reset();
         printAll.clear();
@@ -3247,7 +3246,6 @@ protected:
                 f->Paginax2->setChecked(what == 5);
                 f->Tutte->setChecked(true);
                 noteInvoicePrintAll(*f);
-                archiveSheets = what == 5;
                 f->Command3_Click();
                 break;
             case 1:
@@ -3352,12 +3350,8 @@ protected:
         return false;
     }
 
-    // "2 x pagina" prints the day's page files two a sheet as the folder
-    // holds them, whichever earlier run of the window wrote them.
-    bool archiveSheets = false;
-
     void checkInvoiceChoice(const std::vector<PaperDocument>& printed) {
-        if (killed || archiveSheets) return;
+        if (killed) return;
         // Without a choice of the step, the window's boxes as it kept them
         // in the settings when it closed (the carrier's window has its own
         // lists).
