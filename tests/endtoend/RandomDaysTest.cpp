@@ -136,7 +136,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QListWidget>
 #include <QMessageBox>
@@ -764,6 +766,33 @@ QSet<QString> SummariesToRemove(const QString& dir) {
     return out;
 }
 
+// The page files of a day's invoice folder that a note of a later print
+// supersedes: "Ultima_stampa/<kind>_<code>_<agent>.txt" names another print
+// of their document, or withdraws it. No listing counts them; the clean-up
+// after the print, or the start after a kill, removes them. By file name,
+// each with its note.
+std::map<QString, QString> PagesSupersededByNotes(const QDir& dir) {
+    std::map<QString, QString> out;
+    for (const QString& f : dir.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+        // Customer, kind, number, day, agent, amount, page.
+        const QStringList parts = f.chopped(4).split(QLatin1Char('_'));
+        if (parts.size() != 7) continue;
+        QStringList note;
+        const QString noteName = QStringList{parts[1], parts[0], parts[4]}.join(QLatin1Char('_'));
+        if (!plat::ReadLines(dir.filePath(QStringLiteral("Ultima_stampa/") + noteName.toUpper() +
+                                          QStringLiteral(".txt")),
+                             &note) ||
+            note.isEmpty())
+            continue;
+        const QStringList latest = note[0].trimmed().chopped(4).split(QLatin1Char('_'));
+        const bool withdrawn = note.value(1).trimmed() == QStringLiteral("ritirato");
+        if (withdrawn || latest.mid(0, 6).join(QLatin1Char('_')).toUpper() !=
+                             parts.mid(0, 6).join(QLatin1Char('_')).toUpper())
+            out[f] = note.join(QLatin1Char(' '));
+    }
+    return out;
+}
+
 class IssuedModel {
 public:
     // The broken rules found, each once by its rule and kind.
@@ -1038,9 +1067,7 @@ public:
                      KeyText(key) + QStringLiteral(" of ") + doc.party);
         }
         checkSummaries(folder, dayKey);
-        // A kill between a print's pages and the removal of the pages they
-        // replace leaves both, for the next start to finish.
-        if (settled) checkPageFiles(folder, dayKey);
+        checkPageFiles(folder, dayKey, settled);
     }
 
     // The year's day files and its register together: a number of a kind
@@ -1141,17 +1168,23 @@ private:
                 for (const auto& [kind, n] : NumbersOfDayLine(line))
                     (*top)[kind] = std::max((*top)[kind], n);
         };
-        // Read again when a day file came or went meanwhile (a day brought in
-        // with "Copia da.." while the open day stays).
+        // Read again when a day file came, went or changed meanwhile (a day
+        // brought in with "Copia da.." while the open day stays).
         const QDir dir(folder + QLatin1Char('/') + year);
-        const QStringList days =
-            dir.entryList({QStringLiteral("????????.txt")}, QDir::Files, QDir::Name);
-        const QString readFor = dayKey + QLatin1Char('|') + days.join(QLatin1Char('|'));
+        const QFileInfoList days =
+            dir.entryInfoList({QStringLiteral("????????.txt")}, QDir::Files, QDir::Name);
+        QString readFor = dayKey;
+        for (const QFileInfo& d : days)
+            if (d.fileName().left(8) != dayKey)
+                readFor += QStringLiteral("|%1 %2 %3")
+                               .arg(d.fileName())
+                               .arg(d.size())
+                               .arg(d.lastModified().toMSecsSinceEpoch());
         if (otherDaysOf_ != readFor) {
             otherDaysOf_ = readFor;
             otherDays_.clear();
-            for (const QString& name : days)
-                if (name.left(8) != dayKey) fromDay(dir.filePath(name), &otherDays_);
+            for (const QFileInfo& d : days)
+                if (d.fileName().left(8) != dayKey) fromDay(d.filePath(), &otherDays_);
         }
         std::map<QString, qint64> top = otherDays_;
         fromDay(folder + QLatin1Char('/') + year + QLatin1Char('/') + dayKey +
@@ -1235,13 +1268,19 @@ private:
     }
 
     // One set of page files per invoice or credit note: a customer's kind
-    // under one number, a number under one customer.
-    void checkPageFiles(const QString& folder, const QString& dayKey) {
+    // under one number, a number under one customer. A kill between a
+    // print's pages and the removal of the pages they replace leaves both
+    // until the next start (`settled` false): the notes of the latest prints
+    // say which stand, as every listing of the folder reads them.
+    void checkPageFiles(const QString& folder, const QString& dayKey, bool settled) {
         const QString year = dayKey.left(4);
         const QString dir = folder + QStringLiteral("/%1_fat/%2").arg(year, dayKey);
+        const std::map<QString, QString> superseded =
+            settled ? std::map<QString, QString>() : PagesSupersededByNotes(QDir(dir));
         std::map<QString, std::set<qint64>> numbersOf; // "code kind"
         std::map<QString, std::set<QString>> codesOf;  // "kind number"
         for (const QString& f : QDir(dir).entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+            if (superseded.count(f)) continue;
             const QStringList parts = f.split(QLatin1Char('_'));
             if (parts.size() < 4) continue;
             const auto n = NumberIn(parts[2]);
@@ -1925,8 +1964,9 @@ protected:
         invoiceLayout2 = false;
         accountOptions.reset();
         printAll.clear();
-        summariesBefore = summaries();
-        summariesYear = year();
+        summariesBefore.clear();
+        for (const QString& y : QDir(folder).entryList({QStringLiteral("????")}, QDir::Dirs))
+            summariesBefore[y] = summaries(y);
         lookedAnswers.clear();
         questionsSeen = 0;
         cancelThenDefaults = chance(20);
@@ -3864,27 +3904,27 @@ protected:
 
     // The summaries of the accounts (the files the check of the consignment
     // accounts reads), by name with their contents.
-    std::map<QString, QStringList> summaries() const {
+    std::map<QString, QStringList> summaries(const QString& ofYear) const {
         std::map<QString, QStringList> out;
-        const QDir dir(folder + QLatin1Char('/') + year() + QStringLiteral("/CV_NO"));
+        const QDir dir(folder + QLatin1Char('/') + ofYear + QStringLiteral("/CV_NO"));
         for (const QString& f : dir.entryList({QStringLiteral("*.txt")}, QDir::Files))
             plat::ReadLines(dir.filePath(f), &out[f]);
         return out;
     }
-    std::map<QString, QStringList> summariesBefore;
-    QString summariesYear; // the year summariesBefore were read in
+    // The summaries of each year as the step began: a step that opens a day
+    // of another year finds that year's own.
+    std::map<QString, std::map<QString, QStringList>> summariesBefore;
 
     // A summary an automatic account wrote in the step carries the gross,
     // commission, total, expenses and net amount of the supplier's sales
     // under its number (whether or not it went to paper: "Solo Controllo").
     void checkSummaryFigures() {
-        // A day of another year opened in the step has summaries of its own.
-        if (killed || model.manualAccounts || summariesYear != year()) return;
+        if (killed || model.manualAccounts) return;
         const TextTable& t = Data().DayBookTable;
-        for (const auto& [name, lines] : summaries()) {
-            const auto before = summariesBefore.find(name);
-            if ((before != summariesBefore.end() && before->second == lines) || lines.size() < 10)
-                continue;
+        const std::map<QString, QStringList>& earlier = summariesBefore[year()];
+        for (const auto& [name, lines] : summaries(year())) {
+            const auto before = earlier.find(name);
+            if ((before != earlier.end() && before->second == lines) || lines.size() < 10) continue;
             const qint64 number = name.mid(4, name.size() - 8).toLongLong();
             std::vector<int> from;
             for (int r = 1; r <= rows(); ++r)
@@ -4215,25 +4255,8 @@ protected:
     void checkSupersededPages() {
         const QDir dir(folder + QStringLiteral("/%1_fat/%2").arg(year(), dayKey));
         QStringList left;
-        for (const QString& f : dir.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
-            // Customer, kind, number, day, agent, amount, page.
-            const QStringList parts = f.chopped(4).split(QLatin1Char('_'));
-            if (parts.size() != 7) continue;
-            QStringList note;
-            const QString noteName =
-                QStringList{parts[1], parts[0], parts[4]}.join(QLatin1Char('_'));
-            if (!plat::ReadLines(dir.filePath(QStringLiteral("Ultima_stampa/") +
-                                              noteName.toUpper() + QStringLiteral(".txt")),
-                                 &note) ||
-                note.isEmpty())
-                continue;
-            const QStringList latest = note[0].trimmed().chopped(4).split(QLatin1Char('_'));
-            const bool withdrawn = note.value(1).trimmed() == QStringLiteral("ritirato");
-            if (withdrawn || latest.mid(0, 6).join(QLatin1Char('_')).toUpper() !=
-                                 parts.mid(0, 6).join(QLatin1Char('_')).toUpper())
-                left << f + QStringLiteral(" (latest: ") + note.join(QLatin1Char(' ')) +
-                            QLatin1Char(')');
-        }
+        for (const auto& [f, note] : PagesSupersededByNotes(dir))
+            left << f + QStringLiteral(" (latest: ") + note + QLatin1Char(')');
         if (qEnvironmentVariableIsSet("VELMO_SHOW_PAGES")) {
             for (const QString& f : dir.entryList(QDir::Files))
                 fprintf(stderr, "PAGE %s\n", qPrintable(f));
