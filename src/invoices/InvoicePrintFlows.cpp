@@ -112,7 +112,7 @@ BatchResult PrintInvoiceLists(TextTable& dayBook, const TextTable& invoices,
         plat::PrintRun run;
         QStringList failed;
         for (DocumentKind kind : {DocumentKind::Invoice, DocumentKind::CreditNote})
-            PrintArchiveSheets(folder, DocumentCodeOf(kind), &failed);
+            PrintArchiveSheets(folder, DocumentCodeOf(kind), done.written, &failed);
         FailureSummary notPrinted(QStringLiteral("Fogli non stampati"));
         for (const QString& why : failed)
             notPrinted.add(why);

@@ -29,7 +29,7 @@ struct InvoicePrintOptions {
     std::optional<GraphicLayout> invoiceLayout, creditNoteLayout;
     int copies = 1;           // of each graphic print, and of a document's pages printed alone
     bool printPages = false;  // "Stampa": the pages written are printed, one document a sheet
-    bool twoPerSheet = false; // "2 x pagina": the day's pages printed two to a sheet
+    bool twoPerSheet = false; // "2 x pagina": the run's first pages printed two to a sheet
     // "Città": the place the documents are dated at; the settings' own when
     // not given.
     std::optional<QString> city;
@@ -61,7 +61,9 @@ bool PrintInvoiceDocument(TextTable& dayBook, const TextTable& entries, const QS
 // Every document of both lists (RunDocumentBatch): all composed, checked in
 // one call, recorded with one save, then printed or written as one run with
 // the report; then, as the options say, the written invoices' pages printed
-// one to a sheet or the day's pages two to a sheet. When the run stopped
+// one to a sheet or the first pages of the documents written two to a
+// sheet (never those of customers the lists left out, whose earlier pages
+// the folder keeps). When the run stopped
 // (result.stopped: a Cancel to the register's question or a day file that
 // could not be saved) nothing was printed or written and result.problems
 // says which; the problems of a run that went on are told as they come.

@@ -834,6 +834,11 @@ PageFileName ParsePageFileName(const QString& fileName) {
     return n;
 }
 
+QString PrintOfPageFile(const QString& fileName) {
+    const PageFileName n = ParsePageFileName(fileName);
+    return n.valid ? printStem(n).toUpper() : QString();
+}
+
 QList<ListedDocument> ListDocumentPageFiles(const QString& folder, const QString& kind) {
     return ListDocumentPageFiles(folder, kind, FolderChange{});
 }

@@ -247,6 +247,10 @@ struct PageFileName {
     bool valid = false;
 };
 PageFileName ParsePageFileName(const QString& fileName);
+// The print a page file belongs to, whichever of its pages it is: its
+// name's fields but the page field, in upper case ("00102_FAT_00042_
+// 20240115_00077_1230"); empty for a name that does not read.
+QString PrintOfPageFile(const QString& fileName);
 
 // One listed document: the name of its first page.
 struct ListedDocument {

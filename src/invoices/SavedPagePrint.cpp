@@ -7,6 +7,7 @@
 #include "platform/TextFile.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -129,8 +130,18 @@ bool PrintSavedDocument(const QString& documentName, QString* problem) {
     return true;
 }
 
-int PrintArchiveSheets(const QString& folder, const QString& kind, QStringList* problems) {
-    const QList<ListedDocument> docs = ListDocumentPageFiles(folder, kind);
+int PrintArchiveSheets(const QString& folder, const QString& kind, const QStringList& documents,
+                       QStringList* problems) {
+    // A run names each document by the first page of a one-page print; the
+    // folder lists it by its first page as written: both name one print.
+    QSet<QString> wanted;
+    for (const QString& d : documents)
+        wanted.insert(PrintOfPageFile(FileNameOfPath(d)));
+    QList<ListedDocument> docs = ListDocumentPageFiles(folder, kind);
+    docs.removeIf([&wanted](const ListedDocument& d) {
+        const QString print = PrintOfPageFile(d.FileName);
+        return print.isEmpty() || !wanted.contains(print);
+    });
     plat::NameDocuments(printedKindOfCode(kind), QStringLiteral("Archivio"), QString(),
                         QFileInfo(folder).fileName());
     plat::Printer& p = plat::CurrentPrinter();

@@ -4,6 +4,7 @@
 // page, or first pages two to a portrait sheet for the archive.
 
 #include <QString>
+#include <QStringList>
 
 // Prints one page file on the current page in Courier 7, from the top of the
 // sheet (half 1) or from its middle (any other half). A path that does not
@@ -18,10 +19,15 @@ bool PrintPageFileHalf(const QString& pageFile, int half, QString* problem = nul
 // failure is told here, not by a box of its own).
 bool PrintSavedDocument(const QString& documentName, QString* problem = nullptr);
 
-// The first pages of the day's documents of a kind ("FAT" or "NAC") in the
-// folder, two to a portrait sheet, one print job per sheet. Returns the
-// number of sheets printed; each sheet that did not print whole (a page not
-// read, the printer's failure) is named in *problems with why. Within a
-// plat::PrintRun each sheet is marked printed or not in the run, which
-// tells the printer's failure: *problems then names only the pages not read.
-int PrintArchiveSheets(const QString& folder, const QString& kind, QStringList* problems = nullptr);
+// The first pages of the documents of a kind ("FAT" or "NAC") that a run
+// wrote, `documents` (their first-page names, paths or file names), two to
+// a portrait sheet in the order the folder lists them, one print job per
+// sheet. The folder may hold pages of other documents (those of customers
+// the run did not list, kept from an earlier run): they are not the run's
+// and are not printed. Returns the number of sheets printed; each sheet
+// that did not print whole (a page not read, the printer's failure) is
+// named in *problems with why. Within a plat::PrintRun each sheet is marked
+// printed or not in the run, which tells the printer's failure: *problems
+// then names only the pages not read.
+int PrintArchiveSheets(const QString& folder, const QString& kind, const QStringList& documents,
+                       QStringList* problems = nullptr);

@@ -431,7 +431,7 @@ bool faultAt(WriteStage stage, const QString& target, QString* why) {
     for (FaultPlan& plan : faultPlans()) {
         if (!plan.active || plan.stage != stage) continue;
         if (!plan.fileName.isEmpty() &&
-            QFileInfo(target).fileName().compare(plan.fileName, Qt::CaseInsensitive) != 0)
+            !MatchesPattern(QFileInfo(target).fileName(), plan.fileName))
             continue;
         if (plan.occurrence >= 0 && plan.seen++ != plan.occurrence) continue;
         ++plan.failures;

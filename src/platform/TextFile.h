@@ -259,7 +259,8 @@ QString FileErrorText(int errorNumber, const QString& path = QString());
 enum class WriteStage { Open, Write, Flush, Commit, Rename, FolderSync };
 
 // While it lives, every write whose file name matches `fileName` (without
-// regard to case; empty: every write) fails at `stage` as a full or broken
+// regard to case, "?" one character and "*" any run, so that a group's list
+// with its six letters can be named; empty: every write) fails at `stage` as a full or broken
 // disk would make it fail there. With `occurrence` 0 or more, only that one
 // (counted from 0) of the matching writes fails, so a test can fail each
 // rename or sync of a run in turn. Several may live at once (each stage or

@@ -1,23 +1,25 @@
 // Random working days of the agent, driven through the program's own windows
 // on a copy of the demo folder, offscreen, with a recording printer as the
-// paper: sales and credit notes typed, corrected (weight, price, customer,
-// lot, N.Fat and account boxes) and deleted, the boxes corrected after
-// another window; a weight pasted with a thousands separator; a sale moved
-// to another customer with "#DDT automatico" off; an invoice number typed
-// high, then taken off by a delete, a move or "Annulla Numerazione";
-// transport and sanitary documents printed, typed, "Modifica", "Controlla",
-// "Aggiorna_Num", numbered and annulled, and "1R" and "DSI" with another
-// customer's number typed; consignment accounts printed with "Senza Note
-// Acc.", "Azzera IVA", "Kg. Totali", "Nota DDLL", "Solo Controllo", another
-// city, a typed number, date or delivery-note reference, expenses or a
-// commission typed, previewed, renumbered, or numbered by hand and printed
+// paper: sales and credit notes typed (now and then under 1 €), corrected
+// (weight, price, customer, lot, N.Fat and account boxes) and deleted (now
+// and then after the day is sorted), the boxes corrected after another window; a weight pasted with
+// a thousands separator; a sale moved to another customer with "#DDT automatico" off; an invoice
+// number typed high, then taken off by a delete, a move or "Annulla Numerazione"; transport and
+// sanitary documents printed, typed, "Modifica", "Controlla", "Aggiorna_Num", numbered and
+// annulled, and "1R" and "DSI" with another customer's number typed; consignment accounts printed
+// with "Senza Note Acc.", "Azzera IVA", "Kg. Totali", "Nota DDLL", "Solo Controllo", another city,
+// a typed number, date or delivery-note reference, expenses or a commission typed (0 too, and for
+// an account printed, then printed again), previewed, renumbered, or numbered by hand and printed
 // from the manual window with commission and expenses; invoices and credit
 // notes in batches, "2 x pagina", one by one, corrected ("Modifica FAT/NA"),
 // numbered twice, with another "Città", for the excluded customers or the
 // restaurants only (restaurants on in the settings), in page files or a
-// graphic layout, a credit note's invoice reference typed, or from the
+// graphic layout (the page files again after a sale of theirs is corrected),
+// a credit note's invoice reference typed, or from the
 // carrier's window with transport costs; a VAT rate changed in the settings
-// before the invoices are printed again; transport documents with prices,
+// before the invoices are printed again; a customer's or supplier's record
+// changed (its question answered Yes) between two prints of its documents;
+// transport documents with prices,
 // copies, a destination or carrier typed or picked, in each layout; an
 // account layout chosen, another account shown in the accounts window and
 // printed; a date typed on a sale's account-date box before the accounts
@@ -30,7 +32,9 @@
 // start form, the program started again with the register of issued
 // documents deleted or damaged, and a crash at a random step of a batch of
 // file writes, at a write, or just after a write of the last numbers, the
-// register or a day file has taken its place. Questions are answered OK or
+// register or a day file, or any group of files, has taken its place; the
+// disk full at a step's writes, the write or sync of a file of the day's
+// group or of a group's list of renames failing. Questions are answered OK or
 // Cancel at random, or OK up to one, Cancel there and each later box its
 // default button.
 //
@@ -51,7 +55,8 @@
 //   transport document in the copies and with the destination chosen, an
 //   invoice batch only for the customers "Solo gli Esclusi" or
 //   "Ristoranti" let through, a credit note with the invoice reference
-//   typed; every document on paper read;
+//   typed, an invoice with the place typed in its window; every document
+//   on paper read;
 // - the questions: one about a number already given or printed keeps
 //   everything on Enter (Cancel its default); a number another party's rows
 //   carry, typed at "1R", "DSI" or the transport window, refused naming
@@ -70,17 +75,20 @@
 //   step on a day of an earlier year, a day brought in counted at once
 //   (the counters at its numbers), one summary file per account number
 //   whatever its date, one set of page files per invoice, and a preview
-//   writing no summary, register line or counter; after a kill, as the
-//   start reads the folder, every document the register gained in the
-//   killed step on its day's rows of its party and at or below its
-//   counter.
+//   writing no summary, register line or counter; a day's page files only
+//   the latest print of each document; a last number typed on the start
+//   form below a number printed in its year refused; a failed write told;
+//   after a kill or a fault of the disk, as the start reads the folder,
+//   every document the register gained in the killed step on its day's rows
+//   of its party and at or below its counter, every account it gained with
+//   its summary.
 //
 // The test run goes through 1,000 days in eight shards run side by side.
 // VELMO_RANDOM_DAYS sets how many days run instead (each its own seed, from
 // VELMO_RANDOM_SEED on), VELMO_RANDOM_STEPS the steps of a day. A broken rule
 // names the seed and the steps that led to it; VELMO_RANDOM_SEED with
 // VELMO_RANDOM_DAYS=1 runs that day alone again (VELMO_SHOW_STEPS,
-// VELMO_SHOW_PAPER and VELMO_SHOW_BOXES show it as it goes).
+// VELMO_SHOW_PAPER, VELMO_SHOW_BOXES and VELMO_SHOW_PAGES show it as it goes).
 
 #include "../editor/EditorTestSupport.h"
 #include "../start/StartTestSupport.h"
@@ -128,7 +136,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QListWidget>
 #include <QMessageBox>
@@ -139,7 +149,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -737,6 +751,48 @@ std::vector<std::pair<QString, qint64>> NumbersOfDayLine(const QString& line) {
     return out;
 }
 
+// The summaries of a folder of summaries that no longer count: a print cut
+// short after its summaries were in place leaves a mark naming the summaries
+// they replace, which the next start removes.
+QSet<QString> SummariesToRemove(const QString& dir) {
+    QSet<QString> out;
+    for (const QString& mark :
+         QDir(dir).entryList({QStringLiteral("*.da_togliere")}, QDir::Files)) {
+        QStringList named;
+        if (plat::ReadLines(dir + QLatin1Char('/') + mark, &named))
+            for (const QString& n : std::as_const(named))
+                if (!n.contains(QLatin1Char('/'))) out.insert(n.trimmed());
+    }
+    return out;
+}
+
+// The page files of a day's invoice folder that a note of a later print
+// supersedes: "Ultima_stampa/<kind>_<code>_<agent>.txt" names another print
+// of their document, or withdraws it. No listing counts them; the clean-up
+// after the print, or the start after a kill, removes them. By file name,
+// each with its note.
+std::map<QString, QString> PagesSupersededByNotes(const QDir& dir) {
+    std::map<QString, QString> out;
+    for (const QString& f : dir.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+        // Customer, kind, number, day, agent, amount, page.
+        const QStringList parts = f.chopped(4).split(QLatin1Char('_'));
+        if (parts.size() != 7) continue;
+        QStringList note;
+        const QString noteName = QStringList{parts[1], parts[0], parts[4]}.join(QLatin1Char('_'));
+        if (!plat::ReadLines(dir.filePath(QStringLiteral("Ultima_stampa/") + noteName.toUpper() +
+                                          QStringLiteral(".txt")),
+                             &note) ||
+            note.isEmpty())
+            continue;
+        const QStringList latest = note[0].trimmed().chopped(4).split(QLatin1Char('_'));
+        const bool withdrawn = note.value(1).trimmed() == QStringLiteral("ritirato");
+        if (withdrawn || latest.mid(0, 6).join(QLatin1Char('_')).toUpper() !=
+                             parts.mid(0, 6).join(QLatin1Char('_')).toUpper())
+            out[f] = note.join(QLatin1Char(' '));
+    }
+    return out;
+}
+
 class IssuedModel {
 public:
     // The broken rules found, each once by its rule and kind.
@@ -1011,7 +1067,7 @@ public:
                      KeyText(key) + QStringLiteral(" of ") + doc.party);
         }
         checkSummaries(folder, dayKey);
-        checkPageFiles(folder, dayKey);
+        checkPageFiles(folder, dayKey, settled);
     }
 
     // The year's day files and its register together: a number of a kind
@@ -1112,13 +1168,23 @@ private:
                 for (const auto& [kind, n] : NumbersOfDayLine(line))
                     (*top)[kind] = std::max((*top)[kind], n);
         };
-        if (otherDaysOf_ != dayKey) {
-            otherDaysOf_ = dayKey;
+        // Read again when a day file came, went or changed meanwhile (a day
+        // brought in with "Copia da.." while the open day stays).
+        const QDir dir(folder + QLatin1Char('/') + year);
+        const QFileInfoList days =
+            dir.entryInfoList({QStringLiteral("????????.txt")}, QDir::Files, QDir::Name);
+        QString readFor = dayKey;
+        for (const QFileInfo& d : days)
+            if (d.fileName().left(8) != dayKey)
+                readFor += QStringLiteral("|%1 %2 %3")
+                               .arg(d.fileName())
+                               .arg(d.size())
+                               .arg(d.lastModified().toMSecsSinceEpoch());
+        if (otherDaysOf_ != readFor) {
+            otherDaysOf_ = readFor;
             otherDays_.clear();
-            const QDir dir(folder + QLatin1Char('/') + year);
-            for (const QString& name :
-                 dir.entryList({QStringLiteral("????????.txt")}, QDir::Files, QDir::Name))
-                if (name.left(8) != dayKey) fromDay(dir.filePath(name), &otherDays_);
+            for (const QFileInfo& d : days)
+                if (d.fileName().left(8) != dayKey) fromDay(d.filePath(), &otherDays_);
         }
         std::map<QString, qint64> top = otherDays_;
         fromDay(folder + QLatin1Char('/') + year + QLatin1Char('/') + dayKey +
@@ -1168,17 +1234,7 @@ private:
             QDir(dir).entryList({QStringLiteral("????????.txt")}, QDir::Files, QDir::Name);
         std::map<QString, std::vector<qint64>> bySupplier;
         std::map<qint64, QStringList> byNumber;
-        // A print cut short after its summaries were in place leaves a mark
-        // naming the summaries they replace, which the next start removes:
-        // those no longer count.
-        QSet<QString> superseded;
-        for (const QString& mark :
-             QDir(dir).entryList({QStringLiteral("*.da_togliere")}, QDir::Files)) {
-            QStringList named;
-            if (plat::ReadLines(dir + QLatin1Char('/') + mark, &named))
-                for (const QString& n : std::as_const(named))
-                    if (!n.contains(QLatin1Char('/'))) superseded.insert(n.trimmed());
-        }
+        const QSet<QString> superseded = SummariesToRemove(dir);
         for (const QString& f : files) {
             if (superseded.contains(f)) continue;
             QStringList lines;
@@ -1212,13 +1268,19 @@ private:
     }
 
     // One set of page files per invoice or credit note: a customer's kind
-    // under one number, a number under one customer.
-    void checkPageFiles(const QString& folder, const QString& dayKey) {
+    // under one number, a number under one customer. A kill between a
+    // print's pages and the removal of the pages they replace leaves both
+    // until the next start (`settled` false): the notes of the latest prints
+    // say which stand, as every listing of the folder reads them.
+    void checkPageFiles(const QString& folder, const QString& dayKey, bool settled) {
         const QString year = dayKey.left(4);
         const QString dir = folder + QStringLiteral("/%1_fat/%2").arg(year, dayKey);
+        const std::map<QString, QString> superseded =
+            settled ? std::map<QString, QString>() : PagesSupersededByNotes(QDir(dir));
         std::map<QString, std::set<qint64>> numbersOf; // "code kind"
         std::map<QString, std::set<QString>> codesOf;  // "kind number"
         for (const QString& f : QDir(dir).entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+            if (superseded.count(f)) continue;
             const QStringList parts = f.split(QLatin1Char('_'));
             if (parts.size() < 4) continue;
             const auto n = NumberIn(parts[2]);
@@ -1548,7 +1610,9 @@ protected:
                 continue;
             const auto n = NumberIn(t.at(field, row));
             const QString party = t.at(partyField, row).trimmed();
-            if (n && *n == number && party != chosenParty && !r.others.contains(party)) {
+            // A customer renamed by the days is the same party.
+            if (n && *n == number && KnownPartyOf(party) != KnownPartyOf(chosenParty) &&
+                !r.others.contains(party)) {
                 r.others << party;
                 if (partyField == DayField::CustomerName)
                     r.others << t.at(DayField::CustomerCode, row).trimmed();
@@ -1652,7 +1716,7 @@ protected:
             if (d.number == r.number &&
                 (d.kind == r.kind ||
                  (r.kind == QStringLiteral("DDT") && d.kind == QStringLiteral("DS"))) &&
-                d.party == chosenParty)
+                d.party == KnownPartyOf(chosenParty))
                 model.fail(QStringLiteral("another party's number printed: ") + r.kind,
                            what + QStringLiteral(" went to paper"));
         // The refusal comes before any question: a question answered first
@@ -1896,24 +1960,35 @@ protected:
         transportPrices = false;
         transportChoice.reset();
         invoiceChoice.reset();
+        invoiceCity.clear();
         invoiceLayout2 = false;
         accountOptions.reset();
         printAll.clear();
-        summariesBefore = summaries();
+        summariesBefore.clear();
+        for (const QString& y : QDir(folder).entryList({QStringLiteral("????")}, QDir::Dirs))
+            summariesBefore[y] = summaries(y);
         lookedAnswers.clear();
         questionsSeen = 0;
         cancelThenDefaults = chance(20);
         if (cancelThenDefaults) {
-            okPrefix = 0;
-            cancelAt = pick(3);
-            for (int i = 0; i < 40; ++i)
-                DialogScript::look([this](QWidget* w) { lookAt(w); });
+            answerByLooking(pick(3));
             return;
         }
         const int r = pick(4);
         okPrefix = r == 0 ? 0 : r == 1 ? 1 + pick(3) : 100;
         for (int i = 0; i < okPrefix; ++i)
             DialogScript::answer(plat::vbOK);
+    }
+
+    // The step's boxes answered as they are shown (lookAt): OK or Yes up to
+    // question `cancelAt`, Cancel or No there, then each box its default.
+    void answerByLooking(int at) {
+        DialogScript::clear();
+        cancelThenDefaults = true;
+        okPrefix = 0;
+        cancelAt = at;
+        for (int i = 0; i < 40; ++i)
+            DialogScript::look([this](QWidget* w) { lookAt(w); });
     }
 
     // A box shown for real in the cancel-then-defaults way.
@@ -2134,6 +2209,19 @@ protected:
         }
     }
 
+    // A step of several parts: the part before checked as a step of its
+    // own, then the next begun, whose documents are the ones a kill or a
+    // fault in it is judged by (checkRegisterKeptWithItsDay).
+    void nextPartOfStep() {
+        check();
+        begin();
+        registerAtStep = registerFile();
+        registeredAtStep = RegisteredDocuments(registerAtStep);
+    }
+
+    // The documents the last check read on paper.
+    std::vector<PaperDocument> lastPrinted;
+
     // The step printed transport documents with their prices in a layout
     // that has a place for them.
     bool transportPrices = false;
@@ -2233,7 +2321,7 @@ protected:
                 d.day = dayKey;
                 d.layout += layoutTag(d.kind);
                 if (!chosenParty.isEmpty() && chosenKinds.contains(d.kind) &&
-                    d.party != chosenParty)
+                    d.party != KnownPartyOf(chosenParty))
                     model.fail(
                         QStringLiteral("a document printed for another party than chosen: ") +
                             d.kind,
@@ -2298,17 +2386,21 @@ protected:
                                 .arg(d.party, d.rows.join(QStringLiteral("\n  ")),
                                      expected.join(QStringLiteral("\n  "))));
                 }
+                checkInvoicePlace(d);
                 model.paper(d, year(), content);
                 printed.push_back(d);
             }
         }
         paperSeen = int(docs.size());
+        lastPrinted = printed;
         checkRefusal(printed);
         checkCancelLeaves(printed);
         checkTransportChoice(printed);
         checkInvoiceChoice(printed);
         checkPrintAll(printed);
         checkSummaryFigures();
+        checkFailedWriteTold();
+        if (!killed) checkSupersededPages();
         if (beforePreview && issuedFiles() != *beforePreview)
             model.fail(QStringLiteral("a preview wrote a summary or the register"),
                        QStringLiteral("before:\n    ") +
@@ -2379,6 +2471,8 @@ protected:
         return QStringLiteral("%1,%2").arg(1 + pick(40)).arg(pick(10));
     }
     QString typedPrice() {
+        // Now and then under 1 € (a lot of small fish, a credit of cents).
+        if (chance(6)) return QStringLiteral("0,%1").arg(1 + pick(99), 2, 10, QLatin1Char('0'));
         if (chance(30))
             return QStringLiteral("%1,%2")
                 .arg(1 + pick(20))
@@ -2478,7 +2572,8 @@ protected:
         QList<int> found;
         for (int r = 1; r <= t.rowCount(); ++r) {
             const auto n = NumberIn(t.at(field, r));
-            if (n && *n != 9999 && t.at(partyField, r).trimmed() != party.trimmed())
+            if (n && *n != 9999 &&
+                KnownPartyOf(t.at(partyField, r).trimmed()) != KnownPartyOf(party.trimmed()))
                 found.append(int(*n));
         }
         if (found.isEmpty()) return std::nullopt;
@@ -2578,6 +2673,12 @@ protected:
         const int row = 1 + pick(rows());
         steps.append(QStringLiteral("delete row %1").arg(row));
         showRow(e, row);
+        // Now and then the day sorted first: the boxes then show its first row.
+        if (rows() >= 3 && chance(25)) {
+            const int sort = pick(21);
+            steps.last() = QStringLiteral("sort %1, then delete the row shown").arg(sort);
+            e.SortMenu_Click(sort);
+        }
         const QString shown = shownSale(e);
         if (inDay(shown)) meant = salesWith(shown, QString());
         e.Command6_Click();
@@ -2641,6 +2742,7 @@ protected:
 
     void save(Edita& e) {
         steps.append(QStringLiteral("save"));
+        armFaultNowAndThen(30, AnyFault);
         (void)e.Command20_Click();
     }
 
@@ -2910,6 +3012,103 @@ protected:
         });
     }
 
+    // An account printed, then expenses or a commission (0 too) typed for it
+    // in the accounts window and the account printed again: the print asks
+    // about the changed account before it goes out, and Cancel at any of its
+    // questions leaves every file as it was. Now and then every account is
+    // printed after it, each with the figures its own rows carry.
+    void accountFiguresTyped(Edita& e) {
+        if (Settings().ManualConsignmentNumbers == kTrue) {
+            manualAccounts(e);
+            return;
+        }
+        accounts(e, 1);
+        const QString supplier = chosenParty;
+        steps.last().prepend(QStringLiteral("before its figures are typed, "));
+        nextPartOfStep();
+        if (!FormLoaded<Edita>() || supplier.isEmpty()) return;
+        const char* const expensesTyped[] = {"", "0", "3,75", "12,50", "0,80"};
+        const char* const commissionTyped[] = {"", "0", "5", "7", "12"};
+        const int x = pick(5), c = x == 0 ? 1 + pick(4) : pick(5);
+        const QString expenses = QLatin1String(expensesTyped[x]),
+                      commission = QLatin1String(commissionTyped[c]);
+        const bool all = chance(40);
+        steps.append(
+            QStringLiteral("accounts: %1%2%3 typed for %4, printed again%5")
+                .arg(expenses.isEmpty() ? QString() : QStringLiteral("expenses ") + expenses,
+                     !expenses.isEmpty() && !commission.isEmpty() ? QStringLiteral(", ")
+                                                                  : QString(),
+                     commission.isEmpty() ? QString() : QStringLiteral("commission ") + commission,
+                     supplier, all ? QStringLiteral(", then every account") : QString()));
+        inAccountsWindow<Zvendita>(
+            TheEditor(), QStringLiteral("the accounts window"), [=, this](Zvendita* z) {
+                model.noteCarriedNow(folder, dayKey);
+                for (QCheckBox* option : {z->Check1, z->Check3, z->Check4, z->Check5, z->Check6})
+                    option->setChecked(false);
+                const TextTable& list = z->ConsignmentAccountList;
+                for (int i = 1; i <= list.rowCount() && i <= z->MList2->count(); ++i)
+                    if (list.at(AccountColumn::Supplier, i).trimmed() == supplier)
+                        z->MList2->setCurrentRow(i - 1);
+                chosenParty = supplier;
+                chosenKinds = {QStringLiteral("CV")};
+                // What the window's opening wrote is not the command's.
+                expectCancelLeavesFiles();
+                armFaultNowAndThen(40, KillAfterGroup);
+                if (!expenses.isEmpty()) z->Text1[4]->setText(expenses);
+                if (!commission.isEmpty()) z->Text1[5]->setText(commission);
+                noteAccountOptions(*z);
+                z->Command1_Click();
+                if (!all) return;
+                chosenParty.clear();
+                chosenKinds.clear();
+                z->Check1->setChecked(true);
+                notePrintAll({QStringLiteral("CV")}, z->ConsignmentAccountList,
+                             AccountColumn::Supplier);
+                z->Command1_Click();
+            });
+    }
+
+    // The invoices put in page files, a sale of one of their customers
+    // corrected, then the invoices numbered and put in page files again: the
+    // pages of the earlier print give way to the new ones, also when a kill
+    // just after the group of the new pages leaves their removal to the next
+    // start.
+    void pagesPrintedAgain(Edita& e) {
+        if (Settings().InvoicesWithCarrier == kTrue) {
+            operatorInvoices(e);
+            return;
+        }
+        numberInvoicesFirst = true;
+        invoices(e, 0);
+        numberInvoicesFirst = false;
+        steps.last().prepend(QStringLiteral("before a sale of theirs is corrected, "));
+        nextPartOfStep();
+        if (!FormLoaded<Edita>()) return;
+        QList<int> invoiced;
+        const TextTable& t = Data().DayBookTable;
+        for (int r = 1; r <= rows(); ++r)
+            if (NumberIn(t.at(DayField::InvoiceNumber, r)) &&
+                !t.at(DayField::Price, r).trimmed().startsWith(QLatin1Char('-')))
+                invoiced.append(r);
+        if (invoiced.isEmpty()) return;
+        const int row = invoiced[pick(int(invoiced.size()))];
+        Edita& now = TheEditor();
+        showRow(now, row);
+        const QString was = shownSale(now), weight = typedWeight();
+        steps.append(QStringLiteral("modify row %1: weight %2").arg(row).arg(weight));
+        typeInto(now, box::Weight, weight);
+        if (inDay(was)) meant = salesWith(was, shownSale(now));
+        now.Command2_Click();
+        nextPartOfStep();
+        if (!FormLoaded<Edita>()) return;
+        // Numbered again: the corrected rows carry no number until then.
+        armFaultNowAndThen(70, KillAfterGroup, QStringLiteral("_fat/"));
+        numberInvoicesFirst = true;
+        invoices(TheEditor(), 0);
+        numberInvoicesFirst = false;
+        steps.last().prepend(QStringLiteral("page files again: "));
+    }
+
     // A date typed in the editor's account-date box of a sale and stored
     // (F4), then the accounts window opened: the supplier's account is
     // dated with a date his rows carry (the day's when none does), the day
@@ -3048,6 +3247,7 @@ protected:
                     chance(50) ? QStringLiteral("Cerreto Alto") : QStringLiteral("Orvanta");
                 steps.last() += QStringLiteral(" [Città %1]").arg(city);
                 f->Text2->setText(city);
+                invoiceCity = city;
             }
             if (what != 3 && what != 6 && (forced < 0 ? chance(70) : numberInvoicesFirst)) {
                 // The numbers each customer's entry carried as the window
@@ -3079,6 +3279,9 @@ protected:
             switch (what) {
             case 0:
             case 5:
+                // The page files, whatever layout the window kept ticked.
+                f->Personalizzata->setChecked(false);
+                f->Completa->setChecked(false);
                 f->Stampale->setChecked(true);
                 f->Paginax2->setChecked(what == 5);
                 f->Tutte->setChecked(true);
@@ -3143,6 +3346,29 @@ protected:
             f->close();
         });
         TheEditor().Command22_Click();
+    }
+
+    // The place typed in the invoice window: every invoice and credit note the
+    // window prints shows it where it shows a place ("Cerreto Alto,
+    // 14/12/2026", or "di CERRETO ALTO" on a page-file sheet).
+    QString invoiceCity;
+    void checkInvoicePlace(const PaperDocument& d) {
+        if (invoiceCity.isEmpty() ||
+            (d.kind != QStringLiteral("FAT") && d.kind != QStringLiteral("NAC")))
+            return;
+        static const QRegularExpression placeDate(QStringLiteral("^(.+), \\d{2}/\\d{2}/\\d{4}$")),
+            placeLine(QStringLiteral("^di ([A-Z' ]+)$"));
+        for (const QString& t : d.texts) {
+            QRegularExpressionMatch m = placeDate.match(t);
+            if (!m.hasMatch()) m = placeLine.match(t);
+            if (m.hasMatch() &&
+                m.captured(1).trimmed().compare(invoiceCity, Qt::CaseInsensitive) != 0)
+                model.fail(QStringLiteral("an invoice printed with another place than typed"),
+                           QStringLiteral("%1 %2 for %3: \"%4\", typed %5")
+                               .arg(d.kind)
+                               .arg(d.number)
+                               .arg(d.party, t, invoiceCity));
+        }
     }
 
     // Which customers an invoice batch of the step may print for: the
@@ -3678,14 +3904,16 @@ protected:
 
     // The summaries of the accounts (the files the check of the consignment
     // accounts reads), by name with their contents.
-    std::map<QString, QStringList> summaries() const {
+    std::map<QString, QStringList> summaries(const QString& ofYear) const {
         std::map<QString, QStringList> out;
-        const QDir dir(folder + QLatin1Char('/') + year() + QStringLiteral("/CV_NO"));
+        const QDir dir(folder + QLatin1Char('/') + ofYear + QStringLiteral("/CV_NO"));
         for (const QString& f : dir.entryList({QStringLiteral("*.txt")}, QDir::Files))
             plat::ReadLines(dir.filePath(f), &out[f]);
         return out;
     }
-    std::map<QString, QStringList> summariesBefore;
+    // The summaries of each year as the step began: a step that opens a day
+    // of another year finds that year's own.
+    std::map<QString, std::map<QString, QStringList>> summariesBefore;
 
     // A summary an automatic account wrote in the step carries the gross,
     // commission, total, expenses and net amount of the supplier's sales
@@ -3693,10 +3921,10 @@ protected:
     void checkSummaryFigures() {
         if (killed || model.manualAccounts) return;
         const TextTable& t = Data().DayBookTable;
-        for (const auto& [name, lines] : summaries()) {
-            const auto before = summariesBefore.find(name);
-            if ((before != summariesBefore.end() && before->second == lines) || lines.size() < 10)
-                continue;
+        const std::map<QString, QStringList>& earlier = summariesBefore[year()];
+        for (const auto& [name, lines] : summaries(year())) {
+            const auto before = earlier.find(name);
+            if ((before != earlier.end() && before->second == lines) || lines.size() < 10) continue;
             const qint64 number = name.mid(4, name.size() - 8).toLongLong();
             std::vector<int> from;
             for (int r = 1; r <= rows(); ++r)
@@ -3818,14 +4046,23 @@ protected:
         numberInvoicesFirst = false;
         steps.last().prepend(QStringLiteral("before a record changes, "));
         check();
+        // The record of a party whose document just went to paper, so that
+        // the reprint shows the change (or asks before it goes out).
+        QStringList printedFor;
+        for (const PaperDocument& d : lastPrinted)
+            if (d.number >= 0 && !printedFor.contains(d.party)) printedFor << d.party;
+        const QString party =
+            printedFor.isEmpty() ? QString() : printedFor[pick(int(printedFor.size()))];
         begin();
         if (!FormLoaded<Edita>()) return;
-        editRecord(TheEditor(), customer, what);
+        // The agent means the change: its question is answered Yes, and the
+        // reprint's questions as every step's are.
+        answerByLooking(10);
+        editRecord(TheEditor(), customer, what, party);
+        nextPartOfStep();
         if (!FormLoaded<Edita>()) return;
-        const QString edit = steps.last();
         printThem(TheEditor());
-        steps.last().prepend(edit + QStringLiteral(", then "));
-        steps.removeAt(steps.size() - 2);
+        steps.last().prepend(QStringLiteral("after the record changed, "));
     }
 
     bool numberInvoicesFirst = false; // a forced invoice print numbers them first
@@ -3854,7 +4091,9 @@ protected:
         });
     }
 
-    void editRecord(Edita& e, bool customer, int what) {
+    // `party`: the customer's or supplier's name whose record is changed;
+    // empty, one at random.
+    void editRecord(Edita& e, bool customer, int what, const QString& party = QString()) {
         const int boxes[] = {RecordBoxOf(CustomerField::VatNumber),
                              RecordBoxOf(CustomerField::Street),
                              RecordBoxOf(CustomerField::PostcodeTown), customer ? 1 : 2};
@@ -3866,7 +4105,10 @@ protected:
             : what == 2 ? QStringLiteral("479%1 Orvanta (OV)").arg(n, 2, 10, QLatin1Char('0'))
                         : QString();
         if (customer) {
-            const Party& c = Customers()[size_t(pick(int(Customers().size())))];
+            size_t at = size_t(pick(int(Customers().size())));
+            for (size_t i = 0; i < Customers().size(); ++i)
+                if (Customers()[i].name == party) at = i;
+            const Party& c = Customers()[at];
             // A name that still holds the one the paper is read by.
             const QString value = what == 3 ? c.name + QStringLiteral(" & C.") : typed;
             steps.append(QStringLiteral("customer %1's %2 changed to \"%3\"")
@@ -3875,7 +4117,10 @@ protected:
             editThrough<Clienti, ModCLI>(&Clienti::ListaClienti, c.code, boxes[what], value);
             e.Command11_Click();
         } else {
-            const SupplierTyped& s = Suppliers()[size_t(pick(int(Suppliers().size())))];
+            size_t at = size_t(pick(int(Suppliers().size())));
+            for (size_t i = 0; i < Suppliers().size(); ++i)
+                if (QLatin1String(Suppliers()[i].name) == party) at = i;
+            const SupplierTyped& s = Suppliers()[at];
             const QString value = what == 3 ? QStringLiteral("Sede %1").arg(n) : typed;
             steps.append(QStringLiteral("supplier %1's %2 changed to \"%3\"")
                              .arg(QLatin1String(s.name), QLatin1String(names[what]), value));
@@ -3971,6 +4216,12 @@ protected:
             const auto counter = counters.find(CounterOf(kind));
             const bool counted = counter == counters.end() || counter->second >= number ||
                                  day.left(4) != countersYear();
+            // The account's summary goes in the same group.
+            if (kind == QStringLiteral("CV") && !summarised(day.left(4), number))
+                model.fail(QStringLiteral("a kill left an account in the register without its "
+                                          "summary"),
+                           QStringLiteral("CV %1 of %2 (day %3)").arg(number).arg(party, day),
+                           false);
             if (!onRows || !counted)
                 model.fail(
                     QStringLiteral("a kill left the register ahead of the day file or the "
@@ -3987,12 +4238,176 @@ protected:
         }
     }
 
+    // Whether the year's summaries hold the account's (one a mark of an
+    // interrupted print names for removal no longer counts).
+    bool summarised(const QString& year, qint64 number) const {
+        const QDir dir(folder + QLatin1Char('/') + year + QStringLiteral("/CV_NO"));
+        const QSet<QString> superseded = SummariesToRemove(dir.path());
+        const QString name = QStringLiteral("????%1.txt").arg(number, 4, 10, QLatin1Char('0'));
+        for (const QString& f : dir.entryList({name}, QDir::Files))
+            if (!superseded.contains(f)) return true;
+        return false;
+    }
+
+    // A day's page files hold the latest print of each invoice and credit
+    // note only, as the notes of the latest prints name it, once its run is
+    // over, or once the next start has run after a kill cut it short.
+    void checkSupersededPages() {
+        const QDir dir(folder + QStringLiteral("/%1_fat/%2").arg(year(), dayKey));
+        QStringList left;
+        for (const auto& [f, note] : PagesSupersededByNotes(dir))
+            left << f + QStringLiteral(" (latest: ") + note + QLatin1Char(')');
+        if (qEnvironmentVariableIsSet("VELMO_SHOW_PAGES")) {
+            for (const QString& f : dir.entryList(QDir::Files))
+                fprintf(stderr, "PAGE %s\n", qPrintable(f));
+            for (const QString& f :
+                 QDir(dir.filePath(QStringLiteral("Ultima_stampa"))).entryList(QDir::Files)) {
+                QStringList l;
+                plat::ReadLines(dir.filePath(QStringLiteral("Ultima_stampa/") + f), &l);
+                fprintf(stderr, "NOTE %s: %s\n", qPrintable(f),
+                        qPrintable(l.join(QStringLiteral(" | "))));
+            }
+        }
+        if (!left.isEmpty())
+            model.fail(QStringLiteral("page files of an earlier print left beside the latest"),
+                       dayKey + QStringLiteral(": ") + left.join(QStringLiteral(", ")), false);
+    }
+
+    // ---- faults of the disk -----------------------------------------------------------------
+
+    // A fault the disk makes at a step's writes, undone as the step ends: the
+    // disk full (every write that would make a file larger than a size fails
+    // as it gets there, a temporary of an atomic replace and a file written
+    // in place alike), the write or the sync of a file of the day's group
+    // failing (the day file, the counters, the register, a group's list of
+    // renames), or the program killed just after one of the step's groups of
+    // files or files on their own has taken its place (the settings, which
+    // most windows write as they close, passed over mostly). Drawn from a
+    // generator of their own. The step is judged as every step is, a failed
+    // write told, and again after the next start.
+    Draws faultDraws;
+    bool faultArmed = false;
+    bool otherKill = false; // a kill of randomStep's own is armed
+    // A step arms a fault for what it does next (a kill for the last of its
+    // prints, any fault for a save), unless one is armed.
+    void armFaultNowAndThen(int percent, int kind, const QString& groupOf = QString()) {
+        if (!faultArmed && !otherKill && faultDraws.chance(percent)) armFault(kind, groupOf);
+    }
+    QString faultNote;
+    std::unique_ptr<plat::WriteFault> writeFault;
+    std::optional<rlimit> sizeLimitBefore;
+
+    enum FaultKind { DiskFull, FailedSync, FailedWrite, KillAfterGroup, AnyFault };
+    // `groupOf`: a kill after a group counts only the groups with a file
+    // whose path holds it (the invoice pages' "_fat/"); empty: every group
+    // and every file on its own.
+    void armFault(int kind = AnyFault, const QString& groupOf = QString()) {
+        if (kind == AnyFault) kind = faultDraws.pick(AnyFault);
+        faultArmed = true;
+        if (kind == DiskFull) {
+            const qint64 size = std::max<qint64>(4, QFileInfo(dayFile()).size());
+            const rlim_t limit = rlim_t(size / 4 + faultDraws.pick(int(size / 2)));
+            rlimit was{};
+            getrlimit(RLIMIT_FSIZE, &was);
+            rlimit full = was;
+            full.rlim_cur = std::min(limit, was.rlim_max);
+            // A write past the size fails (EFBIG) instead of stopping the program.
+            std::signal(SIGXFSZ, SIG_IGN);
+            if (setrlimit(RLIMIT_FSIZE, &full) == 0) sizeLimitBefore = was;
+            faultNote = QStringLiteral(" [the disk full past %1 bytes]").arg(limit);
+        } else if (kind != KillAfterGroup) {
+            const QString names[] = {
+                dayKey + QStringLiteral(".txt"), QStringLiteral("_2020_ncv.txt"),
+                QStringLiteral("_Documenti_emessi.txt"), QStringLiteral("*.~vmgruppo*")};
+            const QString& name = names[faultDraws.pick(4)];
+            const int occurrence = faultDraws.pick(2);
+            writeFault = std::make_unique<plat::WriteFault>(
+                kind == FailedSync ? plat::WriteStage::Commit : plat::WriteStage::Write, name,
+                occurrence);
+            faultNote = QStringLiteral(" [the %1 %2 of %3 failing]")
+                            .arg(kind == FailedSync ? "sync" : "write")
+                            .arg(occurrence + 1)
+                            .arg(name);
+        } else {
+            // A group has taken its place once its renames are made (the step
+            // that ends its list); a file on its own once its write is done
+            // (the next write or step).
+            const int after = groupOf.isEmpty() ? faultDraws.pick(3) : 0;
+            const bool passSettings = faultDraws.chance(70);
+            faultNote = QStringLiteral(" [to be killed after write or group %1]").arg(after);
+            auto placed = std::make_shared<int>(0);
+            auto written = std::make_shared<QString>();
+            auto counts = std::make_shared<bool>(groupOf.isEmpty());
+            auto killNow = [this, after](const QString& what) {
+                faultNote = QStringLiteral(" [killed after write or group %1, %2]")
+                                .arg(after)
+                                .arg(QFileInfo(what).fileName());
+                throw Killed{};
+            };
+            plat::AtomicBatch::SetStepHook([=, this](const QString& step) {
+                if (!written->isEmpty()) killNow(*written);
+                static const QString groupEnd = QStringLiteral("fine elenco ");
+                if (!groupOf.isEmpty() && step.contains(groupOf)) *counts = true;
+                if (step.startsWith(groupEnd) && *counts && (*placed)++ == after)
+                    killNow(step.mid(groupEnd.size()));
+                if (step.startsWith(groupEnd)) *counts = groupOf.isEmpty();
+            });
+            plat::AtomicBatch::SetWriteHook([=, this](const QString& path) {
+                if (agentWriting || !groupOf.isEmpty()) return;
+                if (!written->isEmpty()) killNow(*written);
+                if (passSettings && path.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive))
+                    return;
+                if ((*placed)++ == after) *written = path;
+            });
+        }
+    }
+
+    void disarmFault() {
+        writeFault.reset();
+        faultsTold = 0;
+        if (sizeLimitBefore) setrlimit(RLIMIT_FSIZE, &*sizeLimitBefore);
+        sizeLimitBefore.reset();
+        faultArmed = false;
+    }
+
+    // A write the fault made fail since the last check is told: its reason
+    // is shown.
+    int faultsTold = 0;
+    void checkFailedWriteTold() {
+        if (!writeFault || writeFault->failures() == faultsTold) return;
+        faultsTold = writeFault->failures();
+        for (const plat::ShownBox& b : DialogScript::log())
+            if (b.kind == plat::ShownBox::Message && b.text.contains(plat::FileErrorText(ENOSPC)))
+                return;
+        model.fail(QStringLiteral("a failed write not told"),
+                   faultNote + QStringLiteral(", shown: ") +
+                       DialogScript::messages().join(QStringLiteral(" || ")).left(600),
+                   false);
+    }
+
+    // A step that ran through its fault holds every rule, and the folder
+    // holds them after the next start.
+    void judgeFault() {
+        // A fault that never hit changed nothing (a full disk cannot tell).
+        const bool hit = sizeLimitBefore || (writeFault && writeFault->failures() > 0);
+        if (!hit) {
+            disarmFault();
+            return;
+        }
+        if (!steps.isEmpty()) steps.last() += faultNote;
+        check(); // reads only: the fault is undone by the start that follows
+        begin();
+        restart();
+        checkRegisterKeptWithItsDay();
+    }
+
     // The program stops as a kill stops it and starts again on the disk;
     // now and then the register of issued documents is gone or has a
     // damaged line by then.
     void restart() {
         plat::AtomicBatch::SetStepHook({});
         plat::AtomicBatch::SetWriteHook({});
+        disarmFault();
         unloadAll();
         resetProgramState();
         const int r = pick(10);
@@ -4018,6 +4433,35 @@ protected:
     // form's order: account, credit note, invoice, transport document).
     std::map<int, qint64> typedOnStartForm;
     QString ceilingFolder, ceilingYear;
+
+    // A last number typed on the start form below a number printed in the
+    // counters' year (the open day's, the latest) is refused: the counter
+    // stays at or above every number of its kind the register holds.
+    void checkTypedNotBelowPrinted(const char* const boxKinds[]) {
+        if (typedOnStartForm.empty() || killed || year() != countersYear()) return;
+        const std::map<QString, qint64> counters = ReadCounters(countersFile());
+        QStringList lines;
+        plat::ReadLines(registerFile(), &lines);
+        for (const auto& [box, value] : typedOnStartForm) {
+            const QString kind = QString::fromLatin1(boxKinds[box]);
+            const auto counter = counters.find(kind);
+            if (counter == counters.end()) continue;
+            for (const QString& line : std::as_const(lines)) {
+                const QStringList f = line.split(QLatin1Char('\t'));
+                bool ok = false;
+                const qint64 n = f.value(1).toLongLong(&ok);
+                if (ok && CounterOf(f[0]) == kind && n > counter->second)
+                    model.fail(QStringLiteral("a last number typed below a printed one kept: ") +
+                                   kind,
+                               QStringLiteral("typed %1, the counter at %2, %3 %4 printed")
+                                   .arg(value)
+                                   .arg(counter->second)
+                                   .arg(f[0])
+                                   .arg(n),
+                               false);
+            }
+        }
+    }
 
     // No counter stands above the numbers the documents carry unless the
     // agent let the gap be (CounterCeiling); the numbers typed on the start
@@ -4067,6 +4511,7 @@ protected:
             ceiling.takeAsTheAgents(folder);
         }
         const char* const boxKinds[] = {"CV", "NAC", "FAT", "DDT"};
+        checkTypedNotBelowPrinted(boxKinds);
         for (const auto& [box, value] : typedOnStartForm)
             ceiling.allow(QString::fromLatin1(boxKinds[box]), value);
         typedOnStartForm.clear();
@@ -4484,7 +4929,9 @@ protected:
                     *written = true;
                 });
         }
-        const int r = pick(100);
+        otherKill = kill >= 0 || writeKill >= 0 || afterWrite >= 0;
+        if (!otherKill && faultDraws.chance(7)) armFault();
+        const int r = pick(100), more = faultDraws.pick(100);
         const bool recordStep = chance(5);
         const bool slip = !recordStep && chance(6);
         try {
@@ -4492,6 +4939,10 @@ protected:
                 recordEdited(e);
             else if (slip)
                 counterSlips(e);
+            else if (more < 4)
+                accountFiguresTyped(e);
+            else if (more < 7)
+                pagesPrintedAgain(e);
             else if (r < 24)
                 typeLine(e);
             else if (r < 30)
@@ -4547,6 +4998,8 @@ protected:
                 steps.last() += QStringLiteral(" [killed after write %1, %2]")
                                     .arg(afterWrite)
                                     .arg(QFileInfo(killedWrite).fileName());
+            else if (faultArmed)
+                steps.last() += faultNote;
             else
                 steps.last() += QStringLiteral(" [killed at batch step %1]").arg(kill);
             killed = true;
@@ -4561,6 +5014,7 @@ protected:
             accountOptions = options;
             checkRegisterKeptWithItsDay();
         }
+        if (faultArmed) judgeFault();
         plat::AtomicBatch::SetStepHook({});
         plat::AtomicBatch::SetWriteHook({});
     }
@@ -4571,6 +5025,7 @@ protected:
         afterKills.rng.seed(~seed);
         years.rng.seed(seed * 2654435761u + 97u);
         yearDay = years.chance(35);
+        faultDraws.rng.seed(seed ^ 0x5eedfa17u);
         if (qEnvironmentVariableIsSet("VELMO_SHOW_STEPS")) fprintf(stderr, "DAY %u\n", seed);
         freshFolder();
         check();
@@ -4581,11 +5036,15 @@ protected:
             typeLine(TheEditor());
             check();
         }
+        qsizetype shown = steps.size();
         for (int i = 0; i < count && !model.stop; ++i) {
             begin();
             randomStep();
-            if (qEnvironmentVariableIsSet("VELMO_SHOW_STEPS") && !steps.isEmpty())
-                fprintf(stderr, "STEP %s\n", qPrintable(steps.last()));
+            // Every step the random one made (some make several).
+            if (qEnvironmentVariableIsSet("VELMO_SHOW_STEPS"))
+                for (qsizetype k = std::min(shown, steps.size() - 1); k < steps.size(); ++k)
+                    fprintf(stderr, "STEP %s\n", qPrintable(steps[k]));
+            shown = steps.size();
             check();
         }
         for (const char* d : kDays)

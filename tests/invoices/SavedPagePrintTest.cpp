@@ -83,14 +83,24 @@ TEST_F(SavedPagePrint, EveryLineEndsOnTheSheetWhateverItsWidth) {
     }
 }
 
-TEST_F(SavedPagePrint, ArchiveSheetsPutTwoFirstPagesOnEachPortraitSheet) {
+// The invoices a run wrote (each named as the run names it, by the name of
+// a one-page print), two to a sheet in the folder's order; the folder's
+// other documents (a credit note, an invoice of a customer the run did not
+// list, kept from an earlier run) are not the run's.
+TEST_F(SavedPagePrint, ArchiveSheetsPutTwoFirstPagesOfTheRunOnEachPortraitSheet) {
     for (const char* p :
          {"00101_FAT_00041_20240115_00077_10_11.txt", "00102_FAT_00042_20240115_00077_10_21.txt",
           "00102_FAT_00042_20240115_00077_10_22.txt", "00103_FAT_00043_20240115_00077_10_11.txt",
           "00104_FAT_00044_20240115_00077_10_11.txt", "00105_FAT_00045_20240115_00077_10_11.txt",
-          "00106_NAC_NA001_20240115_00077_-10_11.txt"})
+          "00106_NAC_NA001_20240115_00077_-10_11.txt", "00107_FAT_00039_20240115_00077_10_11.txt"})
         write(p, 53);
-    EXPECT_EQ(PrintArchiveSheets(fx.folder(), "FAT"), 3);
+    QStringList run;
+    for (const char* p :
+         {"00105_FAT_00045_20240115_00077_10_11.txt", "00101_FAT_00041_20240115_00077_10_11.txt",
+          "00102_FAT_00042_20240115_00077_10_11.txt", "00104_FAT_00044_20240115_00077_10_11.txt",
+          "00103_FAT_00043_20240115_00077_10_11.txt", "00106_NAC_NA001_20240115_00077_-10_11.txt"})
+        run << path(p);
+    EXPECT_EQ(PrintArchiveSheets(fx.folder(), "FAT", run), 3);
     const auto& docs = rec->documents();
     ASSERT_EQ(docs.size(), 3);
     const double half = docs[0].pages[0].printableMm.height() / 2;
@@ -114,6 +124,18 @@ TEST_F(SavedPagePrint, ArchiveSheetsPutTwoFirstPagesOnEachPortraitSheet) {
     // Five documents: the last sheet has an empty lower half.
     EXPECT_EQ(docs[2].texts().size(), 53);
     EXPECT_TRUE(docs[2].texts()[0].startsWith("00105_"));
+    QStringList firstLines;
+    for (const auto& d : docs)
+        for (const QString& t : d.texts())
+            if (t.contains("_2024")) firstLines << t.left(5);
+    EXPECT_EQ(firstLines, (QStringList{"00101", "00102", "00103", "00104", "00105"}));
+
+    // A run that wrote no invoice prints no sheet of them.
+    rec->clear();
+    EXPECT_EQ(
+        PrintArchiveSheets(fx.folder(), "FAT", {path("00106_NAC_NA001_20240115_00077_-10_11.txt")}),
+        0);
+    EXPECT_TRUE(rec->documents().isEmpty());
 }
 
 TEST_F(SavedPagePrint, OnlyTextFilesArePrinted) {
@@ -163,8 +185,9 @@ TEST_F(SavedPagePrint, SheetsThatDoNotPrintAreNamedAndNotCounted) {
 
         // Two documents: one archive sheet, not counted, named with both.
         QStringList problems;
-        EXPECT_EQ(PrintArchiveSheets(fx.folder(), "FAT"), c.printerFails ? 0 : 1);
-        EXPECT_EQ(PrintArchiveSheets(fx.folder(), "FAT", &problems), c.printerFails ? 0 : 1);
+        const QStringList run{path(other), path("00205_FAT_00043_20240115_00077_99_11.txt")};
+        EXPECT_EQ(PrintArchiveSheets(fx.folder(), "FAT", run), c.printerFails ? 0 : 1);
+        EXPECT_EQ(PrintArchiveSheets(fx.folder(), "FAT", run, &problems), c.printerFails ? 0 : 1);
         if (c.printerFails) {
             ASSERT_EQ(problems.size(), 1);
             EXPECT_TRUE(problems[0].startsWith("Foglio dell'archivio non stampato (" + other +

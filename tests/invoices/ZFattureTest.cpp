@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -427,6 +428,46 @@ TEST_F(InvoiceWindow, TheBatchWritesPagesAndReportAndMarksTheDayBook) {
     EXPECT_TRUE(Data().DayBookChanged);
     EXPECT_TRUE(rec->documents().isEmpty());
     closeWindow(w);
+}
+
+// "2 x pagina" prints the archive copies of the documents the run wrote. A
+// run of the excluded customers alone leaves the other customers' pages of
+// an earlier run in the folder: they are not among its sheets.
+TEST_F(InvoiceWindow, TheArchiveSheetsAreTheRunsDocumentsOnly) {
+    ZFatture& w = open();
+    numberAll(w);
+    w.Command6_Click(); // archive preset
+    w.Command6_Click(); // customers preset: pages and report only
+    runBatch(w);
+    ASSERT_EQ(DialogScript::log().last().text, "quanto richiesto è stato fatto....");
+    closeWindow(w);
+    UnloadForm<ZFatture>();
+
+    Data().Customers(CustomerField::Excluded, 2) = "ESCLUSO"; // 00205
+    plat::WritePrivateProfileString(Vals().SettingsSection, "FlagEE", "-1",
+                                    Paths().SettingsFilePath);
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK); // numero 1 cliente escluso
+    ZFatture& excluded = open();
+    ASSERT_EQ(lines(excluded.MList2), (QStringList{"00205"}));
+    excluded.Command6_Click(); // archive preset
+    ASSERT_TRUE(excluded.Paginax2->isChecked());
+    rec->clear();
+    runBatch(excluded);
+    ASSERT_EQ(DialogScript::log().last().text, "quanto richiesto è stato fatto....")
+        << DialogScript::messages().join("\n").toStdString();
+    // The others' invoice pages stay in the folder, out of the run's paper:
+    // its sheets hold the invoice it listed and the credit note (the credit
+    // notes are listed whoever is excluded).
+    EXPECT_EQ(plat::ListFolder(fx.folder(), "*.txt").size(), 4);
+    QStringList printed;
+    static const QRegularExpression title(
+        QStringLiteral("(FATTURA N\\.\\d+|NOTA di CREDITO N\\.NA\\d+)"));
+    for (const plat::RecordedDocument& sheet : rec->documents())
+        for (const QString& text : sheet.texts())
+            if (const auto m = title.match(text); m.hasMatch()) printed << m.captured(1);
+    EXPECT_EQ(printed, (QStringList{"FATTURA N.00042", "NOTA di CREDITO N.NA007"}));
+    closeWindow(excluded);
 }
 
 // Customer codes the registry takes but a file name cannot hold as they are
