@@ -7,6 +7,7 @@
 #include "core/TextHelpers.h"
 #include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
+#include "platform/Parallel.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
@@ -395,7 +396,7 @@ void makeGoodsLines(TransportPaper& paper, const PaperChoice& choice) {
 
 // Document `doc` composed from the window's rows and the zone and supplier
 // registries, with the goods lines of the layout when `forPaper`: all but
-// the paper's texts and the fingerprint (finishPaper). Reads only.
+// the paper's texts (takeTexts) and the fingerprint (fingerprintPaper). Reads only.
 TransportPaper composeGoods(const TransportDocs& docs, const TransportDocument& doc,
                             const PaperChoice& choice, bool forPaper,
                             const CompositionRegistries* registries) {
@@ -415,25 +416,31 @@ TransportPaper composeGoods(const TransportDocs& docs, const TransportDocument& 
 }
 
 // The paper takes its texts (TransportPaperTexts), keeping its goods lines,
-// the number they were made for and the fingerprint of the whole.
-void finishPaper(TransportPaper& paper, DocumentPrintInput texts, qint32 number) {
+// and the number they were made for.
+void takeTexts(TransportPaper& paper, DocumentPrintInput texts, qint32 number) {
     texts.goodsLines = std::move(paper.input.goodsLines);
     texts.goodsLayout = paper.input.goodsLayout;
     paper.input = std::move(texts);
     paper.numberText = paper.input.numberBox;
     paper.issued.number = number;
+}
+
+// The fingerprint of the whole paper and the prints of its parts: hashes of
+// what the paper already holds, so that papers can be fingerprinted side by
+// side.
+void fingerprintPaper(TransportPaper& paper) {
     DocumentComposition::Prints prints = paper.composition().prints();
     paper.issued.fingerprint = std::move(prints.fingerprint);
     paper.issued.parts = std::move(prints.parts);
 }
 
 // Document `doc` composed on its paper's texts `texts`, made for the number
-// text it goes out with.
-TransportPaper composePaper(const TransportDocs& docs, const TransportDocument& doc,
-                            DocumentPrintInput texts, const PaperChoice& choice, bool forPaper,
-                            const CompositionRegistries* registries) {
+// text it goes out with, without its fingerprint.
+TransportPaper composeUnprinted(const TransportDocs& docs, const TransportDocument& doc,
+                                DocumentPrintInput texts, const PaperChoice& choice, bool forPaper,
+                                const CompositionRegistries* registries) {
     TransportPaper paper = composeGoods(docs, doc, choice, forPaper, registries);
-    finishPaper(paper, std::move(texts), doc.number);
+    takeTexts(paper, std::move(texts), doc.number);
     return paper;
 }
 
@@ -443,7 +450,10 @@ TransportPaper ComposeTransportPaper(const TransportDocs& docs, int row, Documen
                                      const PaperChoice& choice, bool forPaper,
                                      const CompositionRegistries* registries) {
     const TransportDocument doc = ListedDocument(docs.documents, row, texts.numberBox);
-    return composePaper(docs, doc, std::move(texts), choice, forPaper, registries);
+    TransportPaper paper =
+        composeUnprinted(docs, doc, std::move(texts), choice, forPaper, registries);
+    fingerprintPaper(paper);
+    return paper;
 }
 
 namespace {
@@ -567,9 +577,10 @@ bool askAboutNumbers(const TransportDocs& docs, const PrintPlan& plan,
 // for its paper (the layout's goods lines made only as it goes to
 // paper), and let go once on paper. The paper's texts read the
 // program's state here; the compositions are made one after the other
-// (threads would cost more processor time than they save). Documents
-// whose customer is not in the registry stay off paper, told in one
-// message.
+// (threads would cost more processor time than they save), then
+// fingerprinted side by side (hashing only what each paper holds).
+// Documents whose customer is not in the registry stay off paper, told in
+// one message.
 std::vector<PaperToPrint> composeForRegister(const TransportDocs& docs, const PrintPlan& plan,
                                              const PaperChoice& choice,
                                              const CompositionRegistries& registries) {
@@ -583,11 +594,15 @@ std::vector<PaperToPrint> composeForRegister(const TransportDocs& docs, const Pr
             continue;
         }
         TransportPaper composed =
-            composePaper(docs, doc, std::move(*t), choice, false, &registries);
-        IssuedDocument issued = composed.issued;
-        QStringList heading = composed.headingTexts();
-        papers.push_back(
-            {doc, composed.numberText, std::move(issued), std::move(heading), std::move(composed)});
+            composeUnprinted(docs, doc, std::move(*t), choice, false, &registries);
+        QString numberText = composed.numberText;
+        papers.push_back({doc, std::move(numberText), {}, {}, std::move(composed)});
+    }
+    plat::RunTasks(int(papers.size()),
+                   [&papers](int i) { fingerprintPaper(*papers[size_t(i)].composed); });
+    for (PaperToPrint& paper : papers) {
+        paper.issued = paper.composed->issued;
+        paper.heading = paper.composed->headingTexts();
     }
     if (!unknown.isEmpty()) tellUnknownCustomers(unknown);
     return papers;
