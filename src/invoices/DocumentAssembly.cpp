@@ -31,8 +31,8 @@ QString indexKey(QStringView code) {
 }
 
 // The rows of `code` of the wanted document, every one checked: a credit
-// note's rows (IsCreditNotePrice), or an invoice's, the others priced above
-// 0. Rows with an empty price belong to no document.
+// note's rows (IsCreditNotePrice), or an invoice's, which are the other rows
+// with a price above zero. Rows with an empty price belong to no document.
 bool collectRows(const TextTable& dayBook, const QString& code, bool positive,
                  const VatRates& rates, QList<int>* found, QString* problem,
                  const DocumentRowIndex* index) {
