@@ -137,30 +137,13 @@ void TransportDocs::rememberSaved() {
     saved_ = numbersByKey(documents);
 }
 
-bool TransportDocs::recordedAs(const QString& key, const QString& number,
-                               std::optional<qint32> value, qint32 last) const {
-    const auto it = recorded_.constFind(key);
-    return it != recorded_.constEnd() && it.value() == number && !(value && *value > last);
-}
-
-QList<int> TransportDocs::unrecorded(const TextTable* list) const {
-    const TextTable& table = list ? *list : documents;
-    const qint32 last = LastNumberOf(NumberCounter::TransportDoc);
-    QList<int> out;
-    for (int r = 1; r <= table.rowCount(); ++r) {
-        const QString number = plat::Trim(table(DocListField::Number, r));
-        if (!recordedAs(DocumentKey(table(DocListField::Code, r), table(DocListField::Customer, r)),
-                        number, DocumentNumberValue(number), last))
-            out.append(r);
-    }
-    return out;
-}
-
 bool TransportDocs::isUnrecorded(const TransportDocument& d) const {
-    // A document without a number has none above the last one.
-    return !recordedAs(d.key, plat::Trim(d.numberText),
-                       d.number > 0 ? std::optional<qint32>(d.number) : std::nullopt,
-                       LastNumberOf(NumberCounter::TransportDoc));
+    // On the disk as listed, and not above the last number (a document
+    // without a number has none above it).
+    const auto it = recorded_.constFind(d.key);
+    const bool onDisk = it != recorded_.constEnd() && it.value() == plat::Trim(d.numberText) &&
+                        !(d.number > 0 && d.number > LastNumberOf(NumberCounter::TransportDoc));
+    return !onDisk;
 }
 
 bool TransportDocs::record(const QList<int>& which) {
@@ -445,16 +428,6 @@ TransportPaper composeUnprinted(const TransportDocs& docs, const TransportDocume
 }
 
 } // namespace
-
-TransportPaper ComposeTransportPaper(const TransportDocs& docs, int row, DocumentPrintInput texts,
-                                     const PaperChoice& choice, bool forPaper,
-                                     const CompositionRegistries* registries) {
-    const TransportDocument doc = ListedDocument(docs.documents, row, texts.numberBox);
-    TransportPaper paper =
-        composeUnprinted(docs, doc, std::move(texts), choice, forPaper, registries);
-    fingerprintPaper(paper);
-    return paper;
-}
 
 namespace {
 

@@ -62,10 +62,8 @@ public:
     // The rows of `list` (the list itself by default) whose number is not
     // saved as listed.
     QList<int> unsaved(const TextTable* list = nullptr) const;
-    // Rows of `list` (the list itself by default) whose number is not on
-    // the disk as listed, with the last number at or above it.
-    QList<int> unrecorded(const TextTable* list = nullptr) const;
-    // The same of one document, as it goes out.
+    // Whether a document, as it goes out, is not on the disk as listed,
+    // with the last number at or above it.
     bool isUnrecorded(const TransportDocument& document) const;
     // Writes the numbers of the documents `rows` into the day book and saves
     // it with the raised last number as one group (register included), then
@@ -79,9 +77,6 @@ public:
     void rememberSaved();
 
 private:
-    bool recordedAs(const QString& key, const QString& number, std::optional<qint32> value,
-                    qint32 last) const;
-
     QHash<QString, QString> saved_;    // by key: the number text (trimmed) last saved
     QHash<QString, QString> recorded_; // by key: the number text known on the disk
 };
@@ -170,16 +165,6 @@ private:
 std::optional<DocumentPrintInput> TransportPaperTexts(const TransportDocs& docs, int row,
                                                       const QString& numberText,
                                                       const PaperChoice& choice);
-
-// Composes document `row` of the list on its paper's texts `texts`
-// (TransportPaperTexts); with `forPaper` also the goods lines the layout
-// prints (the fingerprint needs none). It only reads the window's rows, the
-// list and the zone and supplier registries, so documents may be composed
-// on several threads at once while nothing changes those. A run over many
-// documents passes the registries read once (`registries`).
-TransportPaper ComposeTransportPaper(const TransportDocs& docs, int row, DocumentPrintInput texts,
-                                     const PaperChoice& choice, bool forPaper,
-                                     const CompositionRegistries* registries = nullptr);
 
 // One print command.
 struct TransportPrintRequest {
