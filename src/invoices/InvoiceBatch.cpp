@@ -54,17 +54,23 @@ QStringList FailureSummary::texts() const {
             QStringLiteral(")")};
 }
 
+namespace {
+
+// The customer by name and code ("Bar Marino (00123)"): the name the
+// document was composed with, or else the one the day or the register
+// knows; the code alone when none is known.
+QString shownCustomer(DocumentKind kind, const QString& code, const QString& name) {
+    return name.trimmed().isEmpty()
+               ? PartyShownName(IssuedKindOf(kind), code.trimmed())
+               : name.trimmed() + QStringLiteral(" (") + code.trimmed() + QLatin1Char(')');
+}
+
+} // namespace
+
 QString PrintedDocumentText(DocumentKind kind, const QString& number, const QString& code,
                             const QString& name) {
-    // The customer by name and code ("Bar Marino (00123)"): the name the
-    // document was composed with, or else the one the day or the register
-    // knows; the code alone when none is known.
-    const QString shown =
-        name.trimmed().isEmpty()
-            ? PartyShownName(IssuedKindOf(kind), code.trimmed())
-            : name.trimmed() + QStringLiteral(" (") + code.trimmed() + QLatin1Char(')');
     return KindNoun(IssuedKindOf(kind)) + QLatin1Char(' ') + number.trimmed() +
-           QStringLiteral(" del cliente ") + shown;
+           QStringLiteral(" del cliente ") + shownCustomer(kind, code, name);
 }
 
 QString MissingDocumentNumberText(DocumentKind kind, const QString& code, const QString& name) {
@@ -73,13 +79,11 @@ QString MissingDocumentNumberText(DocumentKind kind, const QString& code, const 
     const QString first = invoice ? QStringLiteral("Mancano numeri di fattura...del cliente ") + c
                                   : QStringLiteral("Manca il numero di nota di accredito a ") + c +
                                         QStringLiteral("...");
-    const QString shown = name.trimmed().isEmpty()
-                              ? PartyShownName(IssuedKindOf(kind), c)
-                              : name.trimmed() + QStringLiteral(" (") + c + QLatin1Char(')');
-    return first + QLatin1Char('\n') + shown + QStringLiteral(", ") + Day().DayDateText +
-           (invoice ? QStringLiteral(": la fattura non è stampata finché non ha un numero.")
-                    : QStringLiteral(": la nota di accredito non è stampata finché non ha un "
-                                     "numero."));
+    const IssuedKind issued = IssuedKindOf(kind);
+    return first + QLatin1Char('\n') + shownCustomer(kind, c, name) + QStringLiteral(", ") +
+           Day().DayDateText + QStringLiteral(": la ") + KindNoun(issued) +
+           QStringLiteral(" non è ") + KindAgreed(issued, QStringLiteral("stampato")) +
+           QStringLiteral(" finché non ha un numero.");
 }
 
 const std::function<bool(const BatchDocument&)>& BatchOptions::printerFor(DocumentKind kind) const {
