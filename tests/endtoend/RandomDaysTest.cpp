@@ -751,6 +751,27 @@ std::vector<std::pair<QString, qint64>> NumbersOfDayLine(const QString& line) {
     return out;
 }
 
+// The lines of a register of issued documents whose number reads: the
+// kind, the number and every field of the line (kind, number, party,
+// fingerprint, day, ...).
+struct RegisterLine {
+    QString kind;
+    qint64 number = 0;
+    QStringList fields;
+};
+std::vector<RegisterLine> RegisterLines(const QString& path) {
+    std::vector<RegisterLine> out;
+    QStringList lines;
+    if (!plat::ReadLines(path, &lines)) return out;
+    for (const QString& line : std::as_const(lines)) {
+        QStringList f = line.split(QLatin1Char('\t'));
+        bool ok = false;
+        const qint64 n = f.value(1).toLongLong(&ok);
+        if (f.size() >= 2 && ok) out.push_back({f[0], n, std::move(f)});
+    }
+    return out;
+}
+
 // The summaries of a folder of summaries that no longer count: a print cut
 // short after its summaries were in place leaves a mark naming the summaries
 // they replace, which the next start removes.
@@ -1078,19 +1099,15 @@ public:
     void checkYear(const QString& folder, const QString& year) {
         std::map<QString, std::set<QString>> owners; // "kind number" -> "day party"
         const QDir dir(folder + QLatin1Char('/') + year);
-        QStringList registered;
-        plat::ReadLines(dir.filePath(QStringLiteral("_Documenti_emessi.txt")), &registered);
-        for (const QString& line : registered) {
-            const QStringList f = line.split(QLatin1Char('\t'));
-            bool ok = false;
-            const qint64 n = f.value(1).toLongLong(&ok);
-            if (f.size() < 5 || !ok || n <= 0 || f[2].trimmed().isEmpty()) continue;
-            if (f[0] == QStringLiteral("CV") && manualAccounts) continue;
+        for (const auto& [kind, n, f] :
+             RegisterLines(dir.filePath(QStringLiteral("_Documenti_emessi.txt")))) {
+            if (f.size() < 5 || n <= 0 || f[2].trimmed().isEmpty()) continue;
+            if (kind == QStringLiteral("CV") && manualAccounts) continue;
             // The register names a customer by code, a supplier by name.
             QString party = f[2].trimmed();
             for (const Party& c : Customers())
                 if (c.code == party) party = c.name;
-            owners[f[0] + QLatin1Char(' ') + QString::number(n)].insert(f[4].trimmed() +
+            owners[kind + QLatin1Char(' ') + QString::number(n)].insert(f[4].trimmed() +
                                                                         QLatin1Char(' ') + party);
         }
         for (const QString& name :
@@ -1190,15 +1207,9 @@ private:
         fromDay(folder + QLatin1Char('/') + year + QLatin1Char('/') + dayKey +
                     QStringLiteral(".txt"),
                 &top);
-        QStringList lines;
-        plat::ReadLines(folder + QLatin1Char('/') + year + QStringLiteral("/_Documenti_emessi.txt"),
-                        &lines);
-        for (const QString& line : lines) {
-            const QStringList f = line.split(QLatin1Char('\t'));
-            bool ok = false;
-            const qint64 n = f.value(1).toLongLong(&ok);
-            if (f.size() >= 2 && ok) top[f[0]] = std::max(top[f[0]], n);
-        }
+        for (const RegisterLine& r : RegisterLines(folder + QLatin1Char('/') + year +
+                                                   QStringLiteral("/_Documenti_emessi.txt")))
+            top[r.kind] = std::max(top[r.kind], r.number);
         return top;
     }
     QString otherDaysOf_;
@@ -1395,14 +1406,9 @@ private:
                 for (const auto& [kind, n] : NumbersOfDayLine(line))
                     out[kind].insert(n);
         }
-        QStringList lines;
-        plat::ReadLines(dir.filePath(QStringLiteral("_Documenti_emessi.txt")), &lines);
-        for (const QString& line : lines) {
-            const QStringList f = line.split(QLatin1Char('\t'));
-            bool ok = false;
-            const qint64 n = f.value(1).toLongLong(&ok);
-            if (f.size() >= 2 && ok) out[f[0]].insert(n);
-        }
+        for (const RegisterLine& r :
+             RegisterLines(dir.filePath(QStringLiteral("_Documenti_emessi.txt"))))
+            out[r.kind].insert(r.number);
         return out;
     }
 };
@@ -1472,14 +1478,9 @@ bool HoldsNumbers(const QString& path) {
 // number, party and day joined by tabs (a damaged line left out).
 std::set<QString> RegisteredDocuments(const QString& path) {
     std::set<QString> out;
-    QStringList lines;
-    if (!plat::ReadLines(path, &lines)) return out;
-    for (const QString& line : lines) {
-        const QStringList f = line.split(QLatin1Char('\t'));
-        bool ok = false;
-        if (f.size() >= 5 && f[1].toLongLong(&ok) > 0 && ok && !f[2].trimmed().isEmpty())
-            out.insert(QStringList{f[0], f[1], f[2].trimmed(), f[4]}.join(QLatin1Char('\t')));
-    }
+    for (const auto& [kind, n, f] : RegisterLines(path))
+        if (f.size() >= 5 && n > 0 && !f[2].trimmed().isEmpty())
+            out.insert(QStringList{kind, f[1], f[2].trimmed(), f[4]}.join(QLatin1Char('\t')));
     return out;
 }
 
@@ -4440,24 +4441,20 @@ protected:
     void checkTypedNotBelowPrinted(const char* const boxKinds[]) {
         if (typedOnStartForm.empty() || killed || year() != countersYear()) return;
         const std::map<QString, qint64> counters = ReadCounters(countersFile());
-        QStringList lines;
-        plat::ReadLines(registerFile(), &lines);
+        const std::vector<RegisterLine> registered = RegisterLines(registerFile());
         for (const auto& [box, value] : typedOnStartForm) {
             const QString kind = QString::fromLatin1(boxKinds[box]);
             const auto counter = counters.find(kind);
             if (counter == counters.end()) continue;
-            for (const QString& line : std::as_const(lines)) {
-                const QStringList f = line.split(QLatin1Char('\t'));
-                bool ok = false;
-                const qint64 n = f.value(1).toLongLong(&ok);
-                if (ok && CounterOf(f[0]) == kind && n > counter->second)
+            for (const RegisterLine& r : registered) {
+                if (CounterOf(r.kind) == kind && r.number > counter->second)
                     model.fail(QStringLiteral("a last number typed below a printed one kept: ") +
                                    kind,
                                QStringLiteral("typed %1, the counter at %2, %3 %4 printed")
                                    .arg(value)
                                    .arg(counter->second)
-                                   .arg(f[0])
-                                   .arg(n),
+                                   .arg(r.kind)
+                                   .arg(r.number),
                                false);
             }
         }
