@@ -370,9 +370,8 @@ private:
     void showPresetList(const std::function<void()>& list);
     void typeIntoLastBox(const QString& text, bool replace);
     void creditNoteMinus();
-    // A key that reaches the editor while the credit-note window is open:
-    // it goes where the keyboard goes now (the focus box of the window shown
-    // modally), or waits for the price box when no window is shown.
+    // A key that reaches a box of the editor while the credit-note command
+    // runs, the window no longer shown: it waits for the price box.
     void passOnKeyTypedMeanwhile(const QKeyEvent& key);
     // Opens a window through its entry of the editor's table; an entry still
     // empty says the command's window is not available (false).

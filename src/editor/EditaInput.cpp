@@ -489,18 +489,10 @@ void Edita::creditNoteMinus() {
 }
 
 void Edita::passOnKeyTypedMeanwhile(const QKeyEvent& key) {
-    // Once a key waits for the price box, the ones after it wait too, so that
-    // they arrive in the order typed.
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!keysForPriceBox_.empty() || !modal || modal == this || !modal->isVisible()) {
-        keysForPriceBox_.emplace_back(key.clone());
-        return;
-    }
-    // The window's focus box when the key arrives: an Enter that moves the
-    // focus on sends the next key to the next box, as the keyboard would.
-    QWidget* target = modal->focusWidget() ? modal->focusWidget() : modal;
-    std::unique_ptr<QKeyEvent> copy(key.clone());
-    QApplication::sendEvent(target, copy.get());
+    // While the window is shown, the keys the editor gets go on to it
+    // (plat::ModalInput::PassedOn); one that still reaches a box came
+    // after it had gone, and waits for the price box, in the order typed.
+    keysForPriceBox_.emplace_back(key.clone());
 }
 
 // ---------------------------------------------------------------------------

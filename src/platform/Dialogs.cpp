@@ -340,7 +340,12 @@ protected:
         case QEvent::MouseButtonDblClick:
         case QEvent::Wheel:
         case QEvent::ContextMenu:
+        case QEvent::InputMethod:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
         case QEvent::Drop:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
             return true;
         case QEvent::Close:
             // The user's request to close a window behind; the program's own
@@ -349,12 +354,16 @@ protected:
             e->ignore();
             return true;
         case QEvent::WindowActivate:
-            // The window stays the one the keys go to.
+            // The window stays the one the keys go to, or a window of its own
+            // in front of it (a message). Once per window, not per child.
+            if (watched != top) return false;
             QTimer::singleShot(0, window_.data(), [w = window_] {
-                if (w && w->isVisible() && !w->isActiveWindow()) {
-                    w->raise();
-                    w->activateWindow();
-                }
+                if (!w || !w->isVisible()) return;
+                QWidget* modal = QApplication::activeModalWidget();
+                QWidget* front = modal && modal != w ? modal : w.data();
+                if (front->isActiveWindow()) return;
+                front->raise();
+                front->activateWindow();
             });
             return false;
         default:

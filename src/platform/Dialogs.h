@@ -68,8 +68,10 @@ QString InputBox(const QString& prompt, const QString& title = QString(),
 // input by the program: keys they receive until the window manager hands the
 // keyboard to the new window (typed in the instant it opens) go on to its
 // focus box in the order typed, where a blocked window would drop them.
-// Their clicks, wheel and close requests are ignored as a modal window has
-// them ignored, and activating one of them hands the activation back.
+// Their clicks, wheel, drops and close requests are ignored as a modal
+// window has them ignored, and activating one of them hands the activation
+// back. Keys passed on reach the focus box as keys: they are no shortcut
+// of the window (its Alt+letter keys work once it has the keyboard).
 enum class ModalInput { Blocked, PassedOn };
 void ShowModal(QWidget* window, ModalInput input = ModalInput::Blocked);
 

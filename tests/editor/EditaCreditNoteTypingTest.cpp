@@ -6,6 +6,7 @@
 #include "EditorTestSupport.h"
 
 #include "editor/EditorCommands.h"
+#include "platform/Dialogs.h"
 #include "store/RecordFields.h"
 
 #include <QDialog>
@@ -54,7 +55,12 @@ protected:
         EditorCommands c;
         c.showCreditNote = [&e] {
             CreditNoteStandIn window(e.Text1[Price]->text());
-            if (window.exec() != QDialog::Accepted) return false;
+            // Shown as the program shows the credit-note window.
+            const bool scripted = plat::DialogScript::active();
+            plat::DialogScript::setActive(false);
+            plat::ShowModal(&window, plat::ModalInput::PassedOn);
+            plat::DialogScript::setActive(scripted);
+            if (window.result() != QDialog::Accepted) return false;
             e.Text1[Price]->setText(window.amount->text());
             e.Text1[InvoiceNumber]->setText(QStringLiteral("NA"));
             return true;
@@ -62,12 +68,12 @@ protected:
         SetEditorCommands(c);
     }
 
-    // Where a key typed now goes: the focus box of the window shown modally,
-    // otherwise the editor's focus box.
+    // Where a key typed now goes: the focus box of the window in front of
+    // the editor, otherwise the editor's focus box.
     static QWidget* keyboardTarget(Edita& e) {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            return modal->focusWidget() ? modal->focusWidget() : modal;
-        return e.focusWidget();
+        QWidget* w = QApplication::activeWindow();
+        if (!w || w == &e) w = &e;
+        return w->focusWidget() ? w->focusWidget() : w;
     }
 
     // One key at a time, each sent where the keyboard then goes, with the
@@ -136,7 +142,6 @@ TEST_F(EditaCreditNoteTypingTest, KeysTypedWhileTheWindowOpensAreNotLost) {
                 typeSlowly(e, c.keys);
             else
                 typeAtOnce(e, c.keys);
-            ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
             EXPECT_TRUE(e.isEnabled());
             EXPECT_EQ(focusedBox(e), Price);
             EXPECT_EQ(e.Text1[Price]->text().toStdString(), c.typed);
