@@ -183,7 +183,8 @@ bool TransportDocs::record(const QList<TransportDocument>& which) {
 bool TypedTransportNumberFits(const QString& typed, bool transportDoc) {
     const QString t = plat::Trim(typed);
     static const QRegularExpression digit(QStringLiteral("[0-9]"));
-    if (DocumentNumberValue(t) || !t.contains(digit)) return true;
+    const std::optional<qint32> value = DocumentNumberValue(t);
+    if ((value && *value >= 1) || !t.contains(digit)) return true;
     plat::MsgBox(QStringLiteral("Il numero di ") + TransportKindNoun(transportDoc) +
                      QStringLiteral(" \"") + t + QStringLiteral("\" non è un numero da 1 a ") +
                      QString::number(HighestNumberOf(NumberCounter::TransportDoc)) +

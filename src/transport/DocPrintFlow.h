@@ -82,8 +82,9 @@ private:
 };
 
 // A number typed for a document: refused with a message when its digits do
-// not read as one number (past what a transport document number can be, or
-// split by blanks). A text without digits clears the number.
+// not read as one number from 1 up (0, past what a transport document
+// number can be, or split by blanks). A text without digits clears the
+// number.
 bool TypedTransportNumberFits(const QString& typed, bool transportDoc = true);
 
 // One number, one customer, over the whole day book and the register of

@@ -1147,9 +1147,9 @@ TEST_F(DocWindows, NumbersPastTheLimitAreRefused) {
     EXPECT_EQ(lines(w.MList2), (QStringList{line("B", ""), line("A", "")}));
     EXPECT_EQ(Numbers().LastTransportDocNumber, std::numeric_limits<qint32>::max() - 1);
 
-    // A typed number whose digits do not read as one number is refused,
-    // never cut or read as another number.
-    for (const char* typed : {"2147483648", "1 234"}) {
+    // A typed number whose digits do not read as one number from 1 up is
+    // refused, never cut, read as another number or given as 0.
+    for (const char* typed : {"2147483648", "1 234", "0", "000"}) {
         SCOPED_TRACE(typed);
         w.Text1[2]->setText(typed);
         w.Command3_Click();
