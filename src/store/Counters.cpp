@@ -8,7 +8,6 @@
 #include "store/NumberOwners.h"
 #include "store/YearLedger.h"
 
-#include <QSet>
 
 #include <algorithm>
 
@@ -26,15 +25,10 @@ void InstallCounterSources() {
         // were saved with; a day of an earlier year has only its rows (but
         // those of the documents being numbered, and accounts typed and
         // never printed).
-        if (!OpenDayOfCountersYear() && kind != IssuedKind::ConsignmentAccount) {
-            QSet<QString> own;
-            for (const QString& p : ownParties)
-                own.insert(p.trimmed().toUpper());
-            for (const TextRow& row : Data().DayBookTable.rows())
-                if (const qint32 n = RowNumberOf(kind, row);
-                    n > highest && !own.contains(RowPartyOf(kind, row).toUpper()))
-                    highest = n;
-        }
+        if (!OpenDayOfCountersYear() && kind != IssuedKind::ConsignmentAccount)
+            highest =
+                std::max(highest, HighestNumberCarried(kind, nullptr,
+                                                       CarriedExcept::RowsOfOthers(ownParties)));
         return highest;
     });
     SetDayNumberSource([](NumberCounter counter) {

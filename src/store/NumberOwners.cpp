@@ -340,9 +340,14 @@ qint32 HighestNumberCarried(IssuedKind kind, const TextTable* book, const Carrie
     std::vector<bool> left(rows.size(), false);
     for (int r : except.rows)
         if (r >= 1 && size_t(r) <= rows.size()) left[size_t(r) - 1] = true;
+    QSet<QString> partiesLeft;
+    for (const QString& p : except.rowParties)
+        partiesLeft.insert(p.trimmed().toUpper());
     qint32 highest = 0;
     for (size_t i = 0; i < rows.size(); ++i)
-        if (!left[i]) highest = std::max(highest, RowNumberOf(kind, rows[i]));
+        if (!left[i] && (partiesLeft.isEmpty() ||
+                         !partiesLeft.contains(RowPartyOf(kind, rows[i]).trimmed().toUpper())))
+            highest = std::max(highest, RowNumberOf(kind, rows[i]));
     if (except.rowsOnly) return highest;
     // The register says so when it cannot be read, at the question that
     // asks it for the document's own number.

@@ -87,6 +87,10 @@ struct CarriedExcept {
     QString party;
     // The register not asked at all: what the rows carry, and only that.
     bool rowsOnly = false;
+    // Parties whose rows do not count (blanks around and letter case aside):
+    // the documents being numbered, which are not to count against
+    // themselves.
+    QStringList rowParties;
 
     // The rows but `rows`, and the register but the party's documents.
     static CarriedExcept RowsAndParty(QList<int> rows, QString party = {}) {
@@ -99,6 +103,13 @@ struct CarriedExcept {
     static CarriedExcept RowsAlone(QList<int> rows = {}) {
         CarriedExcept e;
         e.rows = std::move(rows);
+        e.rowsOnly = true;
+        return e;
+    }
+    // The rows alone, but those of `parties`.
+    static CarriedExcept RowsOfOthers(QStringList parties) {
+        CarriedExcept e;
+        e.rowParties = std::move(parties);
         e.rowsOnly = true;
         return e;
     }
