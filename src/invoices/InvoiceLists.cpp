@@ -36,12 +36,6 @@ double leadingNumber(const QString& text) {
     return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
 }
 
-// The value of an entry's number, an invoice's ("00041") or a credit
-// note's ("NA005").
-std::optional<qint32> entryNumberValue(const QString& number) {
-    return DocumentNumberValue(WithoutRowPrefix(IssuedKind::CreditNote, number));
-}
-
 int fieldFor(DocumentKind kind) {
     return kind == DocumentKind::Invoice ? DayField::TransportDocNumber
                                          : DayField::AccountTransportRef;
@@ -224,17 +218,16 @@ int EntryWithNumber(const TextTable& entries, const QString& number, int except)
 
 namespace {
 
-// Numbers the entries from `first` upward in table order, each with
-// `format` of its number; the entries of `kept` customers keep theirs, and
-// no other entry is given a number one of them carries. Gives the last
-// number given (first - 1 when none).
-template <class Format>
-qint32 numberEntries(TextTable& entries, qint32 first, const QSet<QString>& kept, Format format) {
+// Numbers the entries from `first` upward in table order, each written as
+// the day book writes a number of the kind; the entries of `kept` customers
+// keep theirs, and no other entry is given a number one of them carries.
+// Gives the last number given (first - 1 when none).
+qint32 numberEntries(TextTable& entries, qint32 first, const QSet<QString>& kept, IssuedKind kind) {
     const int n = EntryCount(entries);
     QSet<qint32> taken;
     for (int r = 1; r <= n; ++r)
         if (kept.contains(CustomerCodeKey(entries(EntryField::Code, r))))
-            if (const std::optional<qint32> v = entryNumberValue(entries(EntryField::Number, r)))
+            if (const std::optional<qint32> v = DocumentNumberValue(entries(EntryField::Number, r)))
                 taken.insert(*v);
     qint32 next = first;
     qint32 last = first - 1;
@@ -243,28 +236,20 @@ qint32 numberEntries(TextTable& entries, qint32 first, const QSet<QString>& kept
         while (taken.contains(next))
             ++next;
         last = next++;
-        entries(EntryField::Number, r) = format(last);
+        entries(EntryField::Number, r) = DayNumberText(kind, last);
     }
     return last;
-}
-
-QString invoiceNumberText(qint32 number) {
-    return DayNumberText(IssuedKind::Invoice, number);
-}
-
-QString creditNoteNumberText(qint32 number) {
-    return DayNumberText(IssuedKind::CreditNote, number);
 }
 
 } // namespace
 
 void NumberInvoices(TextTable& entries, qint32 first, const QSet<QString>& kept) {
-    numberEntries(entries, first, kept, invoiceNumberText);
+    numberEntries(entries, first, kept, IssuedKind::Invoice);
 }
 
 qint32 NumberCreditNotes(TextTable& entries, qint32 first, const QSet<QString>& kept) {
     if (first <= 0) first = 1;
-    return numberEntries(entries, first, kept, creditNoteNumberText);
+    return numberEntries(entries, first, kept, IssuedKind::CreditNote);
 }
 
 QSet<QString> EntriesWithRecordedNumbers(const TextTable& entries, qint32 lastRecorded,
@@ -272,7 +257,7 @@ QSet<QString> EntriesWithRecordedNumbers(const TextTable& entries, qint32 lastRe
     QSet<QString> kept;
     QSet<qint32> seen;
     for (int r = 1; r <= EntryCount(entries); ++r) {
-        const std::optional<qint32> v = entryNumberValue(entries(EntryField::Number, r));
+        const std::optional<qint32> v = DocumentNumberValue(entries(EntryField::Number, r));
         if (!v || *v < 1 || *v > lastRecorded || issued.contains(*v) || seen.contains(*v)) continue;
         seen.insert(*v);
         kept.insert(CustomerCodeKey(entries(EntryField::Code, r)));
@@ -289,7 +274,7 @@ int FirstUnnumberedEntry(const TextTable& entries) {
 
 bool IsGoodCreditNoteNumber(const QString& number) {
     return StartsWithRowPrefix(IssuedKind::CreditNote, number) &&
-           DocumentNumberValue(WithoutRowPrefix(IssuedKind::CreditNote, number)).value_or(0) != 0;
+           DocumentNumberValue(number).value_or(0) != 0;
 }
 
 int FirstBadCreditNoteNumber(const TextTable& creditNotes) {

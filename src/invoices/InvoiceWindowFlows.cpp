@@ -62,9 +62,7 @@ QHash<QString, QString> recordedNumbers(const TextTable& dayBook, const TextTabl
     const QHash<QString, QString> numbers = IssuedDocumentNumbers();
     for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
         if (!it.key().startsWith(prefix)) continue;
-        if (const std::optional<qint32> v =
-                DocumentNumberValue(WithoutRowPrefix(IssuedKind::CreditNote, it.value())))
-            issued.insert(*v);
+        if (const std::optional<qint32> v = DocumentNumberValue(it.value())) issued.insert(*v);
     }
     // The listed customers with the numbers their rows carry, in list order.
     const TextTable onRows = BuildDocumentEntries(dayBook, kind);
@@ -95,13 +93,8 @@ QSet<QString> keysOf(const QHash<QString, QString>& kept) {
     return keys;
 }
 
-// The number of an entry as the one-party check reads it ("NA005" is 5).
-qint32 claimedNumber(const QString& number) {
-    return DocumentNumberValue(WithoutRowPrefix(IssuedKind::CreditNote, number)).value_or(0);
-}
-
 NumberClaim claimOf(const TextTable& entries, int row, DocumentKind kind) {
-    return {IssuedKindOf(kind), claimedNumber(entries(EntryField::Number, row)),
+    return {IssuedKindOf(kind), DocumentNumberValue(entries(EntryField::Number, row)).value_or(0),
             entries(EntryField::Code, row).trimmed(), entries(EntryField::Name, row).trimmed()};
 }
 
@@ -458,7 +451,9 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
         // leaves nothing empty.
         qint32 listed = 0;
         for (int r = 1; r <= EntryCount(entries); ++r)
-            if (r != row) listed = std::max(listed, claimedNumber(entries(EntryField::Number, r)));
+            if (r != row)
+                listed = std::max(listed,
+                                  DocumentNumberValue(entries(EntryField::Number, r)).value_or(0));
         // What the document has on paper is given: no gap below it.
         const qint32 lastIssued =
             std::max(SettledLastNumber(
@@ -469,7 +464,7 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
                      listed);
         // The number the entry had, when it lies in the gap asked about, is
         // named there as the one the document leaves.
-        const qint32 was = claimedNumber(entries(EntryField::Number, row));
+        const qint32 was = DocumentNumberValue(entries(EntryField::Number, row)).value_or(0);
         const bool namedInGap = was > lastIssued && was < *value;
         const QString leftEmpty =
             namedInGap ? QStringLiteral("Il numero ") + entries(EntryField::Number, row).trimmed() +

@@ -8,7 +8,6 @@
 #include "store/NumberOwners.h"
 #include "store/YearLedger.h"
 
-
 #include <algorithm>
 
 void InstallCounterSources() {
