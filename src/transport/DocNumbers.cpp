@@ -79,24 +79,31 @@ QString DdtMarker(const QString& text) {
 }
 
 QString ThreeDigits(qint64 number) {
-    const int width = FactsOf(IssuedKind::TransportDoc).shownDigits;
-    QString digits = QString::number(number < 0 ? -number : number);
-    if (digits.size() < width) digits = QString(width - digits.size(), QLatin1Char('0')) + digits;
-    return number < 0 ? QLatin1Char('-') + digits : digits;
+    return ShownNumberText(IssuedKind::TransportDoc, qint32(number));
 }
+
+namespace {
+
+// A document number as the list writes it: its digits, a blank and the
+// print markers `text` holds ("012 (ds)(ddt)", or "012 " without any).
+QString numberWithMarkers(qint64 value, const QString& text) {
+    return ThreeDigits(value) + QLatin1Char(' ') + DsMarker(text) + DdtMarker(text);
+}
+
+} // namespace
 
 QString TypedNumberText(const QString& typed) {
     const QString t = plat::Trim(typed);
     const std::optional<qint64> value = validNumber(t);
     if (!value) return QString();
-    return ThreeDigits(*value) + QLatin1Char(' ') + DsMarker(t) + DdtMarker(t);
+    return numberWithMarkers(*value, t);
 }
 
 QString NormalisedNumberText(const QString& text) {
     const QString t = plat::Trim(text);
     const std::optional<qint64> value = validNumber(t);
     if (!value) return text;
-    return plat::Trim(ThreeDigits(*value) + QLatin1Char(' ') + DsMarker(t) + DdtMarker(t));
+    return plat::Trim(numberWithMarkers(*value, t));
 }
 
 QString DocumentListLine(const TextTable& documents, int row) {
@@ -298,7 +305,7 @@ QString MarkedNumberText(const QString& text, qint32 number, bool transportDoc) 
     if (!holds(marked, plat::Trim(marker))) marked += marker;
     if (number < 1) return marked;
     const QString t = plat::Trim(marked);
-    return plat::Trim(ThreeDigits(number) + QLatin1Char(' ') + DsMarker(t) + DdtMarker(t));
+    return plat::Trim(numberWithMarkers(number, t));
 }
 
 QString ProposedFirstNumber(const TextTable& documents) {

@@ -35,8 +35,8 @@ constexpr int Count = 3;
 QString DsMarker(const QString& text);
 QString DdtMarker(const QString& text);
 
-// A whole number written with at least the digits a transport document's
-// number shows (three, DocumentKindTable).
+// A number from 1 up written with at least the digits a transport
+// document's number shows (three, DocumentKindTable: ShownNumberText).
 QString ThreeDigits(qint64 number);
 
 // The number typed for "Modifica": a text without a number above 0 gives the
