@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
+#include "registries/RegistryWindows.h"
 #include "settings/SettingsWindows.h"
 #include "store/FormBusy.h"
 #include "store/RecordFields.h"
@@ -241,6 +242,15 @@ void DocWindow::moveToTopOnLowScreen() {
 
 void DocWindow::MList2_Click() {
     ShowChosenDocument();
+}
+
+void DocWindow::EditChosenCustomer() {
+    if (MList2->currentRow() < 0) return;
+    const int chosen = ChosenDocument();
+    if (chosen == 0) return;
+    const int row = FindCustomerByCode(DocumentTable(DocListField::Code, chosen),
+                                       plat::Trim(DocumentTable(DocListField::Customer, chosen)));
+    if (row > 0) ShowCustomerEditor(row - 1);
 }
 
 void DocWindow::ShowChosenDocument() {

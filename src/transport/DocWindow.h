@@ -68,6 +68,8 @@ public:
     void MList2_Click();
     // The chosen document's customer and number in the boxes.
     void ShowChosenDocument();
+    // Opens the customers' editor on the chosen document's customer.
+    void EditChosenCustomer();
     void Text1_Change();
     void Command1_Click(); // "Stampa Doc. F2"
     // Prints the chosen document, or the whole day's (PrintTransportDocuments).

@@ -208,20 +208,11 @@ void Zsani::Command8_Click() {
 }
 
 void Zsani::Command9_Click() {
-    EditChosenCustomer();
-}
-
-void Zsani::EditChosenCustomer() {
     if (MList2->count() == 0) {
         plat::MsgBox(QStringLiteral("Nullada fare..."), plat::vbOKOnly + plat::vbExclamation);
         return;
     }
-    if (MList2->currentRow() < 0) return;
-    const int chosen = ChosenDocument();
-    if (chosen == 0) return;
-    const int row = FindCustomerByCode(DocumentTable(DocListField::Code, chosen),
-                                       plat::Trim(DocumentTable(DocListField::Customer, chosen)));
-    if (row > 0) ShowCustomerEditor(row - 1);
+    EditChosenCustomer();
 }
 
 void Zsani::Command10_Click() {

@@ -20,12 +20,10 @@ public:
             *MenuA2 = nullptr;
     QMenu* MenuAiuto = nullptr;
 
-    void Command5_Click(); // "Ordina per Cliente"
-    void Command7_Click(); // "Ordina per Numero +"
-    void Command8_Click(); // "Ordina per Numero -"
-    void Command9_Click(); // "Modifica Clienti"
-    // Opens the customers' editor on the chosen document's customer.
-    void EditChosenCustomer();
+    void Command5_Click();  // "Ordina per Cliente"
+    void Command7_Click();  // "Ordina per Numero +"
+    void Command8_Click();  // "Ordina per Numero -"
+    void Command9_Click();  // "Modifica Clienti"
     void Command10_Click(); // "Scegli Vettore"
     // Shows the carriers' list for the carrier boxes.
     void ChooseCarrier();

@@ -117,12 +117,7 @@ void Zsani1R::Command2_Click() {
 }
 
 void Zsani1R::Command5_Click() {
-    if (MList2->currentRow() < 0) return;
-    const int chosen = ChosenDocument();
-    if (chosen == 0) return;
-    const int row = FindCustomerByCode(DocumentTable(DocListField::Code, chosen),
-                                       plat::Trim(DocumentTable(DocListField::Customer, chosen)));
-    if (row > 0) ShowCustomerEditor(row - 1);
+    EditChosenCustomer();
 }
 
 bool Zsani1R::Form_KeyDown(int keyCode, int /*shift*/) {
