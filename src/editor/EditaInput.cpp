@@ -459,10 +459,18 @@ void Edita::restoreTypedSeparator(int k) {
     if (changed.at < 0 || changed.at >= text.size() || text.at(changed.at) != decimalChar() ||
         text.count(decimalChar()) != 1)
         return;
+    // A selection the key replaces keeps its place: a key typed over the
+    // whole text replaces it, separator and all.
+    const int start = b->selectionStart(), length = int(b->selectedText().size());
+    if (length > 0 && changed.at >= start && changed.at < start + length) return;
     text[changed.at] = changed.typed;
     const int cursor = b->cursorPosition();
     b->setText(text);
-    b->setCursorPosition(cursor);
+    if (length > 0)
+        b->setSelection(cursor == start ? start + length : start,
+                        cursor == start ? -length : length);
+    else
+        b->setCursorPosition(cursor);
 }
 
 void Edita::creditNoteMinus() {

@@ -256,6 +256,15 @@ TEST_F(EditaKeysTest, TheNumberBoxesFilterWhatIsTyped) {
         EXPECT_EQ(e.Text1[size_t(c.k)]->text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(focusedBox(e), c.k);
     }
+    // A separator typed over the whole text selected replaces it: the box
+    // holds that one character, not the old text with it.
+    e.SetBoxes(ValidSale());
+    focusBox(e, Price);
+    e.Text1[Price]->clear();
+    TypeText(e.Text1[Price], QStringLiteral("1.5"));
+    e.Text1[Price]->selectAll();
+    TypeText(e.Text1[Price], QStringLiteral("."));
+    EXPECT_EQ(e.Text1[Price]->text().size(), 1) << e.Text1[Price]->text().toStdString();
     focusBox(e, Packages);
     e.Text1[Packages]->clear();
     TypeText(e.Text1[Packages], QStringLiteral("1a,.-2"));
