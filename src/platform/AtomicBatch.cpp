@@ -1238,6 +1238,9 @@ QString renamePending(const QList<Member>& group, const QList<State>& states, bo
     QString failure, why;
     // Every rename still to come is made, in the list's order.
     for (qsizetype i = 0; i < group.size() && failure.isEmpty(); ++i) {
+        // Every folder of the group is synced, also one whose renames the
+        // disk had made before: they may not be on it for good yet.
+        folders.insert(QFileInfo(group[i].target).absolutePath());
         if (states[i] != State::Pending) continue;
         if (atStart) AtomicBatch::Step(QStringLiteral("avvio, rinomina ") + group[i].target);
         // An old file kept by renaming it goes to its kept name
@@ -1249,7 +1252,6 @@ QString renamePending(const QList<Member>& group, const QList<State>& states, bo
             writer::FaultAt(WriteStage::Rename, m.target, &why) ||
             !renameFile(m.temp, m.target, &why))
             failure = why + QStringLiteral(": ") + m.target;
-        folders.insert(QFileInfo(group[i].target).absolutePath());
     }
     return failure;
 }
@@ -1361,7 +1363,7 @@ void finishGroup(const QList<Member>& group, const QString& listPath, bool atSta
 void syncFolders(GroupsOutcome& done, const QString& listPath) {
     QString why;
     for (const QString& f : done.folders) {
-        if (!writer::SyncFolder(f, &why)) {
+        if (writer::FaultAt(WriteStage::FolderSync, f, &why) || !writer::SyncFolder(f, &why)) {
             done.retry = true;
             done.problems << QStringLiteral("Salvataggio interrotto completato all'avvio, ma la "
                                             "cartella ") +

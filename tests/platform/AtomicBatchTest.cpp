@@ -961,6 +961,15 @@ TEST(AtomicBatch, AFolderSyncFailingAfterTheRenamesKeepsTheListUntilAFolderSyncH
             for (auto it = onDisk.cbegin(); it != onDisk.cend(); ++it)
                 if (it.key().contains(QLatin1String(".~vmgruppo"))) withList.insert(it.key(), *it);
             restoreInto(copy, withList);
+            {
+                // The start syncs the group's folders, also when every
+                // rename was on the disk: one that fails keeps the list, as
+                // its message says, for the next start to sync them again.
+                WriteFault sync(WriteStage::FolderSync);
+                EXPECT_FALSE(start(copy.path()).isEmpty());
+                EXPECT_GE(sync.failures(), 1);
+                EXPECT_EQ(filesUnder(copy.path()).filter(QStringLiteral(".~vmgruppo")).size(), 1);
+            }
             EXPECT_TRUE(start(copy.path()).isEmpty());
             EXPECT_EQ(g.stateIn(copy.path()), "new");
             EXPECT_EQ(filesUnder(copy.path()), g.names);
