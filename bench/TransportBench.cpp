@@ -198,9 +198,12 @@ void BM_PrintEveryTransportDocument(benchmark::State& state) {
         request.choice.layout = DocLayout::New;
         return [docs, request] {
             const TransportPrintResult result = PrintTransportDocuments(*docs, request);
+            bool recorded = true;
+            for (int r = 1; r <= docs->documents.rowCount(); ++r)
+                recorded = recorded && !docs->isUnrecorded(ListedDocument(docs->documents, r));
             return result.outcome == TransportPrintResult::Printed &&
                    result.printed.size() == request.keys.size() && !docs->numbersUnsaved() &&
-                   docs->unrecorded().isEmpty();
+                   recorded;
         };
     });
 }
