@@ -110,10 +110,11 @@ private:
 };
 
 // The supplier's sale lines (price above 0), then, unless withoutCreditNotes,
-// his credit-note lines (price below 0), grouped by species, price and VAT
-// rate with weights and packages added. Price 0 and a price that is not a number are
-// never collected. At least one row: an empty one when nothing was collected.
-// With an index of the same day book, the supplier's rows are taken from it.
+// his credit-note lines (IsCreditNotePrice), grouped by species, price and VAT
+// rate with weights and packages added. A sale priced 0 or at a price that
+// is not a number is never collected; a credit note always is ("-0,00"
+// too). At least one row: an empty one when nothing was collected. With an
+// index of the same day book, the supplier's rows are taken from it.
 TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
                               bool withoutCreditNotes, const SupplierRowIndex* index = nullptr);
 

@@ -52,7 +52,7 @@ struct NoteLine {
     QString buyer;     // NoteBuyerText
     QString lot;       // field 19 trimmed, in upper case
     double weight = 0; // field 7; a text that is not a number counts 0
-    double price = 0;  // field 8, negative for a credit note; not a number: 0
+    double price = 0;  // field 8; not a number: 0
     // A credit note's row (IsCreditNotePrice of field 8).
     bool credit = false;
     // For a credit note's row, the reference of the credited invoice

@@ -355,8 +355,8 @@ DocumentParts DocumentComposition::parts() const {
 
 DocumentComposition::Prints DocumentComposition::prints() const {
     // DocumentFingerprint's hash, from the rows' hashes made here: without
-    // a window's extras the rows are the base rows, whose hashes the parts
-    // take too.
+    // a window's extras or pieces taken out of the rows (addRowWithPiece)
+    // the rows are the base rows, whose hashes the parts take too.
     const QList<QByteArray> rowHashes = sortedHashes(rows_);
     QCryptographicHash h(QCryptographicHash::Sha1);
     for (const QString& text : heading_)

@@ -14,7 +14,8 @@
 
 // The window's rows: a copy of the given day-book rows ordered by customer
 // name (text order, case ignored, equal names keep their order) without the
-// credit notes (price below zero). A table of one row keeps its row.
+// credit notes (IsCreditNoteRow: a price text that begins with "-"). A day
+// of credit notes alone keeps its first row: a table never loses its last.
 TextTable DocumentWindowRows(const TextTable& dayBookRows);
 
 // The price of a row as a number (system decimal character); 0 when the
