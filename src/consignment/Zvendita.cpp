@@ -936,7 +936,25 @@ void Zvendita::ClearAccountNumbers() {
 }
 
 void Zvendita::Menu_Salva_Click() {
-    SaveAccountNumbering();
+    SaveNumberingWithBoxes();
+}
+
+bool Zvendita::SaveNumberingWithBoxes() {
+    // A number typed in the box is what the agent means to save: it is
+    // taken as "Conferma dati" takes it, or he hears that it was not.
+    const int r = ChosenAccountRow();
+    if (r > 0 && AccountBoxesChanged(r)) {
+        const QString typed = AccountNamed(plat::Trim(accountBoxText(0, r)),
+                                           plat::Trim(accountBoxText(1, r)), accountBoxText(2, r));
+        if (!StoreAccountBoxes()) {
+            plat::MsgBox(QStringLiteral("I dati scritti per il ") + typed +
+                             QStringLiteral(" non sono stati presi: la numerazione non è "
+                                            "stata salvata."),
+                         plat::vbExclamation);
+            return false;
+        }
+    }
+    return SaveAccountNumbering();
 }
 
 void Zvendita::MenuAiuto_Click() {

@@ -1004,6 +1004,80 @@ TEST_F(ZvenditaTest, ClearedNumberingNeverResetsTheLastNumber) {
     EXPECT_EQ(storedCounter(), "41");
 }
 
+// "Salva_Numerazione" with a number typed in the account's box and not yet
+// confirmed (F6): the number goes through the questions of "Conferma dati"
+// and is saved with the rest of the numbering, or the agent hears that it
+// was not taken and nothing is saved. It is never dropped without a word.
+TEST_F(ZvenditaTest, SavingTheNumberingTakesTheNumberTypedInTheBoxOrSaysItWasNot) {
+    const QString notTaken = QString::fromUtf8(
+        "I dati scritti per il conto vendita n. %1 del 15/03/2024 di ALFA non sono stati presi: "
+        "la numerazione non è stata salvata.");
+    const struct {
+        const char* what;
+        const char* typed; // nullptr: the box as the list has it
+        QList<int> answers;
+        const char* asked; // a question the typed number raises ("" none)
+        const char* alfa;  // ALFA's number in the day file afterwards
+        const char* beta;
+        bool taken;
+    } cases[] = {
+        {"nothing typed", nullptr, {plat::vbOK, plat::vbOK}, "", "42", "41", true},
+        {"a number at or below the last, confirmed",
+         "30",
+         {plat::vbOK, plat::vbOK, plat::vbOK, plat::vbOK},
+         "non supera l'ultimo numero emesso (40)",
+         "30",
+         "41",
+         true},
+        {"a number at or below the last, cancelled",
+         "30",
+         {plat::vbOK, plat::vbCancel, plat::vbOK},
+         "non supera l'ultimo numero emesso (40)",
+         "",
+         "",
+         false},
+        {"the data-change question cancelled",
+         "30",
+         {plat::vbCancel, plat::vbOK},
+         "",
+         "",
+         "",
+         false},
+        {"the other supplier's number", "41", {plat::vbOK, plat::vbOK}, "BETA", "", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        day({SaleRow("ALFA", "Orata", "1", "10"), SaleRow("BETA", "Orata", "1", "10")});
+        Zvendita& w = open(); // BETA 41, ALFA 42, in the list only
+        const int alfa = w.ConsignmentAccountList(AccountColumn::Supplier, 1) == "ALFA" ? 1 : 2;
+        w.MList2->setCurrentRow(alfa - 1);
+        ASSERT_EQ(w.Text1[2]->text(), QStringLiteral("ALFA"));
+        if (c.typed) w.Text1[0]->setText(c.typed);
+        DialogScript::clear();
+        for (int answer : c.answers)
+            DialogScript::answer(answer);
+        w.Menu_Salva_Click();
+        EXPECT_EQ(DialogScript::pending(), 0);
+        const QStringList said = DialogScript::messages();
+        if (*c.asked) {
+            EXPECT_EQ(said.filter(c.asked).size(), 1) << said.join('|').toStdString();
+        }
+        if (c.taken) {
+            EXPECT_EQ(said.filter("ok per salvare i numeri di conto vendita").size(), 1);
+            EXPECT_EQ(said.last(), QStringLiteral("fatto..."));
+        } else {
+            EXPECT_EQ(said.last(), notTaken.arg(c.typed)) << said.join('|').toStdString();
+            EXPECT_TRUE(said.filter("ok per salvare i numeri di conto vendita").isEmpty());
+            // The box keeps what was typed, to be put right.
+            EXPECT_EQ(w.Text1[0]->text(), QString::fromLatin1(c.typed));
+        }
+        EXPECT_EQ(fileNumbers("ALFA"), QStringList{c.alfa});
+        EXPECT_EQ(fileNumbers("BETA"), QStringList{c.beta});
+        EXPECT_EQ(storedCounter(), "40");
+        UnloadForm<Zvendita>();
+    }
+}
+
 // Clearing the accounts' numbering defaults to Cancel: Enter typed on the
 // real box keeps every number.
 TEST_F(ZvenditaTest, ClearingTheNumberingDefaultsToCancel) {
