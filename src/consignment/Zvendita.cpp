@@ -25,6 +25,7 @@
 #include "store/FormBusy.h"
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
+#include "store/SharedNumberMarks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -305,16 +306,21 @@ void Zvendita::FillAccountList() {
     MList2->clear();
     plat::DoEvents();
     QStringList lines;
+    const QStringList others = AccountNumbersOfOthers(ConsignmentAccountList);
     for (int i = 1; i <= ConsignmentAccountList.rowCount(); ++i) {
         QString line = FormatAccountListLine(ConsignmentAccountList, i);
         const int other = AccountRowWithNumber(ConsignmentAccountList,
                                                ConsignmentAccountList(AccountColumn::Number, i), i);
+        // Two suppliers of the list under one number say so themselves.
         if (other > 0)
             line += QStringLiteral("  <<< stesso numero di ") +
                     plat::Trim(ConsignmentAccountList(AccountColumn::Supplier, other));
+        else
+            line = MarkedListLine(line, others.value(i - 1));
         lines.append(line);
     }
     MList2->addItems(lines);
+    SetSharedNumberTips(MList2, others);
     MList2->update();
     filling_ = false;
     fitListWidth();
