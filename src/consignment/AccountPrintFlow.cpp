@@ -343,8 +343,8 @@ bool recordAccounts(const std::vector<const ComposedAccount*>& accounts,
     QList<LedgerDocument> printed;
     for (const IssuedDocument& d : std::as_const(documents))
         printed.append({d.kind, d.number, d.party, Day().DayKey});
-    const bool counterRises =
-        WouldRaise(Day().DayKey, printed).of(IssuedKind::ConsignmentAccount) > 0;
+    const bool counterRises = WouldRaise(Day().DayKey, printed, RaiseCounts::DocumentsAlone)
+                                  .of(IssuedKind::ConsignmentAccount) > 0;
     if (!IssuedDocumentsToWrite() && !counterRises && !dayChanges && !bookBefore) return true;
     for (SummaryWrite& w : *writes) {
         w.withRecord = true;

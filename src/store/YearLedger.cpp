@@ -370,7 +370,8 @@ bool CounterRaise::any() const {
     return std::any_of(to.begin(), to.end(), [](qint32 n) { return n > 0; });
 }
 
-CounterRaise WouldRaise(const QString& dayKey, const QList<LedgerDocument>& documents) {
+CounterRaise WouldRaise(const QString& dayKey, const QList<LedgerDocument>& documents,
+                        RaiseCounts counts) {
     CounterRaise raise;
     if (!DayOfCountersYear(dayKey)) return raise;
     const QString year = YearOfDayKey(dayKey);
@@ -398,11 +399,11 @@ CounterRaise WouldRaise(const QString& dayKey, const QList<LedgerDocument>& docu
         }
         highest[kindIndex(d.kind)] = std::max(highest[kindIndex(d.kind)], d.number);
     }
-    const bool folderThere = plat::FolderExists(folder);
+    const bool withYear = counts == RaiseCounts::DocumentsAndYear && plat::FolderExists(folder);
     for (IssuedKind kind : kIssuedKinds) {
         const NumberCounter counter = CounterOf(kind);
         qint32 last = highest[kindIndex(kind)];
-        if (folderThere) last = std::max(last, YearLastNumber(folder, kind, inHand));
+        if (withYear) last = std::max(last, YearLastNumber(folder, kind, inHand));
         if (!CounterUnreadable(counter) && last > LastNumberOf(counter))
             raise.to[kindIndex(kind)] = last;
     }

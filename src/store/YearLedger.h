@@ -69,16 +69,27 @@ struct CounterRaise {
     bool any() const;
 };
 
+// What WouldRaise counts besides the documents handed in.
+enum class RaiseCounts {
+    // The year's other day files (the open day's file but when the
+    // documents are its rows) and its register too: what a save settles.
+    DocumentsAndYear,
+    // The documents alone: whether they themselves move a counter (a
+    // question asked of each document of a print, which must not read the
+    // whole year's register each time).
+    DocumentsAlone,
+};
+
 // What the documents of the day `dayKey` would raise, the year rule inside:
 // the day's own year decides (whatever day is open, or none), and only a
 // day of the latest year raises anything; an account counts once printed
 // (the register holds it for its supplier) or when its day was numbered
 // elsewhere. Each counter goes up to the year's last number as the
-// documents leave it: those handed in, the year's other day files (the
-// open day's file but when the documents are its rows) and its register.
-// A counter whose line could not be read rises to nothing. Nothing is
-// changed: the print flows ask it whether a record must be saved.
-CounterRaise WouldRaise(const QString& dayKey, const QList<LedgerDocument>& documents);
+// documents leave it (`counts` says which documents). A counter whose line
+// could not be read rises to nothing. Nothing is changed: the print flows
+// ask it whether a record must be saved.
+CounterRaise WouldRaise(const QString& dayKey, const QList<LedgerDocument>& documents,
+                        RaiseCounts counts = RaiseCounts::DocumentsAndYear);
 
 // Raises the stored counters as WouldRaise says the documents of the day
 // `dayKey` leave them (a day of an earlier year changes nothing). The

@@ -143,7 +143,8 @@ bool TransportDocs::isUnrecorded(const TransportDocument& d) const {
     // year's documents and moves none of the latest year's).
     const auto it = recorded_.constFind(d.key);
     if (it == recorded_.constEnd() || it.value() != plat::Trim(d.numberText)) return true;
-    return d.number > 0 && WouldRaise(d.dayKey, {d}).of(IssuedKind::TransportDoc) > 0;
+    return d.number > 0 &&
+           WouldRaise(d.dayKey, {d}, RaiseCounts::DocumentsAlone).of(IssuedKind::TransportDoc) > 0;
 }
 
 bool TransportDocs::record(const QList<int>& which) {

@@ -63,7 +63,8 @@ public:
     // saved as listed.
     QList<int> unsaved(const TextTable* list = nullptr) const;
     // Whether a document, as it goes out, is not on the disk as listed, or
-    // would raise a counter (WouldRaise: the year rule decides).
+    // its own number would raise its counter (WouldRaise of it alone: the
+    // year rule decides).
     bool isUnrecorded(const TransportDocument& document) const;
     // Writes the numbers of the documents `rows` into the day book and saves
     // it with the raised last number as one group (register included), then
