@@ -358,6 +358,37 @@ void BM_RenumberDayBook(benchmark::State& state) {
 }
 BENCHMARK(BM_RenumberDayBook)->Teardown(dropFixture)->Unit(benchmark::kMillisecond);
 
+// The question the editor's closing asks itself: would a save change what
+// the day file holds? The day as its file has it (same), sorted by customer
+// and saved, then put back in row order and numbered again as the invoice
+// window leaves it (reordered: the same rows in another order), and one
+// price changed in the middle of the day (changed).
+void BM_DayBookUnsaved(benchmark::State& state) {
+    enum { Same, Reordered, Changed };
+    const int which = int(state.range(0));
+    fixture().restore();
+    if (!SaveDayBook()) state.SkipWithError("save failed");
+    if (which == Reordered) {
+        SortDayBook(4, false);
+        if (!SaveDayBook()) state.SkipWithError("save failed");
+        RenumberDayBook(false);
+    }
+    TextTable& t = Data().DayBookTable;
+    if (which == Changed) t(8, t.rowCount() / 2) = QStringLiteral("99999,99");
+    bool unsaved = false;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(unsaved = DayBookUnsaved());
+    state.counters["rows"] = t.rowCount();
+    state.counters["unsaved"] = unsaved ? 1 : 0;
+}
+BENCHMARK(BM_DayBookUnsaved)
+    ->Teardown(dropFixture)
+    ->ArgName("same0_reordered1_changed2")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+
 // Grouping a working copy of the whole day: per supplier and species, adding
 // up weight and packages.
 void BM_GroupTable2Keys2Sums(benchmark::State& state) {

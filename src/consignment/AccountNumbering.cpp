@@ -235,8 +235,9 @@ bool ConfirmAccountNumbersAtOrBelowLast(const QList<qint32>& numbers, const QStr
                                            accounts);
     const QString text =
         QStringLiteral("Attenzione: I numeri di ") + CounterNoun(NumberCounter::Consignment) +
-        QLatin1Char(' ') + runs.join(QStringLiteral(", ")) +
-        QStringLiteral(" non superano l'ultimo numero emesso (") + QString::number(stored) +
+        QLatin1Char(' ') + runs.join(QStringLiteral(", ")) + QStringLiteral(" non superano ") +
+        LastNumberWords(NumberCounter::Consignment, stored) + QStringLiteral(" (") +
+        QString::number(stored) +
         QStringLiteral(") e possono essere già stati dati ad altri documenti.") +
         NumbersGoToText(accounts) + nl() +
         QStringLiteral("OK per numerare ugualmente, Annulla per non cambiare nulla...");

@@ -8,6 +8,7 @@
 #include "platform/Vb.h"
 #include "store/DayList.h"
 #include "store/DocumentKinds.h"
+#include "store/NumberOwners.h"
 #include "store/RecordFields.h"
 #include "store/RecordLookup.h"
 #include "store/SaleNumbers.h"
@@ -129,6 +130,17 @@ QString FormatAccountListLine(const TextTable& list, int row) {
     line += padTo(list(AccountColumn::AdvanceExpenses, row), 7) + QLatin1Char('|');
     line += list(AccountColumn::Commission, row) + QStringLiteral(" %");
     return line;
+}
+
+QStringList AccountNumbersOfOthers(const TextTable& list) {
+    QList<NumberClaim> claims;
+    for (int r = 1; r <= list.rowCount(); ++r)
+        claims.append({IssuedKind::ConsignmentAccount,
+                       AccountNumberCarried(list(AccountColumn::Number, r)),
+                       list(AccountColumn::Supplier, r).trimmed(),
+                       {},
+                       false});
+    return OtherPartyOfEachClaim(claims);
 }
 
 QString AccountListHeaderLine(const QString& numberTitle, const QString& dateTitle) {

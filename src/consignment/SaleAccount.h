@@ -55,6 +55,11 @@ void SortAccountRowsByNumber(TextTable& list);
 
 // The fixed-width list line of one row (1-based).
 QString FormatAccountListLine(const TextTable& list, int row);
+// For each row of an account list (1 first), the text naming another
+// supplier who carries its number in the year (the day's other rows, the
+// register of printed accounts, the year's other days, another row of the
+// list); empty for a row whose number no one else carries or that has none.
+QStringList AccountNumbersOfOthers(const TextTable& list);
 // The header line above the list, from the titles of the AccountNumber and
 // AccountDate fields.
 QString AccountListHeaderLine(const QString& numberTitle, const QString& dateTitle);

@@ -21,6 +21,7 @@
 #include "store/FormBusy.h"
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
+#include "store/SharedNumberMarks.h"
 #include "store/TableHelpers.h"
 
 #include <QCheckBox>
@@ -185,7 +186,11 @@ void Zgemmit::BuildManualAccountList() {
     {
         const QSignalBlocker quiet(MList2);
         MList2->clear();
+        const QStringList others = AccountNumbersOfOthers(ManualAccountList);
+        for (int i = 0; i < built.lines.size(); ++i)
+            built.lines[i] = MarkedListLine(built.lines[i], others.value(i));
         MList2->addItems(built.lines);
+        SetSharedNumberTips(MList2, others);
     }
     if (ListSink* days = Sinks().dayList) days->setVisible(true);
     selectPosition(0);

@@ -25,6 +25,7 @@
 #include "store/FormBusy.h"
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
+#include "store/SharedNumberMarks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -305,16 +306,21 @@ void Zvendita::FillAccountList() {
     MList2->clear();
     plat::DoEvents();
     QStringList lines;
+    const QStringList others = AccountNumbersOfOthers(ConsignmentAccountList);
     for (int i = 1; i <= ConsignmentAccountList.rowCount(); ++i) {
         QString line = FormatAccountListLine(ConsignmentAccountList, i);
         const int other = AccountRowWithNumber(ConsignmentAccountList,
                                                ConsignmentAccountList(AccountColumn::Number, i), i);
+        // Two suppliers of the list under one number say so themselves.
         if (other > 0)
             line += QStringLiteral("  <<< stesso numero di ") +
                     plat::Trim(ConsignmentAccountList(AccountColumn::Supplier, other));
+        else
+            line = MarkedListLine(line, others.value(i - 1));
         lines.append(line);
     }
     MList2->addItems(lines);
+    SetSharedNumberTips(MList2, others);
     MList2->update();
     filling_ = false;
     fitListWidth();
@@ -936,7 +942,25 @@ void Zvendita::ClearAccountNumbers() {
 }
 
 void Zvendita::Menu_Salva_Click() {
-    SaveAccountNumbering();
+    SaveNumberingWithBoxes();
+}
+
+bool Zvendita::SaveNumberingWithBoxes() {
+    // A number typed in the box is what the agent means to save: it is
+    // taken as "Conferma dati" takes it, or he hears that it was not.
+    const int r = ChosenAccountRow();
+    if (r > 0 && AccountBoxesChanged(r)) {
+        const QString typed = AccountNamed(plat::Trim(accountBoxText(0, r)),
+                                           plat::Trim(accountBoxText(1, r)), accountBoxText(2, r));
+        if (!StoreAccountBoxes()) {
+            plat::MsgBox(QStringLiteral("I dati scritti per il ") + typed +
+                             QStringLiteral(" non sono stati presi: la numerazione non è "
+                                            "stata salvata."),
+                         plat::vbExclamation);
+            return false;
+        }
+    }
+    return SaveAccountNumbering();
 }
 
 void Zvendita::MenuAiuto_Click() {

@@ -139,6 +139,12 @@ public:
     // the day keeps its numbers until the numbering is saved.
     void ClearAccountNumbers();
     void Menu_Salva_Click(); // Salva_Numerazione
+    // Saves the list's numbering (SaveAccountNumbering). What is typed in
+    // the chosen account's boxes and not yet confirmed goes first through
+    // the data-change step (StoreAccountBoxes, the questions of "Conferma
+    // dati"); refused or cancelled there, the agent is told that it was not
+    // taken and nothing is saved.
+    bool SaveNumberingWithBoxes();
     void MenuAiuto_Click();
     void Check6_Click();
     // Colours the window and names the VAT menu after "Azzera IVA".

@@ -91,6 +91,12 @@ NumberOwnerSource& ownerSource() {
     return source;
 }
 
+NumberPrintedSource& onPaperSource() {
+    // Installed once by the data store, as the owner source is.
+    static NumberPrintedSource source;
+    return source;
+}
+
 // Asks when first..last reaches down to `stored`, the last number the
 // counter counts as given, naming the numbers at or below it and whose
 // documents they already are.
@@ -106,8 +112,8 @@ bool confirmAboveLast(NumberCounter counter, qint32 first, qint32 last, qint32 s
                   NumberRangeText(first, below);
     QString text = QStringLiteral("Attenzione: ") + numbers +
                    (one ? QStringLiteral(" non supera") : QStringLiteral(" non superano")) +
-                   QStringLiteral(" l'ultimo numero emesso (") + QString::number(stored) +
-                   QLatin1Char(')');
+                   QLatin1Char(' ') + LastNumberWords(counter, stored) + QStringLiteral(" (") +
+                   QString::number(stored) + QLatin1Char(')');
     const QStringList owners = ownerSource() ? ownerSource()(counter, first, below) : QStringList();
     if (owners.isEmpty()) {
         text += one ? QStringLiteral(" e può essere già stato dato a un altro documento.")
@@ -129,6 +135,18 @@ bool confirmAboveLast(NumberCounter counter, qint32 first, qint32 last, qint32 s
 }
 
 } // namespace
+
+void SetNumberPrintedSource(NumberPrintedSource source) {
+    onPaperSource() = std::move(source);
+}
+
+QString LastNumberWords(NumberCounter counter, qint32 number) {
+    // Without the register to ask, nothing is called issued: "dato" is true
+    // of a printed number too.
+    const bool printed = onPaperSource() && onPaperSource()(counter, number);
+    return printed ? QStringLiteral("l'ultimo numero emesso")
+                   : QStringLiteral("l'ultimo numero dato");
+}
 
 void SetNumberOwnerSource(NumberOwnerSource source) {
     ownerSource() = std::move(source);
@@ -494,13 +512,13 @@ bool ConfirmNumbersLeaveNoGap(NumberCounter counter, qint32 first, qint32 last, 
                             ? QStringLiteral(" vuoto il numero ") + QString::number(gapFirst)
                             : QStringLiteral(" vuoti i numeri ") + QString::number(gapFirst) +
                                   QChar(0x2013) + QString::number(gapLast);
-    const QString base = given == lastIssued
-                             ? QStringLiteral(" (l'ultimo numero emesso è ") +
-                                   QString::number(lastIssued) + QLatin1Char(')')
-                             : QStringLiteral(" (l'ultimo numero emesso è ") +
-                                   QString::number(lastIssued) +
-                                   QStringLiteral("; il più alto già scritto nel giorno è ") +
-                                   QString::number(given) + QLatin1Char(')');
+    const QString base =
+        QStringLiteral(" (") + LastNumberWords(counter, lastIssued) + QStringLiteral(" è ") +
+        QString::number(lastIssued) +
+        (given == lastIssued
+             ? QString()
+             : QStringLiteral("; il più alto già scritto nel giorno è ") + QString::number(given)) +
+        QLatin1Char(')');
     const QString text = QStringLiteral("Attenzione: ") + numbers + gap + base +
                          QStringLiteral(": non saranno più dati.") +
                          (leftEmpty.isEmpty() ? QString() : nl() + leftEmpty) +

@@ -87,6 +87,16 @@ using NumberOwnerSource =
     std::function<QStringList(NumberCounter counter, qint32 first, qint32 last)>;
 void SetNumberOwnerSource(NumberOwnerSource source);
 
+// Whether a number of the counter is on paper: the register of issued
+// documents holds it as printed. The data store installs its source; without
+// one, no number is known to be on paper.
+using NumberPrintedSource = std::function<bool(NumberCounter counter, qint32 number)>;
+void SetNumberPrintedSource(NumberPrintedSource source);
+// How the questions call the last number the documents reach: "l'ultimo
+// numero emesso" when it is on paper, "l'ultimo numero dato" when it was
+// only given (typed or saved on the rows, never printed).
+QString LastNumberWords(NumberCounter counter, qint32 number);
+
 // A request for the first number of a run of new numbers.
 struct NumberRequest {
     NumberCounter counter = NumberCounter::Invoice;

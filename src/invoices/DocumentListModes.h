@@ -12,6 +12,7 @@
 #include "platform/Printers.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
+#include "store/SharedNumberMarks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -51,7 +52,9 @@ inline QString DocumentListHint(bool invoices) {
 inline void FillDocumentList(QListWidget* list, const TextTable& entries) {
     const QSignalBlocker block(list);
     list->clear();
-    list->addItems(DocumentListLines(entries));
+    QStringList others;
+    list->addItems(DocumentListLines(entries, &others));
+    SetSharedNumberTips(list, others);
 }
 
 // What a print that wants the printer in `wanted` orientation (portrait or

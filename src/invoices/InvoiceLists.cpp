@@ -6,8 +6,10 @@
 #include "platform/Vb.h"
 #include "registries/ExcludedCodes.h"
 #include "store/DocumentKinds.h"
+#include "store/NumberOwners.h"
 #include "store/RecordFields.h"
 #include "store/SaleNumbers.h"
+#include "store/SharedNumberMarks.h"
 #include "store/TableHelpers.h"
 
 #include <QHash>
@@ -93,12 +95,26 @@ QString FormatDocumentEntry(const TextTable& entries, int row) {
            entries(EntryField::Number, row);
 }
 
-QStringList DocumentListLines(const TextTable& entries) {
+QStringList DocumentListLines(const TextTable& entries, QStringList* others) {
     QStringList lines;
     const int n = EntryCount(entries);
     lines.reserve(n);
-    for (int r = 1; r <= n; ++r)
+    QList<NumberClaim> claims;
+    for (int r = 1; r <= n; ++r) {
         lines.append(FormatDocumentEntry(entries, r));
+        // Both lists' numbers share the field: the letters tell a credit note.
+        const QString& number = entries(EntryField::Number, r);
+        const IssuedKind kind = StartsWithRowPrefix(IssuedKind::CreditNote, number)
+                                    ? IssuedKind::CreditNote
+                                    : IssuedKind::Invoice;
+        claims.append({kind, DocumentNumberValue(number).value_or(0),
+                       entries(EntryField::Code, r).trimmed(),
+                       entries(EntryField::Name, r).trimmed(), false});
+    }
+    const QStringList shared = OtherPartyOfEachClaim(claims);
+    for (int r = 0; r < n; ++r)
+        lines[r] = MarkedListLine(lines[r], shared.value(r));
+    if (others) *others = shared;
     return lines;
 }
 

@@ -58,8 +58,12 @@ int EntryCount(const TextTable& entries);
 // The list line of row `row`: code, " | ", name and reference padded or cut
 // to 25 characters, "| ", number.
 QString FormatDocumentEntry(const TextTable& entries, int row);
-// Every list line, in table order (none for the empty table).
-QStringList DocumentListLines(const TextTable& entries);
+// Every list line, in table order (none for the empty table). A document
+// whose number another customer carries in the year (the day's other rows,
+// the register of printed documents, the year's other days, another entry)
+// is marked at the end of its line (kSharedNumberMark); `others`, when
+// given, gets the text naming that customer for each line (empty for none).
+QStringList DocumentListLines(const TextTable& entries, QStringList* others = nullptr);
 // The column titles above the lists.
 QString DocumentListHeader();
 

@@ -338,6 +338,7 @@ void B_Inizio::buildControls() {
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(); });
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
+    connect(Text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });
     connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
     connect(Command12, &QPushButton::clicked, this, [this] { Command12_Click(); });
     connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
@@ -552,9 +553,18 @@ void B_Inizio::Combo1_Change() {
     const int limit = MonthDayLimit(Combo1->currentIndex(), Text3->text());
     if (limit > 0 && WholeNumberValue(Text1->text()) > limit)
         Text1->setText(QString::number(limit));
+    ShowWeekday();
 }
 
 void B_Inizio::Text1_Change() {
+    ShowWeekday();
+}
+
+void B_Inizio::Text3_Change() {
+    ShowWeekday();
+}
+
+void B_Inizio::ShowWeekday() {
     Label13->setText(WeekdayLabel(ChosenDateText()));
 }
 

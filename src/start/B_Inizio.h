@@ -78,7 +78,11 @@ public:
     void Combo1_Change();
     void Text1_Change();
     void Text1_DblClick();
+    void Text3_Change();
     void Text3_DblClick();
+    // The weekday label (Label13) of the date the three boxes make, whichever
+    // of them changed.
+    void ShowWeekday();
     // Shows the next fish picture and stores the choice in the settings.
     void RotateStartFish();
     // Asks, then overwrites and deletes the working copies of the year in

@@ -9,6 +9,7 @@
 #include "platform/System.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
+#include "start/BroughtInDayChecks.h"
 #include "start/Choosers.h"
 #include "start/StartLogic.h"
 #include "start/xdisk.h"
@@ -114,14 +115,39 @@ void TransferDay(TransferDirection direction, TransferWording wording, const QSt
         return;
     }
 
+    const auto keepDriveChosenBefore = [&] {
+        Modes().TransferDrive = driveBefore;
+        Choosers().TransferFolder = folderBefore;
+        Choosers().ShowExportInEditor = showBefore;
+    };
+    // The day is looked at before anything is copied: one it cannot read or
+    // that carries a number past its kind's maximum is refused, and the
+    // numbers it gives that others already carry are named in the question.
+    BroughtInDayCheck check;
+    if (plat::FileExists(drivePath)) {
+        check = CheckBroughtInDay(drivePath, localPath);
+        if (!check.refusal.isEmpty()) {
+            plat::MsgBox(check.refusal, plat::vbOKOnly | plat::vbExclamation);
+            keepDriveChosenBefore();
+            return;
+        }
+    }
+    const QString clashes = BroughtInClashesText(check.clashes);
     if (plat::FileExists(localPath)) {
         Vals().MsgAnswer = short(plat::MsgBox(QStringLiteral("il file:") + nl + localPath + nl +
-                                                  QStringLiteral("esiste...ok per sovrascrivere"),
+                                                  QStringLiteral("esiste...ok per sovrascrivere") +
+                                                  (clashes.isEmpty() ? QString() : nl + clashes),
                                               plat::vbOKCancel | plat::vbExclamation));
         if (Vals().MsgAnswer == plat::vbCancel) {
-            Modes().TransferDrive = driveBefore;
-            Choosers().TransferFolder = folderBefore;
-            Choosers().ShowExportInEditor = showBefore;
+            keepDriveChosenBefore();
+            return;
+        }
+    } else if (!clashes.isEmpty()) {
+        Vals().MsgAnswer = short(plat::MsgBox(
+            clashes + nl + QStringLiteral("OK per copiare ugualmente, Annulla per non copiare..."),
+            plat::vbOKCancel | plat::vbExclamation | plat::vbDefaultButton2));
+        if (Vals().MsgAnswer == plat::vbCancel) {
+            keepDriveChosenBefore();
             return;
         }
     }

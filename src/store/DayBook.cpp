@@ -25,11 +25,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -539,6 +541,66 @@ bool SaveDayBookWithLastNumbers() {
     return saveDayBook(true);
 }
 
+namespace {
+
+// A file shorter than this is compared on the calling thread alone.
+constexpr qsizetype kMinBytesForTwoThreads = 1 << 20;
+
+// The lines of a day file's bytes, each without its row number (the text
+// before its first TAB, which a line of the day book always has). A line
+// ends at CR LF; what follows the last one is a line too.
+std::vector<std::string_view> linesWithoutRowNumbers(QByteArrayView bytes) {
+    std::vector<std::string_view> lines;
+    const std::string_view all(bytes.data(), size_t(bytes.size()));
+    size_t from = 0;
+    while (from < all.size()) {
+        size_t end = all.find("\r\n", from);
+        const size_t next = end == std::string_view::npos ? all.size() : end + 2;
+        if (end == std::string_view::npos) end = all.size();
+        const std::string_view line = all.substr(from, end - from);
+        const size_t tab = line.find('\t');
+        lines.push_back(tab == std::string_view::npos ? std::string_view() : line.substr(tab));
+        from = next;
+    }
+    return lines;
+}
+
+// Whether two day files hold the same rows, each with every field but its
+// row number, as many times each, in whatever order. Rows in the same place
+// in both are paired at once; only the others are sorted (by a hash of their
+// bytes, then by the bytes) to be paired. The two files are cut into lines,
+// and their rows left over sorted, side by side on a day long enough.
+bool sameRowsInAnyOrder(QByteArrayView a, QByteArrayView b) {
+    const auto bothFiles = [&](const std::function<void(int)>& work) {
+        if (std::max(a.size(), b.size()) < kMinBytesForTwoThreads) {
+            work(0);
+            work(1);
+        } else {
+            plat::RunTogether(2, work);
+        }
+    };
+    std::array<std::vector<std::string_view>, 2> lines;
+    bothFiles([&](int k) { lines[size_t(k)] = linesWithoutRowNumbers(k == 0 ? a : b); });
+    if (lines[0].size() != lines[1].size()) return false;
+    using Keyed = std::pair<size_t, std::string_view>;
+    std::array<std::vector<Keyed>, 2> rest;
+    for (size_t i = 0; i < lines[0].size(); ++i) {
+        if (lines[0][i] == lines[1][i]) continue;
+        rest[0].emplace_back(0, lines[0][i]);
+        rest[1].emplace_back(0, lines[1][i]);
+    }
+    bothFiles([&](int k) {
+        std::vector<Keyed>& rows = rest[size_t(k)];
+        const std::hash<std::string_view> hash;
+        for (Keyed& row : rows)
+            row.first = hash(row.second);
+        std::sort(rows.begin(), rows.end());
+    });
+    return rest[0] == rest[1];
+}
+
+} // namespace
+
 bool DayBookUnsaved() {
     const DayBookFileState& s = state();
     const QString path = Day().DayFilePath;
@@ -552,7 +614,10 @@ bool DayBookUnsaved() {
     if (counters && WouldRaise(Day().DayKey, day.documents).any()) return true;
     QByteArray onDisk;
     if (!plat::FileExists(path) || !plat::ReadFileBytes(path, &onDisk)) return true;
-    return onDisk != day.bytes;
+    // What the file holds counts, not the order of its rows: a window that
+    // sorted the day, saved it and put the rows back in their order (and
+    // numbered them again) leaves nothing to save.
+    return onDisk != day.bytes && !sameRowsInAnyOrder(onDisk, day.bytes);
 }
 
 void CopyDayBookToWork(int fields, int rows) {

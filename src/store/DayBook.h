@@ -68,11 +68,13 @@ void ForgetDayReadAhead();
 // out as soon as the running one ends (result true).
 bool SaveDayBook();
 
-// Whether a save would change anything on the disk: the day book's bytes
-// are not the day file's (or there is no day file, or it could not be
-// read), or the register of issued documents, the last numbers (those the
-// rows carry included) or a file added for the next save wait for it. Reads
-// only: what a command did and took back, or wrote itself, asks no save.
+// Whether a save would change anything the day file holds: the day book's
+// rows are not the day file's rows (each taken with every field but its row
+// number, as many times each, in any order; or there is no day file, or it
+// could not be read), or the register of issued documents, the last numbers
+// (those the rows carry included) or a file added for the next save wait
+// for it. Reads only: what a command did and took back, or wrote itself,
+// asks no save, nor does a day only put in another order or numbered again.
 bool DayBookUnsaved();
 
 // The error number a failed save of `path` is told with ("Errore 75 durante

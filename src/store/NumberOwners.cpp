@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace {
@@ -161,9 +162,9 @@ qint32 DayTextNumber(IssuedKind kind, QStringView field) {
     return DocumentNumberValue(text).value_or(0);
 }
 
-QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<NumberClaim>& plan,
+QStringList OtherPartyOfEachClaim(const QList<NumberClaim>& claims, const QList<NumberClaim>& plan,
                                   const TextTable* book) {
-    QStringList named;
+    QStringList named(claims.size());
     // The parties the command numbers, by kind: their rows' numbers now are
     // what the command replaces.
     QSet<QString> planned;
@@ -249,26 +250,51 @@ QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<
 
     // The year's other days: a number one of them carries for another party
     // is that party's, whichever machine numbered it.
+    // The index is asked once a kind, over the numbers still unnamed: a
+    // window's list asks for every line at once.
     const QString yearFolder = FolderOfPath(Day().DayFilePath);
-    for (int i = 0; i < claims.size(); ++i) {
-        const NumberClaim& c = claims[i];
-        if (c.number <= 0 || !clash[i].isEmpty()) continue;
-        for (const LedgerEntry& e :
-             LedgerEntriesIn(yearFolder, c.kind, c.number, c.number, Day().DayKey)) {
-            if (partyKey(e.party) == partyKey(c.party)) continue;
-            clash[i] = QStringLiteral("è già di ") + PartyShownName(c.kind, e.party, &t) +
-                       QStringLiteral(", nel giorno ") + IssuedDayText(e.dayKey);
-            break;
+    for (int k : std::as_const(kinds)) {
+        qint32 low = std::numeric_limits<qint32>::max(), high = 0;
+        for (int i = 0; i < claims.size(); ++i)
+            if (int(claims[i].kind) == k && claims[i].number > 0 && clash[i].isEmpty()) {
+                low = std::min(low, claims[i].number);
+                high = std::max(high, claims[i].number);
+            }
+        if (high == 0) continue;
+        const std::vector<LedgerEntry> entries =
+            LedgerEntriesIn(yearFolder, IssuedKind(k), low, high, Day().DayKey);
+        if (entries.empty()) continue;
+        for (int i = 0; i < claims.size(); ++i) {
+            const NumberClaim& c = claims[i];
+            if (int(c.kind) != k || c.number <= 0 || !clash[i].isEmpty()) continue;
+            // The entries are in number order.
+            auto e = std::lower_bound(
+                entries.begin(), entries.end(), c.number,
+                [](const LedgerEntry& entry, qint32 n) { return entry.number < n; });
+            for (; e != entries.end() && e->number == c.number; ++e) {
+                if (partyKey(e->party) == partyKey(c.party)) continue;
+                clash[i] = QStringLiteral("è già di ") + PartyShownName(c.kind, e->party, &t) +
+                           QStringLiteral(", nel giorno ") + IssuedDayText(e->dayKey);
+                break;
+            }
         }
     }
 
-    QSet<QString> told;
     for (int i = 0; i < claims.size(); ++i) {
         if (clash[i].isEmpty()) continue;
         const NumberClaim& c = claims[i];
-        const QString text = documentName(c.kind, c.number, c.variant) + QStringLiteral(" per ") +
-                             claimNamed(c, t) + QStringLiteral(": ") + clash[i];
-        if (told.contains(text)) continue;
+        named[i] = documentName(c.kind, c.number, c.variant) + QStringLiteral(" per ") +
+                   claimNamed(c, t) + QStringLiteral(": ") + clash[i];
+    }
+    return named;
+}
+
+QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<NumberClaim>& plan,
+                                  const TextTable* book) {
+    QStringList named;
+    QSet<QString> told;
+    for (const QString& text : OtherPartyOfEachClaim(claims, plan, book)) {
+        if (text.isEmpty() || told.contains(text)) continue;
         told.insert(text);
         named << text;
     }
@@ -389,6 +415,21 @@ QStringList NumberOwnersText(IssuedKind kind, qint32 first, qint32 last, const T
         texts << documentName(kind, number, sanitary.contains(number)) + QLatin1Char(' ') + owner;
     return texts;
 }
+
+namespace {
+
+// Whether the questions may call a number issued is the register's to say,
+// whatever window asks and whether or not a day has been opened yet (the
+// start form asks before any): installed with the data store itself. A
+// number on the rows that never went to paper was given, not issued.
+[[maybe_unused]] const bool kOnPaperSourceInstalled = [] {
+    SetNumberPrintedSource([](NumberCounter counter, qint32 number) {
+        return number > 0 && !IssuedRecordsIn(IssuedKindOf(counter), number, number).empty();
+    });
+    return true;
+}();
+
+} // namespace
 
 void InstallNumberOwnerSource() {
     SetNumberOwnerSource([](NumberCounter counter, qint32 first, qint32 last) {

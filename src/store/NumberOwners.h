@@ -52,6 +52,12 @@ QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims,
                                   const QList<NumberClaim>& plan = {},
                                   const TextTable* book = nullptr);
 
+// The same, one text for each claim in its order, empty for a claim whose
+// number no other party carries: what the document windows' lists mark.
+QStringList OtherPartyOfEachClaim(const QList<NumberClaim>& claims,
+                                  const QList<NumberClaim>& plan = {},
+                                  const TextTable* book = nullptr);
+
 // NumbersOfOtherParties, told: one message naming every clash, and false;
 // true (nothing shown) when no number is another party's.
 bool RefuseNumbersOfOtherParties(const QList<NumberClaim>& claims,

@@ -4,6 +4,7 @@
 #include "core/Numbering.h"
 #include "platform/Vb.h"
 #include "store/IssuedDocuments.h"
+#include "store/NumberOwners.h"
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
 #include "store/YearLedger.h"
@@ -117,6 +118,18 @@ QStringList TransportListLines(const TextTable& documents) {
     for (int r = 1; r <= documents.rowCount(); ++r)
         lines.append(DocumentListLine(documents, r));
     return lines;
+}
+
+QStringList TransportNumbersOfOthers(const TextTable& documents, bool transportDoc) {
+    QList<NumberClaim> claims;
+    for (int r = 1; r <= documents.rowCount(); ++r) {
+        const QString name = documents(DocListField::Customer, r).trimmed();
+        const QString code = documents(DocListField::Code, r).trimmed();
+        claims.append({IssuedKind::TransportDoc,
+                       DocumentNumberValue(documents(DocListField::Number, r)).value_or(0),
+                       code.isEmpty() ? name : code, name, !transportDoc});
+    }
+    return OtherPartyOfEachClaim(claims);
 }
 
 TextTable EmptyDocumentTable() {

@@ -56,6 +56,13 @@ QString DocumentListLine(const TextTable& documents, int row);
 // Every row's list line, row 1 first.
 QStringList TransportListLines(const TextTable& documents);
 
+// For each document of the list (row 1 first), the text naming another
+// customer who carries its number in the year (the day's other rows, the
+// register of printed documents, the year's other days, another document
+// of the list); empty for a document whose number no one else carries or
+// that has none. `transportDoc` as for TransportKindNoun.
+QStringList TransportNumbersOfOthers(const TextTable& documents, bool transportDoc = true);
+
 // A document table of one row with empty fields (no document).
 TextTable EmptyDocumentTable();
 

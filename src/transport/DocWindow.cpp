@@ -14,6 +14,7 @@
 #include "settings/SettingsWindows.h"
 #include "store/FormBusy.h"
 #include "store/RecordFields.h"
+#include "store/SharedNumberMarks.h"
 #include "transport/DocNumbers.h"
 
 #include <QAction>
@@ -228,7 +229,12 @@ void DocWindow::selectLine(int line) {
 void DocWindow::FillDocumentList() {
     const QSignalBlocker block(MList2);
     MList2->clear();
-    MList2->addItems(TransportListLines(DocumentTable));
+    QStringList lines = TransportListLines(DocumentTable);
+    const QStringList others = TransportNumbersOfOthers(DocumentTable, Check4->isChecked());
+    for (int i = 0; i < lines.size(); ++i)
+        lines[i] = MarkedListLine(lines[i], others.value(i));
+    MList2->addItems(lines);
+    SetSharedNumberTips(MList2, others);
 }
 
 void DocWindow::showPrinterFontCaption() {

@@ -111,7 +111,7 @@ bool KilledAtStep(int step, const std::function<void()>& run) {
 
 QList<qint32> AtOrBelowQuestionsAsked() {
     static const QRegularExpression asked(
-        QStringLiteral("non supera(?:no)? l'ultimo numero emesso \\((\\d+)\\)"));
+        QStringLiteral("non supera(?:no)? l'ultimo numero (?:emesso|dato) \\((\\d+)\\)"));
     QList<qint32> out;
     for (const QString& m : plat::DialogScript::messages())
         if (const QRegularExpressionMatch found = asked.match(m); found.hasMatch())

@@ -263,7 +263,7 @@ TEST_F(AccountPrintFlowTest, CancelAtAnyQuestionChangesNothing) {
         "OK per aggiornare i dati....",
         "OK per continuare con i dati immessi...",
         "n. 57 (Pesca Adriatica)",
-        "Il numero di conto vendita 55 non supera l'ultimo numero emesso (60)",
+        "Il numero di conto vendita 55 non supera l'ultimo numero dato (60)",
         "Attenzione NCV = 55 : Il fornitore è stato cambiato da:",
     };
     for (int k = 0; k < int(std::size(typedQuestions)); ++k) {
@@ -489,17 +489,20 @@ TEST_F(ManualPrintFlowTest, NumbersAtOrBelowTheLastAskAndIssuedOnesRaiseTheCount
     loadDay({manual("40", "Pescheria Rossi"), manual("60", "Ittica Bianchi"),
              manual("58", "Fratelli")});
     Zgemmit& w = openManual();
+    // The last number is called issued once it is on paper: 56 is only the
+    // counter's, 60 is printed on the way.
     const struct Step {
         const char* number;
         int asked; // 0: no question; else the answer to "non supera l'ultimo numero"
         bool printed;
         const char* counter;
+        const char* lastCalled = "dato";
     } steps[] = {
         {"40", plat::vbCancel, false, "56"},
         {"40", plat::vbOK, true, "56"},
         {"40", 0, true, "56"},
         {"60", 0, true, "60"},
-        {"58", plat::vbOK, true, "60"},
+        {"58", plat::vbOK, true, "60", "emesso"},
     };
     int documents = 0;
     for (const Step& s : steps) {
@@ -513,8 +516,8 @@ TEST_F(ManualPrintFlowTest, NumbersAtOrBelowTheLastAskAndIssuedOnesRaiseTheCount
         if (s.asked) {
             ASSERT_EQ(DialogScript::messages().size(), 1);
             EXPECT_TRUE(DialogScript::messages()[0].contains(
-                QStringLiteral("Il numero di conto vendita %1 non supera l'ultimo numero emesso")
-                    .arg(s.number)))
+                QStringLiteral("Il numero di conto vendita %1 non supera l'ultimo numero %2")
+                    .arg(s.number, s.lastCalled)))
                 << DialogScript::messages()[0].toStdString();
         } else {
             EXPECT_TRUE(DialogScript::messages().isEmpty())
@@ -1124,7 +1127,7 @@ TEST_F(ManualPrintFlowTest, PrintingEveryAccountAsksOnceAboutNumbersAtOrBelowThe
         w.Command1_Click();
         EXPECT_EQ(DialogScript::pending(), 0);
         const QStringList asked =
-            DialogScript::messages().filter("non superano l'ultimo numero emesso (56)");
+            DialogScript::messages().filter("non superano l'ultimo numero dato (56)");
         ASSERT_EQ(asked.size(), 1) << DialogScript::messages().join("|").toStdString();
         EXPECT_TRUE(asked[0].contains("conto vendita da 40 a 41, 50 non superano"))
             << asked[0].toStdString();

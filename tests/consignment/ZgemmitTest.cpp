@@ -11,8 +11,10 @@
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
 #include "platform/Vb.h"
+#include "store/DayBook.h"
 #include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
+#include "store/YearLedger.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -417,6 +419,54 @@ TEST_F(ZgemmitTest, TheOpenerOpensTheWindowModally) {
     ShowManualAccounts();
     EXPECT_EQ(opened, "Zgemmit");
     EXPECT_FALSE(FormLoaded<Zgemmit>());
+}
+
+// The manual accounts' list marks an account whose number another supplier
+// carries in the year (another day of the folder, the register), naming him
+// and the day in the line's tooltip; the other lines stay as they were.
+TEST_F(ZgemmitTest, AnAccountNumberAnotherSupplierCarriesIsMarkedOnItsLine) {
+    struct Case {
+        const char* what;
+        QByteArray otherDay;     // 2024/20240313.txt
+        QByteArray registerText; // 2024/_Documenti_emessi.txt
+        const char* tip;         // of account 7's line; "": none
+    };
+    const auto dayOf = [](const char* supplier) {
+        return DayBookLine(ManualSale("7", supplier, "Orata", "1", "5", "10")).toLatin1() + "\r\n";
+    };
+    const Case cases[] = {
+        {"another day gives 7 to Ittica Bianchi",
+         dayOf("Ittica Bianchi"),
+         {},
+         "conto vendita 7 per Pescheria Rossi (0001): è già di Ittica Bianchi (0002), nel giorno "
+         "13/03/2024"},
+        {"7 printed for OMEGA",
+         {},
+         "CV\t7\tOMEGA\t" + QByteArray(40, 'a') + "\t20240312\r\n",
+         "conto vendita 7 per Pescheria Rossi (0001): è stato stampato il 12/03/2024 per OMEGA"},
+        {"7 Pescheria Rossi's own elsewhere", dayOf("Pescheria Rossi"),
+         "CV\t7\tPescheria Rossi\t" + QByteArray(40, 'a') + "\t20240313\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(app.file("2024/20240313.txt"));
+        QFile::remove(app.file("2024/_Documenti_emessi.txt"));
+        if (!c.otherDay.isEmpty()) app.write("2024/20240313.txt", c.otherDay);
+        if (!c.registerText.isEmpty()) app.write("2024/_Documenti_emessi.txt", c.registerText);
+        ForgetYearLedgers();
+        ForgetIssuedDocumentsRegister();
+        example();
+        Zgemmit& w = open();
+        ASSERT_EQ(w.MList2->count(), 2);
+        // Account 9 (Ittica Bianchi) is listed first, then 7.
+        const QString seven = w.MList2->item(1)->text();
+        ASSERT_TRUE(seven.contains("Pescheria Rossi")) << seven.toStdString();
+        EXPECT_EQ(seven.endsWith("  (!)"), *c.tip != 0) << seven.toStdString();
+        EXPECT_EQ(w.MList2->item(1)->toolTip(), QString::fromUtf8(c.tip));
+        EXPECT_FALSE(w.MList2->item(0)->text().endsWith("  (!)"));
+        EXPECT_TRUE(w.MList2->item(0)->toolTip().isEmpty());
+        UnloadForm<Zgemmit>();
+    }
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "store/DayBookSort.h"
 #include "store/EditorBoxes.h"
 #include "store/IssuedDocuments.h"
+#include "store/YearLedger.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -704,7 +705,7 @@ TEST_F(ZvenditaTest, RenumberingPrintedAccountsAsksFirst) {
     };
     renumber(plat::vbCancel);
     EXPECT_TRUE(DialogScript::messages()[1].contains(
-        QString::fromUtf8("lasciano vuoti i numeri 41\u201342 (l'ultimo numero emesso \u00e8 40)")))
+        QString::fromUtf8("lasciano vuoti i numeri 41\u201342 (l'ultimo numero dato \u00e8 40)")))
         << DialogScript::messages()[1].toStdString();
     EXPECT_TRUE(DialogScript::messages()[3].contains("n. 42 (ALFA)"))
         << DialogScript::messages()[3].toStdString();
@@ -842,7 +843,7 @@ TEST_F(ZvenditaTest, ATypedNumberIsOnDiskWithTheCounterBeforePaper) {
         EXPECT_EQ(DialogScript::pending(), 0);
         if (c.answer) {
             EXPECT_TRUE(DialogScript::messages()[2].contains(
-                "Il numero di conto vendita 30 non supera l'ultimo numero emesso (40)"))
+                "Il numero di conto vendita 30 non supera l'ultimo numero dato (40)"))
                 << DialogScript::messages()[2].toStdString();
         }
         if (*c.printed) {
@@ -887,7 +888,7 @@ TEST_F(ZvenditaTest, ATypedNumberPastTheNextAsksForTheGapAndMovesNoCounter) {
         // Put right: 150 moved no counter, the gap starts above 40.
         {"43", plat::vbOK,
          "Il numero di conto vendita 43 lascia vuoti i numeri 41\u201342 (l'ultimo numero "
-         "emesso \u00e8 40)",
+         "dato \u00e8 40)",
          "43"},
     };
     for (const auto& c : cases) {
@@ -954,7 +955,7 @@ TEST_F(ZvenditaTest, ATypedNumberPastTheNextAsksForTheGapAndMovesNoCounter) {
     renumberFrom("101");
     EXPECT_EQ(DialogScript::messages()
                   .filter(QString::fromUtf8("lasciano vuoti i numeri 41\u2013100 (l'ultimo numero "
-                                            "emesso \u00e8 40)"))
+                                            "dato \u00e8 40)"))
                   .size(),
               1)
         << DialogScript::messages().join("|").toStdString();
@@ -1002,6 +1003,80 @@ TEST_F(ZvenditaTest, ClearedNumberingNeverResetsTheLastNumber) {
               1);
     EXPECT_EQ(Numbers().LastConsignmentNumber, 41);
     EXPECT_EQ(storedCounter(), "41");
+}
+
+// "Salva_Numerazione" with a number typed in the account's box and not yet
+// confirmed (F6): the number goes through the questions of "Conferma dati"
+// and is saved with the rest of the numbering, or the agent hears that it
+// was not taken and nothing is saved. It is never dropped without a word.
+TEST_F(ZvenditaTest, SavingTheNumberingTakesTheNumberTypedInTheBoxOrSaysItWasNot) {
+    const QString notTaken = QString::fromUtf8(
+        "I dati scritti per il conto vendita n. %1 del 15/03/2024 di ALFA non sono stati presi: "
+        "la numerazione non è stata salvata.");
+    const struct {
+        const char* what;
+        const char* typed; // nullptr: the box as the list has it
+        QList<int> answers;
+        const char* asked; // a question the typed number raises ("" none)
+        const char* alfa;  // ALFA's number in the day file afterwards
+        const char* beta;
+        bool taken;
+    } cases[] = {
+        {"nothing typed", nullptr, {plat::vbOK, plat::vbOK}, "", "42", "41", true},
+        {"a number at or below the last, confirmed",
+         "30",
+         {plat::vbOK, plat::vbOK, plat::vbOK, plat::vbOK},
+         "non supera l'ultimo numero emesso (40)",
+         "30",
+         "41",
+         true},
+        {"a number at or below the last, cancelled",
+         "30",
+         {plat::vbOK, plat::vbCancel, plat::vbOK},
+         "non supera l'ultimo numero emesso (40)",
+         "",
+         "",
+         false},
+        {"the data-change question cancelled",
+         "30",
+         {plat::vbCancel, plat::vbOK},
+         "",
+         "",
+         "",
+         false},
+        {"the other supplier's number", "41", {plat::vbOK, plat::vbOK}, "BETA", "", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        day({SaleRow("ALFA", "Orata", "1", "10"), SaleRow("BETA", "Orata", "1", "10")});
+        Zvendita& w = open(); // BETA 41, ALFA 42, in the list only
+        const int alfa = w.ConsignmentAccountList(AccountColumn::Supplier, 1) == "ALFA" ? 1 : 2;
+        w.MList2->setCurrentRow(alfa - 1);
+        ASSERT_EQ(w.Text1[2]->text(), QStringLiteral("ALFA"));
+        if (c.typed) w.Text1[0]->setText(c.typed);
+        DialogScript::clear();
+        for (int answer : c.answers)
+            DialogScript::answer(answer);
+        w.Menu_Salva_Click();
+        EXPECT_EQ(DialogScript::pending(), 0);
+        const QStringList said = DialogScript::messages();
+        if (*c.asked) {
+            EXPECT_EQ(said.filter(c.asked).size(), 1) << said.join('|').toStdString();
+        }
+        if (c.taken) {
+            EXPECT_EQ(said.filter("ok per salvare i numeri di conto vendita").size(), 1);
+            EXPECT_EQ(said.last(), QStringLiteral("fatto..."));
+        } else {
+            EXPECT_EQ(said.last(), notTaken.arg(c.typed)) << said.join('|').toStdString();
+            EXPECT_TRUE(said.filter("ok per salvare i numeri di conto vendita").isEmpty());
+            // The box keeps what was typed, to be put right.
+            EXPECT_EQ(w.Text1[0]->text(), QString::fromLatin1(c.typed));
+        }
+        EXPECT_EQ(fileNumbers("ALFA"), QStringList{c.alfa});
+        EXPECT_EQ(fileNumbers("BETA"), QStringList{c.beta});
+        EXPECT_EQ(storedCounter(), "40");
+        UnloadForm<Zvendita>();
+    }
 }
 
 // Clearing the accounts' numbering defaults to Cancel: Enter typed on the
@@ -1208,6 +1283,61 @@ TEST_F(ZvenditaTest, TheOpenerOpensTheWindowModally) {
     });
     ShowSaleAccounts();
     EXPECT_EQ(opened, QStringLiteral("Zvendita"));
+}
+
+// An account number another supplier carries in the year is marked on its
+// line, and the tooltip names that supplier with his code and the day; two
+// suppliers of the day keep their own mark ("<<< stesso numero di"), and a
+// number no one else carries keeps its line as it was.
+TEST_F(ZvenditaTest, AnAccountNumberAnotherSupplierCarriesIsMarkedOnItsLine) {
+    struct Case {
+        const char* what;
+        const char* otherDaySupplier; // 14/03 carries account 41 for him (none: "")
+        const char* printedFor;       // the register holds 41 printed on 14/03 for him
+        bool marked;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {"another day gives 41 to Ittica Bianchi", "Ittica Bianchi", "", true,
+         "conto vendita 41 per Pescheria Rossi (0001): è già di Ittica Bianchi (0002), nel "
+         "giorno 14/03/2024"},
+        {"41 printed for OMEGA", "", "OMEGA", true,
+         "conto vendita 41 per Pescheria Rossi (0001): è stato stampato il 14/03/2024 per "
+         "OMEGA"},
+        {"41 Pescheria Rossi's own elsewhere", "Pescheria Rossi", "Pescheria Rossi", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(app.file("2024/20240314.txt"));
+        QFile::remove(app.file("2024/_Documenti_emessi.txt"));
+        if (*c.otherDaySupplier) {
+            QStringList other = SaleRow(QString::fromUtf8(c.otherDaySupplier), "Orata", "1", "10");
+            other[DayField::AccountNumber - 1] = "41";
+            app.write("2024/20240314.txt", DayBookLine(other).toLatin1() + "\r\n");
+        }
+        if (*c.printedFor)
+            app.write("2024/_Documenti_emessi.txt", "CV\t41\t" + QByteArray(c.printedFor) + '\t' +
+                                                        QByteArray(40, 'a') + "\t20240314\r\n");
+        ForgetYearLedgers();
+        ForgetIssuedDocumentsRegister();
+        QStringList rossi = SaleRow("Pescheria Rossi", "Orata", "1", "10");
+        rossi[DayField::AccountNumber - 1] = "41";
+        day({rossi, SaleRow("Ittica Bianchi", "Orata", "2", "10")});
+        Zvendita& w = open();
+        int row = 1;
+        while (row <= w.ConsignmentAccountList.rowCount() &&
+               w.ConsignmentAccountList(AccountColumn::Supplier, row) != "Pescheria Rossi")
+            ++row;
+        ASSERT_LE(row, w.MList2->count());
+        const QListWidgetItem* item = w.MList2->item(row - 1);
+        EXPECT_EQ(item->text().endsWith("  (!)"), c.marked) << item->text().toStdString();
+        EXPECT_EQ(item->toolTip(), QString::fromUtf8(c.tip));
+        EXPECT_EQ(item->text().remove("  (!)"),
+                  FormatAccountListLine(w.ConsignmentAccountList, row));
+        // Ittica Bianchi's account carries no number of another supplier.
+        EXPECT_TRUE(w.MList2->item(row == 1 ? 1 : 0)->toolTip().isEmpty());
+        UnloadForm<Zvendita>();
+    }
 }
 
 } // namespace

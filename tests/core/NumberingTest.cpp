@@ -158,18 +158,18 @@ TEST_F(NumberingTest, AskingForTheFirstNumber) {
         {"negative", "-5", 3, 0, std::nullopt, "Numero non valido: -5"},
         {"a fraction", "41,5", 3, 0, std::nullopt, "Numero non valido: 41,5"},
         {"below the last, confirmed", "38", 3, plat::vbOK, 38,
-         "Attenzione: I numeri di fattura da 38 a 40 non superano l'ultimo numero emesso (40)"},
+         "Attenzione: I numeri di fattura da 38 a 40 non superano l'ultimo numero dato (40)"},
         {"below the last, cancelled", "38", 3, plat::vbCancel, std::nullopt,
          "Attenzione: I numeri di fattura da 38 a 40"},
         {"the last itself, one document", "40", 1, plat::vbCancel, std::nullopt,
-         "Attenzione: Il numero di fattura 40 non supera l'ultimo numero emesso (40) e può"},
+         "Attenzione: Il numero di fattura 40 non supera l'ultimo numero dato (40) e può"},
         {"a run ending on the last", "39", 2, plat::vbOK, 39,
          "Attenzione: I numeri di fattura da 39 a 40"},
         // Only the numbers at or below the last are named: the others are new.
         {"a run from the last on", "40", 3, plat::vbOK, 40,
-         "Attenzione: Il numero di fattura 40 non supera l'ultimo numero emesso (40) e può"},
+         "Attenzione: Il numero di fattura 40 non supera l'ultimo numero dato (40) e può"},
         {"a run from below the last on", "39", 4, plat::vbOK, 39,
-         "Attenzione: I numeri di fattura da 39 a 40 non superano l'ultimo numero emesso (40) e"},
+         "Attenzione: I numeri di fattura da 39 a 40 non superano l'ultimo numero dato (40) e"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -226,7 +226,7 @@ TEST_F(NumberingTest, TheAtOrBelowQuestionNamesTheDocumentsTheNumbersAreOn) {
          42,
          {"fattura 40 è già di Ristorante Il Faro (00102), stampata il 12/12/2026"},
          {40, 40},
-         {"Il numero di fattura 40 non supera l'ultimo numero emesso (40):",
+         {"Il numero di fattura 40 non supera l'ultimo numero dato (40):",
           "\r\nfattura 40 è già di Ristorante Il Faro (00102), stampata il 12/12/2026\r\n",
           "OK per numerare ugualmente"},
          {"da 40 a 42", "Gli altri numeri"}},
@@ -235,7 +235,7 @@ TEST_F(NumberingTest, TheAtOrBelowQuestionNamesTheDocumentsTheNumbersAreOn) {
          45,
          {"fattura 39 è già di Bar Marino (00120), nel giorno"},
          {38, 40},
-         {"I numeri di fattura da 38 a 40 non superano l'ultimo numero emesso (40):",
+         {"I numeri di fattura da 38 a 40 non superano l'ultimo numero dato (40):",
           "fattura 39 è già di Bar Marino (00120), nel giorno",
           "Gli altri numeri possono essere già stati dati ad altri documenti."},
          {"da 38 a 45"}},
@@ -705,7 +705,7 @@ TEST_F(NumberingTest, ATypedNumberThatLeavesAGapAsksFirst) {
         {"next to another document's number", 501, 500, ""},
         {"a slip of typing", 999, 0,
          "Attenzione: Il numero di fattura 999 lascia vuoti i numeri 41\u2013998 (l'ultimo "
-         "numero emesso è 40)"},
+         "numero dato è 40)"},
         {"one number left out", 42, 0, "Il numero di fattura 42 lascia vuoto il numero 41 "},
         {"past another document's number", 510, 500, "lascia vuoti i numeri 501\u2013509"},
     };

@@ -15,6 +15,7 @@
 #include "platform/Printers.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
+#include "store/DayBookSort.h"
 #include "store/DayListModel.h"
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
@@ -25,6 +26,7 @@
 #include <QScrollBar>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -69,6 +71,24 @@ protected:
         SetEditorCommands(c);
     }
     static DayListView* dayList() { return TheDayList().ListaVoci; }
+    // Closes the editor of the day of three rows: the save question is
+    // asked (and cancelled) or nothing is, and the day file stays `before`.
+    void closeAnswering(Edita& e, bool asked, const QByteArray& before) {
+        DialogScript::clear();
+        DialogScript::answer(plat::vbCancel);
+        EXPECT_TRUE(e.close());
+        if (asked)
+            EXPECT_EQ(DialogScript::messages(),
+                      QStringList{QStringLiteral("OK per salvare 3 dati immessi...\r\nnel file "
+                                                 "del giorno ") +
+                                  Day().DayDateText});
+        else
+            EXPECT_TRUE(DialogScript::messages().isEmpty())
+                << DialogScript::messages().join('|').toStdString();
+        EXPECT_EQ(app.read(QStringLiteral("2024/20240315.txt")), before);
+        DialogScript::clear();
+        UnloadForm<Edita>();
+    }
 };
 
 TEST_F(EditaDocumentsTest, WhatEachWindowFindsAroundItAndWhatComesBack) {
@@ -233,20 +253,68 @@ TEST_F(EditaDocumentsTest, ClosingAfterTheAccountsAsksOnlyForWhatIsUnsaved) {
         SetEditorCommands(commands);
         e.Command16->click();
         const QByteArray before = app.read(QStringLiteral("2024/20240315.txt"));
-        DialogScript::clear();
-        DialogScript::answer(plat::vbCancel);
-        EXPECT_TRUE(e.close());
-        if (c.asked)
-            EXPECT_EQ(DialogScript::messages(),
-                      QStringList{QStringLiteral("OK per salvare 3 dati immessi...\r\nnel file "
-                                                 "del giorno ") +
-                                  Day().DayDateText});
-        else
-            EXPECT_TRUE(DialogScript::messages().isEmpty())
-                << DialogScript::messages().join('|').toStdString();
-        EXPECT_EQ(app.read(QStringLiteral("2024/20240315.txt")), before);
-        DialogScript::clear();
-        UnloadForm<Edita>();
+        closeAnswering(e, c.asked, before);
+    }
+}
+
+// The invoice window sorts the day by customer as it opens, its run saves
+// the day in that order, and its closing puts the rows back in their order,
+// numbered again, without saving. The file then holds the rows of the day,
+// only in another order and under other numbers: closing the editor asks
+// nothing. A row that differs in any other field (the last one of the line
+// too), or one row given twice in place of another, is still asked about.
+TEST_F(EditaDocumentsTest, ClosingAfterAPrintThatSavedAnotherOrderAsksOnlyForOtherRows) {
+    using Change = std::function<void(TextTable&)>;
+    const struct {
+        const char* what;
+        Change after; // what else was done before the editor closes
+        bool asked;
+    } cases[] = {
+        {"printed only", [](TextTable&) {}, false},
+        {"a price changed", [](TextTable& t) { t(DayField::Price, 1) = QStringLiteral("99,00"); },
+         true},
+        {"two rows swap their prices",
+         [](TextTable& t) { std::swap(t(DayField::Price, 1), t(DayField::Price, 2)); }, true},
+        {"a lot written in capitals",
+         [](TextTable& t) { t(DayField::Lot, 3) = t(DayField::Lot, 3).toLower(); }, true},
+        {"the allergens, last on the line",
+         [](TextTable& t) { t(DayField::Allergens, 2) = QStringLiteral("SBG"); }, true},
+        {"one row given twice in place of another",
+         [](TextTable& t) {
+             for (int f = DayField::RowNumber + 1; f <= t.fieldCount(); ++f)
+                 t(f, 2) = t(f, 1);
+         },
+         true},
+        {"a row number changed once more",
+         [](TextTable& t) { t(DayField::RowNumber, 3) = QStringLiteral("0009"); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Rows numbered with gaps (rows deleted before), customers in the
+        // other order than the rows.
+        ASSERT_TRUE(WriteDaySales(3, [](EntryBoxes& b, int r) {
+            using namespace box;
+            b[RowNumber] = RowNumberText(2 * r);
+            b[CustomerName] = QStringLiteral("Cliente %1").arg(4 - r);
+            b[CustomerCode] = QStringLiteral("C%1").arg(4 - r, 4, 10, QLatin1Char('0'));
+            b[Price] = QStringLiteral("%1,00").arg(10 + r);
+            b[Lot] = QStringLiteral("OLD%1").arg(r);
+        }));
+        Edita& e = open();
+        EditorCommands commands;
+        commands.showInvoices = [&c] {
+            SortDayBook(DayField::CustomerCode, false);
+            ASSERT_TRUE(SaveDayBook());
+            RenumberDayBook(true);
+            Data().DayBookChanged = true;
+            c.after(Data().DayBookTable);
+        };
+        SetEditorCommands(commands);
+        e.Command22->click();
+        const QByteArray before = app.read(QStringLiteral("2024/20240315.txt"));
+        // Saved in the customers' order: the last row first.
+        ASSERT_TRUE(before.startsWith("0006\t"));
+        closeAnswering(e, c.asked, before);
     }
 }
 

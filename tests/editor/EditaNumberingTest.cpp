@@ -442,7 +442,7 @@ TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
         e.Command31->click();
         EXPECT_EQ(DialogScript::messages().size(), c.answer ? 1 : 0);
         if (c.answer) {
-            EXPECT_TRUE(DialogScript::messages()[0].contains("non supera l'ultimo numero emesso"))
+            EXPECT_TRUE(DialogScript::messages()[0].contains("non supera l'ultimo numero dato"))
                 << DialogScript::messages()[0].toStdString();
         }
         EXPECT_EQ(Data().DayBookTable(DayField::InvoiceNumber, 1), QString::fromLatin1(c.onRow));
@@ -616,7 +616,7 @@ TEST_F(EditaNumberingTest, AnAccountNumberTypedByHandAsksAtOrBelowTheLastOrIsRef
     QApplication::setActiveWindow(&e);
     const QString rossi = QStringLiteral("Pescheria Rossi");
     const QString bianchi = QStringLiteral("Ittica Bianchi");
-    const char* const atOrBelow = "non supera l'ultimo numero emesso (56)";
+    const char* const atOrBelow = "non supera l'ultimo numero dato (56)";
     const char* const another = "Un numero di conto vendita non può essere dato a due fornitori";
     const struct {
         const char* what;

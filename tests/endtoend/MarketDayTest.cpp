@@ -918,8 +918,9 @@ TEST_F(MarketDay, TheSameDayWithAccountsNumberedByHandAndOperatorInvoices) {
     });
     e.Command22->click();
 
-    // Closing the changed day asks to save it; then it opens again whole.
-    DialogScript::answer(plat::vbOK);
+    // The invoice run saved every row, in the customers' order, and the
+    // window put them back in the order typed: the file holds the day, and
+    // closing asks nothing. The day opens again whole.
     e.close();
     flushDeletes();
     Edita& again = openDay(14);
@@ -927,8 +928,12 @@ TEST_F(MarketDay, TheSameDayWithAccountsNumberedByHandAndOperatorInvoices) {
     again.close();
     flushDeletes();
 
-    const QList<QStringList> rows = dayRows();
+    // Each row keeps the number it was typed under.
+    QList<QStringList> rows = dayRows();
     ASSERT_EQ(rows.size(), int(DaySales().size()));
+    std::stable_sort(rows.begin(), rows.end(), [](const QStringList& a, const QStringList& b) {
+        return field(a, DayField::RowNumber) < field(b, DayField::RowNumber);
+    });
     std::map<QString, qint64> gross;
     for (int i = 0; i < rows.size(); ++i) {
         const Sale& s = DaySales()[size_t(i)];
@@ -973,7 +978,6 @@ TEST_F(MarketDay, TheSameDayWithAccountsNumberedByHandAndOperatorInvoices) {
         "OK per stampare tutti i Conti Vendita",
         "Stampante VERTICALE",
         "quanto richiesto è stato fatto....",
-        "OK per salvare 7 dati immessi...",
     };
     CheckBoxesShown(expected);
     CheckPdfs({QStringLiteral("Fattura n. 00010"), QStringLiteral("Nota di Credito n. NA002")});

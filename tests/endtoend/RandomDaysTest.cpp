@@ -2196,7 +2196,7 @@ protected:
     // contents) keeps everything as it is on Enter: its default is Cancel.
     void checkDefaults() {
         static const QRegularExpression aboutIssued(
-            QStringLiteral("ultimo numero emesso|l'ultimo numero di .* scende|documenti "
+            QStringLiteral("ultimo numero (?:emesso|dato)|l'ultimo numero di .* scende|documenti "
                            "stampati|già stat[oi] dat[oi]|con righe diverse"),
             QRegularExpression::CaseInsensitiveOption);
         for (const plat::ShownBox& b : DialogScript::log()) {

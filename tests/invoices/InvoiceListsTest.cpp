@@ -6,7 +6,9 @@
 #include "InvoiceFixture.h"
 #include "platform/TextFile.h"
 #include "store/DayBook.h"
+#include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
+#include "store/YearLedger.h"
 
 #include <gtest/gtest.h>
 
@@ -451,6 +453,67 @@ TEST(InvoiceLists, NumberingAgainGivesARecordedTypedNumberToItsCustomer) {
     EXPECT_EQ(kept, QSet<QString>{CustomerCodeKey("00123")});
     EXPECT_EQ(NumberCreditNotes(na, 5, kept), 5);
     EXPECT_EQ(column(na, EntryField::Number), (QStringList{"NA004", "NA005"}));
+}
+
+} // namespace
+
+namespace {
+
+// A number another customer carries in the year (another day of the year
+// folder, the register of printed documents, another entry of the list) is
+// marked at the end of its line, and `others` names that customer and the
+// day; the other lines stay as FormatDocumentEntry makes them.
+TEST(InvoiceLists, ANumberAnotherCustomerCarriesIsMarkedOnItsLine) {
+    TempAppFolder app;
+    Day().DayKey = QStringLiteral("20261216");
+    Day().DayFilePath = app.file(QStringLiteral("2026/20261216.txt"));
+    ForgetYearLedgers();
+    ForgetIssuedDocumentsRegister();
+    // 15/12 gives invoice 42 to 00300; credit note 3 is on paper for 00300.
+    app.write(QStringLiteral("2026/20261215.txt"),
+              DayBookLine(DayBookOf({{"0001", "Zeta", "00300", "Orata", "", "1", "8", "10", "1", "",
+                                      "", "00042"}})
+                              .row(1))
+                      .toLatin1() +
+                  "\r\n");
+    app.write(QStringLiteral("2026/_Documenti_emessi.txt"),
+              "NAC\t3\t00300\t" + QByteArray(40, 'a') + "\t20261214\r\n");
+    const TextTable day = DayBookOf({
+        {"0001", "Bar Marino", "00123", "Orata", "", "1", "8", "10", "1", "", "", "00042"},
+        {"0002", "Lido", "00205", "Orata", "", "1", "8", "10", "1", "", "", "00043"},
+        {"0003", "Lido", "00205", "Spigola", "", "1", "-5", "22", "1", "", "", "NA004"},
+        {"0004", "Bar Marino", "00123", "Spigola", "", "1", "-5", "22", "1", "", "", "NA003"},
+        {"0005", "Bar Marino", "00123", "Orata", "", "1", "8", "10", "1", "", "", "00042"},
+    });
+    Data().DayBookTable = day;
+    struct Case {
+        DocumentKind kind;
+        QStringList marked; // codes whose line is marked
+        QStringList said;   // what `others` holds for them
+    };
+    const Case cases[] = {
+        {DocumentKind::Invoice,
+         {"00123"},
+         {QString::fromUtf8("fattura 42 per Bar Marino (00123): è già di 00300, nel giorno "
+                            "15/12/2026")}},
+        {DocumentKind::CreditNote,
+         {"00123"},
+         {QString::fromUtf8("nota di accredito 3 per Bar Marino (00123): è stata stampata il "
+                            "14/12/2026 per 00300")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        const TextTable entries = BuildDocumentEntries(day, c.kind);
+        QStringList others;
+        const QStringList lines = DocumentListLines(entries, &others);
+        ASSERT_EQ(lines.size(), EntryCount(entries));
+        ASSERT_EQ(others.size(), lines.size());
+        for (int r = 1; r <= EntryCount(entries); ++r) {
+            const int i = int(c.marked.indexOf(entries(EntryField::Code, r)));
+            EXPECT_EQ(lines[r - 1], FormatDocumentEntry(entries, r) + (i >= 0 ? "  (!)" : ""));
+            EXPECT_EQ(others[r - 1], i >= 0 ? c.said[i] : QString());
+        }
+    }
 }
 
 } // namespace

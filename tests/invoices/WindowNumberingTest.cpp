@@ -513,7 +513,7 @@ TEST_F(WindowNumbering, ACorrectionBelowTheLastNumberAsksAndADuplicateIsRefused)
             if (c.ahead) {
                 EXPECT_TRUE(aheads[0].startsWith(
                     "Attenzione: Il numero di fattura 45 lascia vuoto il numero 44 (l'ultimo "
-                    "numero emesso è 43): non saranno più dati."))
+                    "numero dato è 43): non saranno più dati."))
                     << aheads[0].toStdString();
             }
             const QStringList gaps = asked.filter("resta vuoto");
@@ -1150,7 +1150,7 @@ TEST_F(WindowRegister, ACorrectionPastTheNextNumberAsksForTheNumbersItSkips) {
          "00044",
          0,
          44,
-         "Attenzione: Il numero di fattura 44 lascia vuoto il numero 43 (l'ultimo numero emesso è "
+         "Attenzione: Il numero di fattura 44 lascia vuoto il numero 43 (l'ultimo numero dato è "
          "42): non saranno più dati.\r\nIl numero va a: la fattura 00044 del 15/01/2024 di "
          "Trattoria Lido (00205)"},
         {"invoice, far past the next",
@@ -1161,7 +1161,7 @@ TEST_F(WindowRegister, ACorrectionPastTheNextNumberAsksForTheNumbersItSkips) {
          0,
          999,
          "Attenzione: Il numero di fattura 999 lascia vuoti i numeri 43–998 (l'ultimo numero "
-         "emesso è 42)"},
+         "dato è 42)"},
         {"invoice, below the last", DocumentKind::Invoice, {}, "12", "00012", 42, 42},
         {"invoice, closing the gap another correction left",
          DocumentKind::Invoice,
@@ -1177,7 +1177,7 @@ TEST_F(WindowRegister, ACorrectionPastTheNextNumberAsksForTheNumbersItSkips) {
          "00046",
          0,
          46,
-         "Attenzione: Il numero di fattura 46 lascia vuoto il numero 45 (l'ultimo numero emesso è "
+         "Attenzione: Il numero di fattura 46 lascia vuoto il numero 45 (l'ultimo numero dato è "
          "44)"},
         {"invoice, its own number moved past the next",
          DocumentKind::Invoice,
@@ -1187,7 +1187,7 @@ TEST_F(WindowRegister, ACorrectionPastTheNextNumberAsksForTheNumbersItSkips) {
          0,
          46,
          "Attenzione: Il numero di fattura 46 lascia vuoti i numeri 43–45 (l'ultimo numero "
-         "emesso è 42): non saranno più dati.\r\nIl numero 00043, che la fattura del 15/01/2024 "
+         "dato è 42): non saranno più dati.\r\nIl numero 00043, che la fattura del 15/01/2024 "
          "di Trattoria Lido (00205) lascia, resta vuoto: non sarà più dato.\r\nIl numero va a: "
          "la fattura 00046 del 15/01/2024 di Trattoria Lido (00205)"},
         {"invoice, put back after a slip",
@@ -1206,7 +1206,7 @@ TEST_F(WindowRegister, ACorrectionPastTheNextNumberAsksForTheNumbersItSkips) {
          0,
          12,
          "Attenzione: Il numero di nota di accredito 12 lascia vuoti i numeri 9–11 (l'ultimo "
-         "numero emesso è 8): non saranno più dati.\r\nIl numero va a: la nota di accredito NA012 "
+         "numero dato è 8): non saranno più dati.\r\nIl numero va a: la nota di accredito NA012 "
          "del 15/01/2024 di Nuovo Mare (00300)"},
         {"credit note, below the last", DocumentKind::CreditNote, {}, "3", "NA003", 8, 8},
         {"credit note, closing the gap another correction left",
@@ -1224,7 +1224,7 @@ TEST_F(WindowRegister, ACorrectionPastTheNextNumberAsksForTheNumbersItSkips) {
          0,
          12,
          "Attenzione: Il numero di nota di accredito 12 lascia vuoti i numeri 9–11 (l'ultimo "
-         "numero emesso è 8): non saranno più dati.\r\nIl numero NA009, che la nota di accredito "
+         "numero dato è 8): non saranno più dati.\r\nIl numero NA009, che la nota di accredito "
          "del 15/01/2024 di Nuovo Mare (00300) lascia, resta vuoto: non sarà più dato.\r\nIl "
          "numero va a: la nota di accredito NA012 del 15/01/2024 di Nuovo Mare (00300)"},
         {"credit note, put back after a slip",

@@ -305,7 +305,7 @@ TEST_F(InvoiceWindow, CorrectionsAreNormalisedAndWrittenBack) {
     DialogScript::answer(plat::vbCancel);
     w.ModificaFAT_Click();
     EXPECT_TRUE(DialogScript::messages().last().contains("Il numero di fattura 12 non supera "
-                                                         "l'ultimo numero emesso (40)"));
+                                                         "l'ultimo numero dato (40)"));
     EXPECT_EQ(w.Text1[3]->text(), "");
     EXPECT_FALSE(Data().DayBookChanged);
     w.Text1[3]->setText("12/B");
@@ -1167,7 +1167,7 @@ TEST_F(InvoiceWindow, EveryNumberingQuestionNamesTheDocumentsItNumbers) {
         {"invoices numbered at or below the last",
          NumberInvoices,
          "12",
-         {"I numeri di fattura da 12 a 14 non superano l'ultimo numero emesso (40)",
+         {"I numeri di fattura da 12 a 14 non superano l'ultimo numero dato (40)",
           "I numeri vanno a: la fattura 00012 del 15/01/2024 di Bar Marino (00123), la fattura "
           "00013 del 15/01/2024 di Trattoria Lido (00205), la fattura 00014 del 15/01/2024 di "
           "Zeta Pesca (00300)"}},
@@ -1184,7 +1184,7 @@ TEST_F(InvoiceWindow, EveryNumberingQuestionNamesTheDocumentsItNumbers) {
         {"one invoice's number typed at or below the last",
          TypeForLido,
          "12",
-         {"Il numero di fattura 12 non supera l'ultimo numero emesso (40)",
+         {"Il numero di fattura 12 non supera l'ultimo numero dato (40)",
           "Il numero va a: la fattura 00012 del 15/01/2024 di Trattoria Lido (00205)"}},
     };
     for (const Case& c : cases) {

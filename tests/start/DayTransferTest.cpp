@@ -14,6 +14,7 @@
 #include "start/DayTransfer.h"
 #include "start/ProgramStart.h"
 #include "start/xdisk.h"
+#include "store/IssuedDocuments.h"
 #include "store/NumberOwners.h"
 #include "store/YearLedger.h"
 
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +30,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <map>
 
 namespace {
 
@@ -504,6 +508,119 @@ TEST_F(TransferTest, ADayBroughtInCountsAtOnceAndSaysWhatMoved) {
             EXPECT_EQ(
                 FirstNumberFreeFor({IssuedKind::Invoice, 80, QStringLiteral("00140"), {}}, 99999),
                 81);
+        }
+    }
+}
+
+// Every file under a folder with its bytes: what "byte for byte as it was"
+// compares.
+std::map<QString, QByteArray> folderBytes(const QString& root) {
+    std::map<QString, QByteArray> out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        out[path] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
+    }
+    return out;
+}
+
+// A day on the stick is looked at before a byte is copied: a number past
+// its kind's maximum, or a file that cannot be read, refuses it with
+// nothing copied and the drive chosen before kept; a number it gives that
+// another party carries is named in the overwrite question, or in a
+// question of its own when the day is new here, and Cancel at either leaves
+// the program folder byte for byte as it was.
+TEST_F(TransferTest, ADayBroughtInIsCheckedBeforeAByteIsCopied) {
+    struct Case {
+        const char* what;
+        QList<QStringList> stickRows; // empty: the stick's file cannot be read
+        bool localDay;                // 16/12 here already
+        QStringList shown;            // lines the question (or refusal) shows
+        bool refused;
+    };
+    const Case cases[] = {
+        {"an invoice past its maximum",
+         {NumberedSale("COOP", "00130", "105", "00071"),
+          NumberedSale("COOP", "00140", "106", "123456")},
+         true,
+         {QString::fromUtf8("Il giorno 16/12/2026 non è stato copiato: il file"),
+          "riga 2, Cliente 00140 (00140): fattura 123456, oltre il massimo 99999"},
+         true},
+        {"a file that cannot be read", {}, false, {QStringLiteral("Il file")}, true},
+        {"an account printed here for another supplier, over the local day",
+         {NumberedSale("COOP", "00140", "", "", "57")},
+         true,
+         {QStringLiteral("esiste...ok per sovrascrivere"),
+          QString::fromUtf8("Il giorno della chiavetta dà numeri che altri hanno già "
+                            "nell'anno:"),
+          QString::fromUtf8("conto vendita 57 per COOP, nel giorno 16/12/2026 della chiavetta: "
+                            "è già di Pesca Adriatica, stampato il 16/12/2026")},
+         false},
+        {"a new day giving a transport document of another day to another customer",
+         {NumberedSale("COOP", "00140", "150", "")},
+         false,
+         {QString::fromUtf8("Il giorno della chiavetta dà numeri che altri hanno già "
+                            "nell'anno:"),
+          QString::fromUtf8("DDT 150 per Cliente 00140 (00140), nel giorno 16/12/2026 della "
+                            "chiavetta: è già di 00130, nel giorno 14/12/2026"),
+          QStringLiteral("OK per copiare ugualmente, Annulla per non copiare...")},
+         false},
+    };
+    const QString stickName = QStringLiteral("20261216.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int answer : {plat::vbCancel, plat::vbOK}) {
+            if (c.refused && answer == plat::vbOK) continue;
+            SCOPED_TRACE(answer == plat::vbOK ? "OK" : "Cancel");
+            QDir(app.file(QStringLiteral("2026"))).removeRecursively();
+            ForgetYearLedgers();
+            ForgetIssuedDocumentsRegister();
+            ASSERT_NO_FATAL_FAILURE(
+                UseDayWithCounters(app, QStringLiteral("20261217"), {"57", "160", "3", "70"}));
+            Data().DayBookTable = TextTable(DayField::Count, 0);
+            app.write(QStringLiteral("2026/20261214.txt"),
+                      DayFileBytes({NumberedSale("DELTA", "00130", "150", "")}));
+            app.write(QStringLiteral("2026/_Documenti_emessi.txt"),
+                      "CV\t57\tPesca Adriatica\t" + QByteArray(40, 'a') + "\t20261216\r\n");
+            if (c.localDay)
+                app.write(QStringLiteral("2026/20261216.txt"),
+                          DayFileBytes({NumberedSale("Pesca Adriatica", "00130", "", "", "57")}));
+            QFile::remove(stickFile(stickName));
+            if (c.stickRows.isEmpty()) {
+                ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), stickFile(stickName)));
+            } else {
+                QFile f(stickFile(stickName));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(DayFileBytes(c.stickRows));
+            }
+            const auto before = folderBytes(app.path());
+            const qsizetype launchesBefore = launched().size();
+            Modes().TransferDrive = QStringLiteral("prima [X]");
+            Choosers().TransferFolder = QStringLiteral("/media/prima");
+
+            DialogScript::clear();
+            DialogScript::answer(plat::vbOK);
+            chooseEntry(0);
+            if (!c.refused) DialogScript::answer(answer);
+            transfer(TransferDirection::Import, TransferWording::Button, QStringLiteral("16"), 11);
+            EXPECT_EQ(DialogScript::pending(), 0);
+            ASSERT_GE(DialogScript::messages().size(), 2);
+            const QString asked = DialogScript::messages()[1];
+            const QStringList lines = asked.split(QStringLiteral("\r\n"));
+            for (const QString& line : c.shown)
+                EXPECT_TRUE(lines.contains(line)) << asked.toStdString();
+            if (c.refused || answer == plat::vbCancel) {
+                EXPECT_EQ(DialogScript::messages().size(), 2);
+                EXPECT_TRUE(folderBytes(app.path()) == before);
+                EXPECT_EQ(Modes().TransferDrive, QStringLiteral("prima [X]"));
+                EXPECT_EQ(Choosers().TransferFolder, QStringLiteral("/media/prima"));
+                EXPECT_EQ(launched().size(), launchesBefore);
+            } else {
+                EXPECT_EQ(app.read(QStringLiteral("2026/") + stickName), DayFileBytes(c.stickRows));
+                EXPECT_TRUE(DialogScript::messages().last().contains(
+                    QString::fromUtf8("è stato copiato in ")));
+            }
         }
     }
 }

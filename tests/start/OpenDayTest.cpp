@@ -166,7 +166,7 @@ TEST_F(OpenDayTest, LastNumberBoxes) {
         const char* asked = "l'ultimo numero di fattura scende da 9 a 3: i numeri da 4 a 9";
     };
     const char* gap = "Il numero di fattura 13 lascia vuoti i numeri 10\u201312 (l'ultimo numero "
-                      "emesso \u00e8 9)";
+                      "dato \u00e8 9)";
     const Case cases[] = {
         {"raised past the documents, OK to the numbers left empty",
          {"56", "1", "12", "18"},

@@ -19,6 +19,7 @@
 #include "store/DayListModel.h"
 #include "store/RecordFields.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -183,6 +184,49 @@ TEST_F(StartFormTest, NoFishShownStaysSo) {
         EXPECT_FALSE(l->isVisibleTo(&f));
 }
 
+// The weekday beside the boxes is the one of the date they make, whichever
+// box changed: the day, the month in its list (by the program or by a key
+// on the list) or the year.
+TEST_F(StartFormTest, TheWeekdayFollowsTheDateWhicheverBoxChanges) {
+    B_Inizio& f = TheStartForm();
+    const struct {
+        const char* what;
+        std::function<void(B_Inizio&)> change;
+        const char* date;
+        const char* weekday;
+    } cases[] = {
+        {"the day", [](B_Inizio& f) { f.Text1->setText(QStringLiteral("16")); }, "16/03/2024",
+         "(Sabato)"},
+        {"the month", [](B_Inizio& f) { f.Combo1->setCurrentIndex(3); }, "15/04/2024", "(Lunedì)"},
+        {"the month by a key on its list",
+         [](B_Inizio& f) {
+             f.Combo1->setFocus();
+             QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+             QApplication::sendEvent(f.Combo1, &down);
+         },
+         "15/04/2024", "(Lunedì)"},
+        {"the year", [](B_Inizio& f) { f.Text3->setText(QStringLiteral("2025")); }, "15/03/2025",
+         "(Sabato)"},
+        {"a month with fewer days",
+         [](B_Inizio& f) {
+             f.Text1->setText(QStringLiteral("31"));
+             f.Combo1->setCurrentIndex(1);
+         },
+         "29/02/2024", "(Giovedì)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.Combo1->setCurrentIndex(2);
+        f.Text3->setText(QStringLiteral("2024"));
+        f.Text1->clear();
+        f.Text1->setText(QStringLiteral("15"));
+        ASSERT_EQ(f.Label13->text(), QString::fromUtf8("(Venerdì)"));
+        c.change(f);
+        EXPECT_EQ(f.ChosenDateText(), QString::fromLatin1(c.date));
+        EXPECT_EQ(f.Label13->text(), QString::fromUtf8(c.weekday));
+    }
+}
+
 TEST_F(StartFormTest, DayBoxesFollowTheMonthAndToday) {
     B_Inizio& f = TheStartForm();
     f.Text1->setText(QStringLiteral("30"));
@@ -200,11 +244,6 @@ TEST_F(StartFormTest, DayBoxesFollowTheMonthAndToday) {
     f.Text1->setText(QStringLiteral("31"));
     f.Combo1->setCurrentIndex(4);
     EXPECT_EQ(f.Text1->text(), QStringLiteral("31"));
-    // A month or year change alone leaves the weekday as it was.
-    f.Text1->setText(QStringLiteral("1"));
-    const QString weekday = f.Label13->text();
-    f.Text3->setText(QStringLiteral("2025"));
-    EXPECT_EQ(f.Label13->text(), weekday);
 
     f.Text1_DblClick();
     f.Text3_DblClick();

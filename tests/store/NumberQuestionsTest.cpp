@@ -96,7 +96,7 @@ TEST_F(NumberQuestionsTest, TheAtOrBelowQuestionNamesWhoseDocumentEachNumberIs) 
          NumberCounter::Invoice,
          41,
          43,
-         {"Il numero di fattura 41 non supera l'ultimo numero emesso (41):",
+         {"Il numero di fattura 41 non supera l'ultimo numero dato (41):",
           "fattura 41 è già di Bar Marino (00120), nel giorno"},
          {"da 41 a 43", "non superano"}},
         {"a sanitary document on paper",
@@ -118,7 +118,7 @@ TEST_F(NumberQuestionsTest, TheAtOrBelowQuestionNamesWhoseDocumentEachNumberIs) 
          NumberCounter::CreditNote,
          6,
          6,
-         {"Il numero di nota di accredito 6 non supera l'ultimo numero emesso (7) e può essere "
+         {"Il numero di nota di accredito 6 non supera l'ultimo numero dato (7) e può essere "
           "già stato dato a un altro documento."},
          {"è già di"}},
     };
@@ -132,6 +132,32 @@ TEST_F(NumberQuestionsTest, TheAtOrBelowQuestionNamesWhoseDocumentEachNumberIs) 
     // Asking changes nothing.
     EXPECT_EQ(dir.read("2026/_Documenti_emessi.txt"), registerBefore);
     EXPECT_EQ(LastNumberOf(NumberCounter::TransportDoc), 113);
+}
+
+// The questions call the last number issued only when it is on paper (the
+// register holds it as printed); a number saved on the rows and never
+// printed was given, not issued.
+TEST_F(NumberQuestionsTest, TheLastNumberIsCalledIssuedOnlyWhenItIsOnPaper) {
+    struct Case {
+        const char* what;
+        NumberCounter counter;
+        qint32 first, lastIssued;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a transport document on paper", NumberCounter::TransportDoc, 120, 113,
+         "lascia vuoti i numeri 114\u2013119 (l'ultimo numero emesso è 113)"},
+        {"a transport document only saved on the rows", NumberCounter::TransportDoc, 120, 112,
+         "lascia vuoti i numeri 113\u2013119 (l'ultimo numero dato è 112)"},
+        {"an invoice only saved on the rows", NumberCounter::Invoice, 45, 41,
+         "lascia vuoti i numeri 42\u201344 (l'ultimo numero dato è 41)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectOneQuestionCancelFirst(
+            [&] { return ConfirmNumbersLeaveNoGap(c.counter, c.first, c.first, c.lastIssued); },
+            {QString::fromUtf8(c.said)}, {});
+    }
 }
 
 // The register's question names both customers by name and code; Cancel

@@ -11,7 +11,9 @@
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "registries/RegistryWindows.h"
+#include "store/DayBook.h"
 #include "store/IssuedDocuments.h"
+#include "store/YearLedger.h"
 #include "transport/TransportWindows.h"
 #include "transport/Zsani.h"
 #include "transport/Zsani1R.h"
@@ -152,7 +154,7 @@ TEST_F(DocWindows, SalvaCancelledChangesNothing) {
     ASSERT_EQ(DialogScript::messages().size(), 1);
     EXPECT_TRUE(DialogScript::messages()[0].startsWith(
         "Attenzione: Il numero di documento sanitario 9 lascia vuoti i numeri 2\u20138 "
-        "(l'ultimo numero emesso è 1)"))
+        "(l'ultimo numero dato è 1)"))
         << DialogScript::messages()[0].toStdString();
     EXPECT_EQ(w.DocumentTable(2, 1), "009 ");
     DialogScript::answer(plat::vbCancel);
@@ -284,7 +286,7 @@ TEST_F(DocWindows, ClosingAsksOnlyForUnsavedNumbers) {
     EXPECT_EQ(
         DialogScript::messages(),
         (QStringList{"Attenzione: Il numero di documento sanitario 4 lascia vuoti i numeri "
-                     "2\u20133 (l'ultimo numero emesso è 1): non saranno più dati." +
+                     "2\u20133 (l'ultimo numero dato è 1): non saranno più dati." +
                          nl + "Il numero va a: documento sanitario 004 del 11/12/2026 per Rossi" +
                          nl + "OK per numerare ugualmente, Annulla per non cambiare nulla...",
                      "Ok per salvare la attuale numerazione dei documenti...." + nl +
@@ -540,7 +542,7 @@ TEST_F(DocWindows, NumberingMenus) {
     ASSERT_EQ(DialogScript::messages().size(), 1);
     EXPECT_EQ(DialogScript::messages()[0],
               "Attenzione: I numeri di documento sanitario da 7 a 8 lasciano vuoti i numeri "
-              "1\u20136 (l'ultimo numero emesso è 0): non saranno più dati." +
+              "1\u20136 (l'ultimo numero dato è 0): non saranno più dati." +
                   Vals().NewLine +
                   "I numeri vanno a: documento sanitario 007 del 11/12/2026 per Rossi, "
                   "documento sanitario 008 del 11/12/2026 per Bianchi" +
@@ -1008,7 +1010,7 @@ TEST_F(DocWindows, ControllaOnAReopenedPrintedDay) {
          "1",
          {ok, cancel},
          {"Documento sanitario 022 (ds)(ddt) del 11/12/2026 per D: diventa 001",
-          "da 1 a 4 non superano l'ultimo numero emesso (22)"},
+          "da 1 a 4 non superano l'ultimo numero dato (22)"},
          printedRun,
          22},
         {"a printed and an unprinted document under one number",
@@ -1191,7 +1193,7 @@ TEST_F(DocWindows, ControllaNumbersOnlyFromAReadableLastNumber) {
         if (c.answer) {
             EXPECT_TRUE(said.contains(
                 "I numeri di documento sanitario da 4 a 5 non superano l'ultimo numero "
-                "emesso (40)"))
+                "dato (40)"))
                 << said.toStdString();
         } else {
             EXPECT_TRUE(said.contains(Paths().LastNumbersFilePath)) << said.toStdString();
@@ -1411,7 +1413,7 @@ TEST_F(DocWindows, EveryQuestionNamesItsDocumentsAsTheWindowCallsThem) {
          "Bianchi",
          "12",
          {"M?"},
-         {"Il numero di {k} 12 non supera l'ultimo numero emesso (40)",
+         {"Il numero di {k} 12 non supera l'ultimo numero dato (40)",
           "Il numero va a: {k} 012 del 11/12/2026 per Bianchi (00102)"}},
         {"a printed number changed",
          "Verdi",
@@ -1434,13 +1436,13 @@ TEST_F(DocWindows, EveryQuestionNamesItsDocumentsAsTheWindowCallsThem) {
          "Bianchi",
          "50",
          {"M?"},
-         {"Il numero di {k} 50 lascia vuoti i numeri 41\u201349 (l'ultimo numero emesso è 40)",
+         {"Il numero di {k} 50 lascia vuoti i numeri 41\u201349 (l'ultimo numero dato è 40)",
           "Il numero va a: {k} 050 del 11/12/2026 per Bianchi (00102)"}},
         {"a typed number printed that leaves numbers empty",
          "Bianchi",
          "50",
          {"P?"},
-         {"Il numero di {k} 50 lascia vuoti i numeri 41\u201349 (l'ultimo numero emesso è 40)",
+         {"Il numero di {k} 50 lascia vuoti i numeri 41\u201349 (l'ultimo numero dato è 40)",
           "Il numero va a: {k} 050 del 11/12/2026 per Bianchi (00102)"}},
         {"the save",
          "Bianchi",
@@ -1590,4 +1592,58 @@ TEST_F(DocWindows, EachCaptionNamesTheBoxBesideIt) {
     check(whole);
     Zsani1R one;
     check(one);
+}
+
+// A number another customer carries in the year is marked on its line, and
+// the line's tooltip names that customer and the day; a number no one else
+// carries keeps its line as it was.
+TEST_F(DocWindows, ANumberAnotherCustomerCarriesIsMarkedOnItsLine) {
+    struct Case {
+        const char* what;
+        QByteArray otherDay;     // 2026/20261210.txt
+        QByteArray registerText; // 2026/_Documenti_emessi.txt
+        QStringList lines;
+        QStringList tips; // what each line's tooltip holds (empty: no tooltip)
+    };
+    const auto dayLine = [](const char* name, const char* number) {
+        return DayBookLine(SaleRow(name, "4,00", {{DayField::TransportDocNumber, number}}))
+                   .toLatin1() +
+               "\r\n";
+    };
+    const Case cases[] = {
+        {"another day gives Bianchi's number to Verdi",
+         dayLine("Verdi", "001"),
+         {},
+         {line("Rossi", "002"), line("Bianchi", "001") + "  (!)"},
+         {"", "è già di Verdi, nel giorno 10/12/2026"}},
+        {"Rossi's number printed for Verdi",
+         {},
+         "DDT\t2\tVerdi\t" + QByteArray(40, 'a') + "\t20261209\r\n",
+         {line("Rossi", "002") + "  (!)", line("Bianchi", "001")},
+         {"stampato il 09/12/2026 per Verdi", ""}},
+        {"each customer under his own number elsewhere",
+         dayLine("Bianchi", "001"),
+         "DDT\t2\tRossi\t" + QByteArray(40, 'a') + "\t20261209\r\n",
+         {line("Rossi", "002"), line("Bianchi", "001")},
+         {"", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(app.file("2026/20261210.txt"));
+        QFile::remove(app.file("2026/_Documenti_emessi.txt"));
+        if (!c.otherDay.isEmpty()) app.write("2026/20261210.txt", c.otherDay);
+        if (!c.registerText.isEmpty()) app.write("2026/_Documenti_emessi.txt", c.registerText);
+        ForgetYearLedgers();
+        ForgetIssuedDocumentsRegister();
+        Zsani w;
+        EXPECT_EQ(lines(w.MList2), c.lines);
+        ASSERT_EQ(w.MList2->count(), c.tips.size());
+        for (int i = 0; i < c.tips.size(); ++i) {
+            const QString tip = w.MList2->item(i)->toolTip();
+            if (c.tips[i].isEmpty())
+                EXPECT_TRUE(tip.isEmpty()) << tip.toStdString();
+            else
+                EXPECT_TRUE(tip.contains(c.tips[i])) << tip.toStdString();
+        }
+    }
 }

@@ -1,0 +1,274 @@
+#include "start/BroughtInDayChecks.h"
+
+#include "core/Files.h"
+#include "core/Globals.h"
+#include "core/Numbering.h"
+#include "platform/Paths.h"
+#include "platform/TextFile.h"
+#include "store/DayBook.h"
+#include "store/DocumentKinds.h"
+#include "store/IssuedDocuments.h"
+#include "store/NumberOwners.h"
+#include "store/RecordFields.h"
+#include "store/YearLedger.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+QString nl() {
+    return Vals().NewLine;
+}
+
+QString partyKey(const QString& party) {
+    return party.simplified().toUpper();
+}
+
+bool samePath(const QString& a, const QString& b) {
+    return plat::ResolvePath(a).compare(plat::ResolvePath(b), Qt::CaseInsensitive) == 0;
+}
+
+// At most this many lines are named in one message; the rest are counted.
+constexpr int kNamed = 15;
+
+QString linesNamed(const QStringList& lines) {
+    QString text;
+    for (int i = 0; i < lines.size() && i < kNamed; ++i)
+        text += nl() + lines[i];
+    if (lines.size() > kNamed)
+        text += nl() + QStringLiteral("... e altri ") + QString::number(lines.size() - kNamed);
+    return text;
+}
+
+// The rows of a day file as the day book reads them, each with the line of
+// the file it stands on (from 1).
+struct DayRows {
+    TextTable rows{DayField::Count, 0};
+    std::vector<int> lines;
+};
+
+std::optional<DayRows> readDayRows(const QString& path, QString* error) {
+    QStringList lines;
+    if (!plat::ReadLines(path, &lines, error)) return std::nullopt;
+    DayRows day;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].trimmed().isEmpty()) continue;
+        day.rows.appendRow(ParseDayBookLine(lines[i]));
+        day.lines.push_back(int(i + 1));
+    }
+    return day;
+}
+
+// The number the field's digits make, read where DocumentNumberValue reads
+// them (after blanks and a kind's letters), however many there are (a run
+// past 64 bits counts as the largest); nothing for a field of another kind
+// or without digits there.
+std::optional<qint64> digitsOf(IssuedKind kind, QStringView field) {
+    const QStringView text = field.trimmed();
+    if (text.isEmpty() || !DayTextOfKind(kind, text)) return std::nullopt;
+    qsizetype i = 0;
+    while (i < text.size() && (text[i].isLetter() || text[i] == QLatin1Char(' ')))
+        ++i;
+    if (i >= text.size() || !text[i].isDigit()) return std::nullopt;
+    qint64 value = 0;
+    for (; i < text.size() && text[i].isDigit(); ++i) {
+        if (value > (std::numeric_limits<qint64>::max() - 9) / 10)
+            return std::numeric_limits<qint64>::max();
+        value = value * 10 + text[i].digitValue();
+    }
+    return value;
+}
+
+// A row's number of the kind past what the kind can be numbered up to (an
+// account's mark of "not numbered yet" is no number).
+bool pastHighest(IssuedKind kind, const TextRow& row, qint64* value) {
+    const std::optional<qint64> n = digitsOf(kind, row.value(DayFieldOf(kind) - 1));
+    if (!n) return false;
+    if (NotNumberedMarkOf(kind) != 0 && *n == NotNumberedMarkOf(kind)) return false;
+    *value = *n;
+    return *n > HighestNumberOf(CounterOf(kind));
+}
+
+// How a message names the party of a row's document: the customer's name
+// and code, the supplier with his registry code.
+QString rowPartyShown(IssuedKind kind, const TextRow& row) {
+    if (kind == IssuedKind::ConsignmentAccount)
+        return PartyShownName(kind, row.value(DayField::Supplier - 1));
+    const QString code = row.value(DayField::CustomerCode - 1).trimmed();
+    const QString name = row.value(DayField::CustomerName - 1).trimmed();
+    if (code.isEmpty()) return name;
+    if (name.isEmpty()) return code;
+    return name + QStringLiteral(" (") + code + QLatin1Char(')');
+}
+
+QStringList numbersPastHighest(const DayRows& day) {
+    QStringList found;
+    for (int r = 0; r < day.rows.rowCount(); ++r) {
+        const TextRow& row = day.rows.rows()[size_t(r)];
+        for (IssuedKind kind : kIssuedKinds) {
+            qint64 value = 0;
+            if (!pastHighest(kind, row, &value)) continue;
+            found << QStringLiteral("riga ") + QString::number(day.lines[size_t(r)]) +
+                         QStringLiteral(", ") + rowPartyShown(kind, row) + QStringLiteral(": ") +
+                         KindNoun(kind) + QLatin1Char(' ') +
+                         row.value(DayFieldOf(kind) - 1).trimmed() +
+                         QStringLiteral(", oltre il massimo ") +
+                         QString::number(HighestNumberOf(CounterOf(kind)));
+        }
+    }
+    return found;
+}
+
+// One document of the day brought in: the first row that carries it.
+struct BroughtDocument {
+    IssuedKind kind;
+    qint32 number;
+    QString party;
+    const TextRow* row;
+};
+
+std::vector<BroughtDocument> documentsOf(const TextTable& rows) {
+    std::vector<BroughtDocument> docs;
+    std::set<std::tuple<int, qint32, QString>> seen;
+    for (const TextRow& row : rows.rows())
+        for (IssuedKind kind : kIssuedKinds) {
+            const qint32 n = RowNumberOf(kind, row);
+            if (n <= 0) continue;
+            const QString party = RowPartyOf(kind, row);
+            if (seen.emplace(int(kind), n, partyKey(party)).second)
+                docs.push_back({kind, n, party, &row});
+        }
+    return docs;
+}
+
+// Who else carries a number: the other party, and what a message says of
+// him ("è già di Bar Marino (00120), nel giorno 15/12/2026").
+struct Owner {
+    QString party;
+    QString said;
+};
+
+QString agreed(IssuedKind kind, const char* masculine) {
+    return KindAgreed(kind, QString::fromLatin1(masculine));
+}
+
+} // namespace
+
+BroughtInDayCheck CheckBroughtInDay(const QString& fromStick, const QString& localDayFile) {
+    BroughtInDayCheck check;
+    const QString dayKey = FileNameOfPath(localDayFile).left(8);
+    const QString dayText = IssuedDayText(dayKey);
+    QString error;
+    const std::optional<DayRows> day = readDayRows(fromStick, &error);
+    if (!day) {
+        check.refusal = QStringLiteral("Il file") + nl() + fromStick + nl() +
+                        QStringLiteral("non può essere letto") +
+                        (error.isEmpty() ? QString() : QStringLiteral(": ") + error) + nl() +
+                        QStringLiteral("Il giorno ") + dayText +
+                        QStringLiteral(" non è stato copiato.");
+        return check;
+    }
+    if (const QStringList past = numbersPastHighest(*day); !past.isEmpty()) {
+        check.refusal = QStringLiteral("Il giorno ") + dayText +
+                        QStringLiteral(" non è stato copiato: il file") + nl() + fromStick + nl() +
+                        QStringLiteral("porta numeri oltre il massimo del loro tipo:") +
+                        linesNamed(past) + nl() +
+                        QStringLiteral("Un numero oltre il massimo fermerebbe la numerazione "
+                                       "di quel tipo per tutto l'anno.");
+        return check;
+    }
+
+    const std::vector<BroughtDocument> brought = documentsOf(day->rows);
+    if (brought.empty()) return check;
+    const QString yearFolder = FolderOfPath(localDayFile);
+    const bool yearThere = plat::FolderExists(yearFolder);
+
+    // The open day's rows stand in memory as the agent left them, whichever
+    // of the year's days it is.
+    const bool openInYear = !Day().DayFilePath.isEmpty() && !Day().DayKey.isEmpty() &&
+                            samePath(FolderOfPath(Day().DayFilePath), yearFolder);
+    // The local day the copy replaces.
+    TextTable localRows(DayField::Count, 0);
+    if (openInYear && Day().DayKey == dayKey) {
+        localRows = Data().DayBookTable;
+    } else if (plat::FileExists(localDayFile)) {
+        QString ignored;
+        if (const std::optional<DayRows> local = readDayRows(localDayFile, &ignored))
+            localRows = local->rows;
+    }
+    const bool openElsewhere = openInYear && Day().DayKey != dayKey;
+
+    for (IssuedKind kind : kIssuedKinds) {
+        qint32 low = std::numeric_limits<qint32>::max(), high = 0;
+        for (const BroughtDocument& d : brought)
+            if (d.kind == kind) {
+                low = std::min(low, d.number);
+                high = std::max(high, d.number);
+            }
+        if (high == 0) continue;
+        const std::map<qint32, IssuedRecord> printed =
+            yearThere ? IssuedRecordsOfYear(yearFolder, kind) : std::map<qint32, IssuedRecord>();
+        std::vector<LedgerEntry> otherDays;
+        if (yearThere)
+            for (LedgerEntry& e : LedgerEntriesIn(yearFolder, kind, low, high))
+                if (e.dayKey != dayKey && !(openElsewhere && e.dayKey == Day().DayKey))
+                    otherDays.push_back(std::move(e));
+        if (openElsewhere)
+            for (const LedgerDocument& d : DocumentsOfRows(Data().DayBookTable, Day().DayKey))
+                if (d.kind == kind && d.number >= low && d.number <= high)
+                    otherDays.push_back({d, true});
+
+        for (const BroughtDocument& d : brought) {
+            if (d.kind != kind) continue;
+            QList<Owner> owners;
+            const auto add = [&](const QString& party, const QString& said) {
+                if (partyKey(party) == partyKey(d.party)) return;
+                for (const Owner& o : owners)
+                    if (partyKey(o.party) == partyKey(party)) return;
+                owners.append({party, said});
+            };
+            if (const auto it = printed.find(d.number); it != printed.end())
+                add(it->second.party, QStringLiteral("è già di ") +
+                                          PartyShownName(kind, it->second.party, &day->rows) +
+                                          QStringLiteral(", ") + agreed(kind, "stampato") +
+                                          QStringLiteral(" il ") +
+                                          IssuedDayText(it->second.dayKey));
+            for (const TextRow& row : localRows.rows())
+                if (RowNumberOf(kind, row) == d.number)
+                    add(RowPartyOf(kind, row),
+                        QStringLiteral("è già di ") + rowPartyShown(kind, row) +
+                            QStringLiteral(", nelle righe di questo computer del giorno ") +
+                            dayText + QStringLiteral(", che la copia sostituisce"));
+            for (const LedgerEntry& e : otherDays)
+                if (e.number == d.number)
+                    add(e.party, QStringLiteral("è già di ") +
+                                     PartyShownName(kind, e.party, &day->rows) +
+                                     QStringLiteral(", nel giorno ") + IssuedDayText(e.dayKey));
+            // Two parties of the day itself are named once, at the first.
+            for (const BroughtDocument& o : brought)
+                if (&o > &d && o.kind == kind && o.number == d.number)
+                    add(o.party, QStringLiteral("è ") + agreed(kind, "dato") +
+                                     QStringLiteral(" anche a ") + rowPartyShown(kind, *o.row) +
+                                     QStringLiteral(", nello stesso giorno"));
+            for (const Owner& o : owners)
+                check.clashes << KindNoun(kind) + QLatin1Char(' ') +
+                                     NamedNumberText(kind, d.number) + QStringLiteral(" per ") +
+                                     rowPartyShown(kind, *d.row) + QStringLiteral(", nel giorno ") +
+                                     dayText + QStringLiteral(" della chiavetta") +
+                                     QStringLiteral(": ") + o.said;
+        }
+    }
+    return check;
+}
+
+QString BroughtInClashesText(const QStringList& clashes) {
+    if (clashes.isEmpty()) return QString();
+    return QStringLiteral("Il giorno della chiavetta dà numeri che altri hanno già nell'anno:") +
+           linesNamed(clashes);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// What a day file about to be brought in from a stick ("Copia da..") is
+// looked at for before a byte of it reaches the year folder.
+//
+// A day numbered on another machine joins the year's ledger as it is: a
+// number on its rows past what its kind can be numbered up to would raise
+// the year's counter past its maximum and stop that kind's numbering for
+// the rest of the year, and a number it gives to one party that another
+// party already carries in the year (on paper here, in another day of the
+// folder, on the rows the copy replaces) makes two documents of one
+// number. The first is refused, the second is named so that the agent
+// copies knowing it.
+
+#include <QString>
+#include <QStringList>
+
+struct BroughtInDayCheck {
+    // Why the day is not to be copied: its file cannot be read (the file and
+    // the cause), or numbers on its rows pass their kind's maximum (the day,
+    // then the row, the party and the number of each). Empty: it may be
+    // copied.
+    QString refusal;
+    // Each number the day gives a party that another party already carries
+    // in the year, one line naming both parties and their days:
+    // "conto vendita 57 per Cooperativa Pescatori Orvanta (0031), nel giorno
+    // 16/12/2026 della chiavetta: è già di Pesca Adriatica S.n.c. (0012),
+    // stampato il 16/12/2026".
+    QStringList clashes;
+};
+
+// Reads the day file `fromStick` and checks it against the year folder of
+// `localDayFile` (the file the copy would write: its year's register of
+// issued documents, the year's other day files, and the local day itself,
+// whose rows the copy replaces; the open day's rows as they stand in
+// memory when it is one of them). Reads only: nothing is written.
+BroughtInDayCheck CheckBroughtInDay(const QString& fromStick, const QString& localDayFile);
+
+// The lines a question shows for the clashes (a heading, then one line
+// each); empty when there are none.
+QString BroughtInClashesText(const QStringList& clashes);
