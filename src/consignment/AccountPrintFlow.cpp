@@ -18,6 +18,7 @@
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/RecordFields.h"
+#include "store/YearLedger.h"
 
 #include <QHash>
 #include <QSet>
@@ -339,17 +340,16 @@ bool recordAccounts(const std::vector<const ComposedAccount*>& accounts,
             WriteAccountFields(Data().DayBookTable, supplier, values, index);
         }
     }
-    const bool counterRises = !CounterUnreadable(NumberCounter::Consignment) &&
-                              OpenDayOfCountersYear() &&
-                              highest > LastNumberOf(NumberCounter::Consignment);
+    QList<LedgerDocument> printed;
+    for (const IssuedDocument& d : std::as_const(documents))
+        printed.append({d.kind, d.number, d.party, Day().DayKey});
+    const bool counterRises = WouldRaise(Day().DayKey, printed, RaiseCounts::DocumentsAlone)
+                                  .of(IssuedKind::ConsignmentAccount) > 0;
     if (!IssuedDocumentsToWrite() && !counterRises && !dayChanges && !bookBefore) return true;
     for (SummaryWrite& w : *writes) {
         w.withRecord = true;
         QueueSummaryWithDaySave(w);
     }
-    QList<LedgerDocument> printed;
-    for (const IssuedDocument& d : std::as_const(documents))
-        printed.append({d.kind, d.number, d.party, Day().DayKey});
     if (!RecordPrintedAccounts(printed)) {
         ForgetUnsavedIssuedDocuments();
         if (bookBefore) Data().DayBookTable = std::move(*bookBefore);

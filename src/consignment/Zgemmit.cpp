@@ -369,8 +369,11 @@ void Zgemmit::Command1_Click() {
             AccountPrintOptions options;
             options.setCaption = [this](const QString& text) { setCaption(text); };
             // A number above the last one when the run began is a new one,
-            // though an account before it raises the counter past it.
-            options.lastNumberAtStart = LastNumberOf(NumberCounter::Consignment);
+            // though an account before it raises the counter past it. The
+            // last one is the open day's year's (a day of an earlier year
+            // goes on from its own documents, not from the new year's
+            // counter).
+            options.lastNumberAtStart = DocumentsLastNumber(NumberCounter::Consignment);
             // The window shows each account as it goes to paper.
             const AccountRunResult run =
                 PrintEveryAccount(ManualAccountList, rows, true, options,

@@ -610,14 +610,8 @@ bool DayBookUnsaved() {
     const bool counters = !LastNumbersFileUnreadable() && !Paths().LastNumbersFilePath.isEmpty();
     if (counters && LastNumbersPending()) return true;
     const DayFileBytes day = dayBookBytes(Data().DayBookTable);
-    // The counters the save would raise from what the rows carry, raised
-    // only to be looked at.
-    if (counters) {
-        CounterRaises probe;
-        const bool rise = SettleCountersWith(Day().DayKey, day.documents, probe);
-        probe.Undo();
-        if (rise) return true;
-    }
+    // The counters the save would raise from what the rows carry.
+    if (counters && WouldRaise(Day().DayKey, day.documents).any()) return true;
     QByteArray onDisk;
     if (!plat::FileExists(path) || !plat::ReadFileBytes(path, &onDisk)) return true;
     // What the file holds counts, not the order of its rows: a window that

@@ -350,24 +350,38 @@ QString CountersYear() {
     return l.countersYear;
 }
 
-bool OpenDayOfCountersYear() {
-    const QString year = YearOfDayKey(Day().DayKey);
-    if (year.isEmpty() || Day().DayFilePath.isEmpty()) return true;
+bool DayOfCountersYear(const QString& dayKey) {
+    const QString year = YearOfDayKey(dayKey);
     // A day of a later year than the latest folder (its folder not made
     // yet) is the year the counters go on in.
-    return year >= CountersYear();
+    return !year.isEmpty() && year >= CountersYear();
 }
 
-bool SettleCountersWith(const QString& dayKey, const QList<LedgerDocument>& documents,
-                        CounterRaises& raises) {
-    // The latest year: that of the counters, or a later one whose folder is
-    // not made yet (a new year's first day).
+bool OpenDayOfCountersYear() {
+    if (YearOfDayKey(Day().DayKey).isEmpty() || Day().DayFilePath.isEmpty()) return true;
+    return DayOfCountersYear(Day().DayKey);
+}
+
+qint32 CounterRaise::of(IssuedKind kind) const {
+    return to[kindIndex(kind)];
+}
+
+bool CounterRaise::any() const {
+    return std::any_of(to.begin(), to.end(), [](qint32 n) { return n > 0; });
+}
+
+CounterRaise WouldRaise(const QString& dayKey, const QList<LedgerDocument>& documents,
+                        RaiseCounts counts) {
+    CounterRaise raise;
+    if (!DayOfCountersYear(dayKey)) return raise;
     const QString year = YearOfDayKey(dayKey);
-    if (year.isEmpty() || year < CountersYear()) return false;
     const QString folder = yearFolderOf(year);
     std::array<qint32, 4> highest{};
     std::array<std::optional<std::map<qint32, IssuedRecord>>, 4> records;
-    const QString openDay = YearOfDayKey(Day().DayKey) == year ? Day().DayKey : QString();
+    // The open day's rows, handed in, stand for its file: a number taken
+    // off them since it was saved counts no more. Any other day's file
+    // counts as the index holds it.
+    const QString inHand = dayKey == Day().DayKey ? dayKey : QString();
     std::vector<LedgerEntry> dayBefore;
     QString dayBeforeKey;
     for (const LedgerDocument& d : documents) {
@@ -385,13 +399,24 @@ bool SettleCountersWith(const QString& dayKey, const QList<LedgerDocument>& docu
         }
         highest[kindIndex(d.kind)] = std::max(highest[kindIndex(d.kind)], d.number);
     }
-    bool rose = false;
-    const bool folderThere = plat::FolderExists(folder);
+    const bool withYear = counts == RaiseCounts::DocumentsAndYear && plat::FolderExists(folder);
     for (IssuedKind kind : kIssuedKinds) {
+        const NumberCounter counter = CounterOf(kind);
         qint32 last = highest[kindIndex(kind)];
-        if (folderThere) last = std::max(last, YearLastNumber(folder, kind, openDay));
-        rose = SettleCounter(CounterOf(kind), last, raises) || rose;
+        if (withYear) last = std::max(last, YearLastNumber(folder, kind, inHand));
+        if (!CounterUnreadable(counter) && last > LastNumberOf(counter))
+            raise.to[kindIndex(kind)] = last;
     }
+    return raise;
+}
+
+bool SettleCountersWith(const QString& dayKey, const QList<LedgerDocument>& documents,
+                        CounterRaises& raises) {
+    const CounterRaise raise = WouldRaise(dayKey, documents);
+    bool rose = false;
+    for (IssuedKind kind : kIssuedKinds)
+        if (raise.of(kind) > 0)
+            rose = SettleCounter(CounterOf(kind), raise.of(kind), raises) || rose;
     return rose;
 }
 

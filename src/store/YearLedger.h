@@ -28,6 +28,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -49,21 +50,52 @@ QString YearOfDayKey(const QString& dayKey);
 // of the program folder not after today's year (today's year when there is
 // none).
 QString CountersYear();
-// Whether the open day belongs to that year (true while no day is open).
+// Whether the documents of the day `dayKey` move the stored counters: the
+// day is of that year, or of a later one whose folder is not made yet (a new
+// year's first day). A day of an earlier year goes on from its own
+// documents; no day key moves nothing.
+bool DayOfCountersYear(const QString& dayKey);
+// The same of the open day (true while no day is open).
 bool OpenDayOfCountersYear();
 
 // ---- the one entry point that moves the stored counters
 
-// Brings the stored counters up to what the documents of the latest year
-// leave them: the documents handed in, the year's other day files and its
-// register. A day of an earlier year changes nothing (their year goes on
-// from its own documents). An account handed in counts only once printed
+// What settling a set of documents (SettleCountersWith) would do to the
+// stored counters: by kind, the number its counter would rise to.
+struct CounterRaise {
+    std::array<qint32, 4> to{}; // kIssuedKinds' order; 0: the counter stays
+    // The number the kind's counter would rise to; 0 when it stays.
+    qint32 of(IssuedKind kind) const;
+    bool any() const;
+};
+
+// What WouldRaise counts besides the documents handed in.
+enum class RaiseCounts {
+    // The year's other day files (the open day's file but when the
+    // documents are its rows) and its register too: what a save settles.
+    DocumentsAndYear,
+    // The documents alone: whether they themselves move a counter (a
+    // question asked of each document of a print, which must not read the
+    // whole year's register each time).
+    DocumentsAlone,
+};
+
+// What the documents of the day `dayKey` would raise, the year rule inside:
+// the day's own year decides (whatever day is open, or none), and only a
+// day of the latest year raises anything; an account counts once printed
 // (the register holds it for its supplier) or when its day was numbered
-// elsewhere. The raises stay in memory, remembered in `raises`, for the
-// caller to save with its records (or take back when that save fails).
-// True when a counter rose.
-// `dayKey` is the day the caller works on (the documents are of it): its
-// year is the one settled.
+// elsewhere. Each counter goes up to the year's last number as the
+// documents leave it (`counts` says which documents). A counter whose line
+// could not be read rises to nothing. Nothing is changed: the print flows
+// ask it whether a record must be saved.
+CounterRaise WouldRaise(const QString& dayKey, const QList<LedgerDocument>& documents,
+                        RaiseCounts counts = RaiseCounts::DocumentsAndYear);
+
+// Raises the stored counters as WouldRaise says the documents of the day
+// `dayKey` leave them (a day of an earlier year changes nothing). The
+// raises stay in memory, remembered in `raises`, for the caller to save
+// with its records (or take back when that save fails). True when a
+// counter rose.
 bool SettleCountersWith(const QString& dayKey, const QList<LedgerDocument>& documents,
                         CounterRaises& raises);
 

@@ -138,12 +138,13 @@ void TransportDocs::rememberSaved() {
 }
 
 bool TransportDocs::isUnrecorded(const TransportDocument& d) const {
-    // On the disk as listed, and not above the last number (a document
-    // without a number has none above it).
+    // On the disk as listed, and raising no counter (a document without a
+    // number raises none; one of an earlier year goes on from its own
+    // year's documents and moves none of the latest year's).
     const auto it = recorded_.constFind(d.key);
-    const bool onDisk = it != recorded_.constEnd() && it.value() == plat::Trim(d.numberText) &&
-                        !(d.number > 0 && d.number > LastNumberOf(NumberCounter::TransportDoc));
-    return !onDisk;
+    if (it == recorded_.constEnd() || it.value() != plat::Trim(d.numberText)) return true;
+    return d.number > 0 &&
+           WouldRaise(d.dayKey, {d}, RaiseCounts::DocumentsAlone).of(IssuedKind::TransportDoc) > 0;
 }
 
 bool TransportDocs::record(const QList<int>& which) {

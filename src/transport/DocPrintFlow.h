@@ -62,8 +62,9 @@ public:
     // The rows of `list` (the list itself by default) whose number is not
     // saved as listed.
     QList<int> unsaved(const TextTable* list = nullptr) const;
-    // Whether a document, as it goes out, is not on the disk as listed,
-    // with the last number at or above it.
+    // Whether a document, as it goes out, is not on the disk as listed, or
+    // its own number would raise its counter (WouldRaise of it alone: the
+    // year rule decides).
     bool isUnrecorded(const TransportDocument& document) const;
     // Writes the numbers of the documents `rows` into the day book and saves
     // it with the raised last number as one group (register included), then

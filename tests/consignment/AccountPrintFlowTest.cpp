@@ -24,6 +24,7 @@
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/IssuedDocuments.h"
+#include "store/YearLedger.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -1137,6 +1138,68 @@ TEST_F(ManualPrintFlowTest, PrintingEveryAccountAsksOnceAboutNumbersAtOrBelowThe
         } else {
             EXPECT_EQ(rec->documents().size(), 4);
             EXPECT_EQ(storedCounter(), "57");
+        }
+    }
+}
+
+// The new year began (its folder made, its counter set back to its account
+// 1) while manual accounts of 15/03/2024 were still to print: that day goes
+// on from 2024's documents (account 56 of a day brought in, then 60 printed
+// here). Printed one at a time, again or all at once, no account of 2024
+// moves the new year's counter; a reprint writes nothing; a number at or
+// below 2024's last is asked about, with the run's one question.
+TEST_F(ManualPrintFlowTest, AnAccountOfAnEarlierYearMovesNoCounterOfTheNewYear) {
+    ASSERT_TRUE(plat::WriteLines(app.file("2024/20240314.txt"),
+                                 {DayBookLine(DayBookOf({manual("56", "Marea")}).row(1))}));
+    NoteDayBroughtIn(app.file("2024/20240314.txt"));
+    ASSERT_TRUE(QDir().mkpath(app.file("2025")));
+    Vals().Today = QDate(2025, 1, 10);
+    Numbers().LastConsignmentNumber = 1;
+    ASSERT_TRUE(SaveLastNumbers());
+    loadDay({manual("60", "Ittica Bianchi"), manual("40", "Pescheria Rossi")});
+    Zgemmit& w = openManual();
+    const struct Step {
+        const char* what;
+        const char* number; // the account chosen; none: every account
+        int printed;        // documents on paper after the step
+        bool writes;        // the day file, the register, the counter file
+        const char* asked;  // the at-or-below question's numbers, if asked
+    } steps[] = {
+        {"60, above 2024's last", "60", 1, true, nullptr},
+        {"60 again", "60", 2, false, nullptr},
+        {"every account", nullptr, 4, true, "40"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const DayState before = state();
+        const std::optional<plat::FileStamp> stamp = plat::StampOfFile(Day().DayFilePath);
+        DialogScript::clear();
+        w.Check1->setChecked(!s.number);
+        if (s.number) {
+            choose(w, s.number);
+        } else {
+            DialogScript::answer(plat::vbOK); // OK per stampare tutti i Conti Vendita
+        }
+        if (s.asked) DialogScript::answer(plat::vbOK);
+        w.Command1_Click();
+        EXPECT_EQ(DialogScript::pending(), 0);
+        const QStringList asked =
+            DialogScript::messages().filter("non supera l'ultimo numero emesso");
+        if (s.asked) {
+            ASSERT_EQ(asked.size(), 1) << DialogScript::messages().join("|").toStdString();
+            EXPECT_TRUE(asked[0].contains(
+                QStringLiteral("conto vendita %1 non supera l'ultimo numero emesso (60)")
+                    .arg(s.asked)))
+                << asked[0].toStdString();
+        } else {
+            EXPECT_TRUE(asked.isEmpty()) << DialogScript::messages().join("|").toStdString();
+        }
+        EXPECT_EQ(rec->documents().size(), s.printed);
+        EXPECT_EQ(storedCounter(), "1");
+        EXPECT_EQ(Numbers().LastConsignmentNumber, 1);
+        if (!s.writes) {
+            EXPECT_TRUE(state() == before);
+            EXPECT_EQ(plat::StampOfFile(Day().DayFilePath), stamp);
         }
     }
 }

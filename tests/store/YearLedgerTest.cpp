@@ -212,3 +212,76 @@ TEST_F(YearLedgerTest, TheIndexIsKeptBesideTheDaysAndFollowsTheirStamps) {
     RefreshYearLedger(dir.file("2026"));
     EXPECT_EQ(LedgerHighest(dir.file("2026"), IssuedKind::TransportDoc), 0);
 }
+
+// A day brought in settles its own year, whatever day the editor holds:
+// another year's day, another day of its year or none. What WouldRaise says
+// beforehand is what the settling does, and it changes nothing itself. A
+// day of an earlier year brought in moves nothing, whatever is open.
+TEST_F(YearLedgerTest, ADayBroughtInSettlesItsOwnYearWhateverDayIsOpen) {
+    Vals().Today = QDate(2026, 12, 17);
+    const QStringList before = {"57", "100", "3", "70"};
+    const QStringList raised = {"95", "106", "3", "80"};
+    struct Case {
+        const char* what;
+        const char* open; // the day open in the editor; empty: none
+        const char* broughtIn;
+        QStringList counters; // account, transport, credit note, invoice after
+    };
+    const Case cases[] = {
+        {"a day of the year before open", "20251212", "20261215", raised},
+        {"no day open", "", "20261215", raised},
+        {"another day of its year open", "20261216", "20261215", raised},
+        {"a day of the year before, this year's open", "20261216", "20251215", before},
+        {"a day of the year before, no day open", "", "20251215", before},
+        {"a day of the year before, another of its year open", "20251212", "20251215", before},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(dir.file("2025")).removeRecursively();
+        QDir(dir.file("2026")).removeRecursively();
+        ForgetYearLedgers();
+        ForgetIssuedDocumentsRegister();
+        ASSERT_TRUE(QDir().mkpath(dir.file("2025")));
+        ASSERT_TRUE(QDir().mkpath(dir.file("2026")));
+        const QString open = QString::fromLatin1(c.open);
+        if (open.isEmpty()) {
+            ASSERT_NO_FATAL_FAILURE(UseDayWithCounters(dir, "20261216", before));
+            Day() = ChosenDay{};
+            Paths().AppFolder = dir.path();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(openDay(open, before));
+        }
+        const QString day = QString::fromLatin1(c.broughtIn);
+        const QString folder = dir.file(day.left(4));
+        const QString file = day.left(4) + "/" + day + ".txt";
+        dir.write(file, DayFileBytes({NumberedSale("COOP", "00130", "105", "00071", "91"),
+                                      NumberedSale("DELTA", "00131", "106", "00080", "95")}));
+        NoteDayBroughtIn(dir.file(file));
+        QList<LedgerDocument> documents;
+        for (const LedgerEntry& e : LedgerEntriesOfDay(folder, day))
+            documents.append(e);
+        ASSERT_EQ(documents.size(), 6);
+
+        // In the last-numbers file's order.
+        const IssuedKind kinds[] = {IssuedKind::ConsignmentAccount, IssuedKind::TransportDoc,
+                                    IssuedKind::CreditNote, IssuedKind::Invoice};
+        const auto counters = [&kinds] {
+            QStringList now;
+            for (IssuedKind kind : kinds)
+                now << QString::number(LastNumberOf(CounterOf(kind)));
+            return now;
+        };
+        const CounterRaise raise = WouldRaise(day, documents);
+        EXPECT_EQ(counters(), before);
+        QStringList told;
+        for (IssuedKind kind : kinds)
+            told << QString::number(raise.of(kind) > 0 ? raise.of(kind)
+                                                       : LastNumberOf(CounterOf(kind)));
+        EXPECT_EQ(told, c.counters);
+        EXPECT_EQ(raise.any(), c.counters != before);
+
+        CounterRaises raises;
+        EXPECT_EQ(SettleCountersWith(day, documents, raises), c.counters != before);
+        EXPECT_EQ(counters(), c.counters);
+    }
+}

@@ -758,6 +758,52 @@ TEST_F(PrintFlow, TheSaveQuestionOnlyForUnsavedNumbers) {
     }
 }
 
+// A day of an earlier year, printed, after the new year began (its folder
+// made, its counters set back below the day's numbers): its documents are
+// on the disk as listed and go on from their own year, so none reads as
+// unrecorded, and printing them again, one or all, saves nothing (nor
+// reads the day back) and moves no counter of the new year.
+TEST_F(PrintFlow, AReprintOnADayOfAnEarlierYearWritesNothing) {
+    ASSERT_NO_FATAL_FAILURE(printWholeDay());
+    Vals().Today = QDate(2027, 1, 4);
+    app.write("2027/.keep", QByteArray());
+    ASSERT_TRUE(
+        plat::WriteLines(app.file("_2020_ncv.txt"), {LastNumbersTitle(), "1", "3", "0", "2"}));
+    LoadLastNumbers();
+    ASSERT_TRUE(LoadDayBook());
+    const TransportDocs listed = dayDocs();
+    QStringList every;
+    for (int r = 1; r <= listed.documents.rowCount(); ++r) {
+        EXPECT_FALSE(listed.isUnrecorded(ListedDocument(listed.documents, r)))
+            << listed.documents(DocListField::Number, r).toStdString();
+        every << listed.keyOf(r);
+    }
+    const struct Case {
+        const char* what;
+        QStringList keys;
+    } cases[] = {{"one document", {key("00103")}}, {"every document", every}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Disk before = disk();
+        const std::optional<plat::FileStamp> stamp =
+            plat::StampOfFile(app.file("2026/20261211.txt"));
+        ASSERT_TRUE(stamp);
+        TransportDocs docs = dayDocs();
+        DialogScript::clear();
+        rec->clear();
+        ASSERT_EQ(PrintTransportDocuments(docs, request(c.keys)).outcome,
+                  TransportPrintResult::Printed);
+        EXPECT_EQ(rec->documents().size(), c.keys.size());
+        EXPECT_TRUE(DialogScript::messages().isEmpty())
+            << DialogScript::messages().join("|").toStdString();
+        EXPECT_TRUE(disk() == before);
+        // Not written again (a save would, and read it back).
+        EXPECT_EQ(plat::StampOfFile(app.file("2026/20261211.txt")), stamp);
+        EXPECT_FALSE(Data().DayBookChanged);
+        EXPECT_EQ(LastNumberOf(NumberCounter::TransportDoc), 3);
+    }
+}
+
 // "Stampa tutti" with the day's documents numbered anew in the window (23 to
 // 26, not saved): a kill at any step, from recording the numbers to saving
 // the print marks, then a start. Every document on paper has its number in
