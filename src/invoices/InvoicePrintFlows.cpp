@@ -22,6 +22,15 @@ QString PageFileDocumentText(const QString& firstPage) {
     return PrintedDocumentText(kind, f.Number, f.Code);
 }
 
+// A written document whose pages did not reach the printer: its outcome
+// says so, as for a graphic print that failed.
+void markNotPrinted(const QString& firstPage, DocumentOutcomes& outcomes) {
+    const PageFileName f = ParsePageFileName(FileNameOfPath(firstPage));
+    if (!f.valid || f.Code.isEmpty()) return;
+    outcomes.notProduced(
+        DocumentKindOfCode(f.Kind, Qt::CaseInsensitive).value_or(DocumentKind::CreditNote), f.Code);
+}
+
 } // namespace
 
 DocumentRunSteps InvoiceDocumentSteps(const InvoicePrintOptions& options,
@@ -88,6 +97,9 @@ BatchResult PrintInvoiceLists(TextTable& dayBook, const TextTable& invoices,
                                               InvoiceDocumentSteps(options, problem), outcomes);
     if (done.stopped) return done;
     const bool graphic = options.invoiceLayout || options.creditNoteLayout;
+    // Every document the run wrote goes to paper, the credit notes as the
+    // invoices: the question named them all. A document the printer did
+    // not take is named, and marked as not made like a failed graphic print.
     // A printer that fails is told once for the run, with what it did and
     // did not print; pages that cannot be read are told apart.
     if (options.printPages && !options.twoPerSheet && !graphic) {
@@ -95,15 +107,18 @@ BatchResult PrintInvoiceLists(TextTable& dayBook, const TextTable& invoices,
         plat::DoEvents();
         plat::PrintRun run;
         FailureSummary notPrinted(QStringLiteral("Documenti non stampati"));
-        for (const QString& name : done.writtenInvoices) {
+        for (const QString& name : done.written) {
             const int failures = run.Failures();
             QString why;
-            if (PrintSavedDocument(name, &why))
+            if (PrintSavedDocument(name, &why)) {
                 run.Printed(PageFileDocumentText(name));
-            else if (run.Failures() > failures)
+                continue;
+            }
+            if (run.Failures() > failures)
                 run.NotPrinted(PageFileDocumentText(name));
             else
                 notPrinted.add(why);
+            markNotPrinted(name, outcomes);
         }
         for (const QString& why : notPrinted.texts() + QStringList{run.FailureText()})
             if (!why.isEmpty()) problem(why);

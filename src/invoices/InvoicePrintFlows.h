@@ -60,10 +60,11 @@ bool PrintInvoiceDocument(TextTable& dayBook, const TextTable& entries, const QS
 
 // Every document of both lists (RunDocumentBatch): all composed, checked in
 // one call, recorded with one save, then printed or written as one run with
-// the report; then, as the options say, the written invoices' pages printed
-// one to a sheet or the first pages of the documents written two to a
-// sheet (never those of customers the lists left out, whose earlier pages
-// the folder keeps). When the run stopped
+// the report; then, as the options say, the pages of every document written
+// (invoices and credit notes alike) printed one to a sheet, or their first
+// pages two to a sheet (never those of customers the lists left out, whose
+// earlier pages the folder keeps). A document whose pages the printer did
+// not take is told and marked not produced in `outcomes`. When the run stopped
 // (result.stopped: a Cancel to the register's question or a day file that
 // could not be saved) nothing was printed or written and result.problems
 // says which; the problems of a run that went on are told as they come.

@@ -741,8 +741,10 @@ void ZFatture::PrintAllDocuments() {
     // What the run will print with, worked out before the question and set
     // only after its OK.
     int wanted = plat::vbPRORLandscape;
-    bool twoPerSheet = Paginax2->isChecked();
     bool printPages = Stampale->isChecked();
+    // "2 x pagina" is a way to print: without "Stampa" the run writes its
+    // pages only, as its question says.
+    bool twoPerSheet = Paginax2->isChecked() && printPages;
     if (exactlyOneCustomLayout()) {
         twoPerSheet = false;
         printPages = true;
@@ -865,6 +867,13 @@ void ZFatture::printSelected(DocumentKind kind) {
     const TextTable& entries = invoice ? InvoiceEntries : CreditNoteEntries;
     const int row = list->currentRow() + 1;
     const QString code = entries(EntryField::Code, row).trimmed();
+    // A document the print would refuse (no number, a customer the
+    // registry lacks) is told before anything is asked.
+    if (const QString why = DocumentRefusal(Data().DayBookTable, entries, row, kind);
+        !why.isEmpty()) {
+        plat::MsgBox(why, plat::vbExclamation);
+        return;
+    }
     if (!RefuseListNumbersOfOtherParties(InvoiceEntries, CreditNoteEntries, kind, code)) return;
     const int wanted = exactlyOneCustomLayout() ? plat::vbPRORPortrait : plat::vbPRORLandscape;
     const QString text = PrintOneDocumentQuestion(entries, row, kind, wanted);

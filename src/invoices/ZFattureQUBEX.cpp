@@ -10,6 +10,7 @@
 #include "core/Startup.h"
 #include "core/WindowHelpers.h"
 #include "invoices/DocumentListModes.h"
+#include "invoices/InvoiceBatch.h"
 #include "invoices/OperatorRecord.h"
 #include "invoices/PageFiles.h"
 #include "invoices/PageProgress.h"
@@ -582,11 +583,17 @@ void ZFattureQUBEX::printOne(DocumentKind kind) {
     const TextTable& entries = invoice ? InvoiceEntries : CreditNoteEntries;
     const int row = list->currentRow() + 1;
     const QString code = entries(EntryField::Code, row);
-    // Boxes that do not read, and another customer's number, are refused
+    // Boxes that do not read, a document that cannot be made (no number, a
+    // customer the registry lacks) and another customer's number are refused
     // before the question.
     bool ok = false;
     OperatorPrintJob j = job(&ok);
     if (!ok) return;
+    if (const QString why = DocumentRefusal(Data().DayBookTable, entries, row, kind);
+        !why.isEmpty()) {
+        plat::MsgBox(why, plat::vbExclamation);
+        return;
+    }
     if (!RefuseListNumbersOfOtherParties(InvoiceEntries, CreditNoteEntries, kind, code)) return;
     // The question names the document: OK, its default, prints it.
     if (plat::MsgBox(PrintOneDocumentQuestion(entries, row, kind, plat::vbPRORPortrait),
