@@ -95,8 +95,6 @@ InvoiceLayoutFlags& InvoiceFlags() {
 
 ZFatture::ZFatture() {
     setObjectName(QStringLiteral("ZFatture"));
-    KeyPreview = true;
-    FixedSizeWhileShown = true;
     build();
 }
 
@@ -315,7 +313,6 @@ void ZFatture::build() {
 
 bool ZFatture::Form_Load() {
     ScopedFlag loading(loading_);
-    numbersAtOpening_ = DocumentNumbersOfRows(Data().DayBookTable);
     // The layouts and page writers show their progress in this caption.
     SetProgressWindow(this);
     MenuQuor->setVisible(false);
@@ -358,30 +355,7 @@ bool ZFatture::Form_Load() {
     setCaption(QStringLiteral("Stampa Fatture del ") + Day().DayDateText);
     ModificaNA->hide();
     Text2->setText(Settings().ConsignmentCity);
-    ListaTitolo->clear();
-    ListaTitolo->addItem(DocumentListHeader());
-    ListaTitolo->setEnabled(false);
-    ListaTitolo->setCurrentRow(-1);
-    Combo2->clear();
-    Combo2->addItems(
-        {QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
-    Combo2->setCurrentIndex(0);
-    customerBox()->setEnabled(false);
-    dateBox()->setFocusPolicy(Qt::NoFocus);
-    NoteVals().NoteSupplierCode.clear();
-
-    SortDayBook(DayField::CustomerName, false);
-    InvoiceEntries = BuildDocumentEntries(Data().DayBookTable, DocumentKind::Invoice);
-    fillList(MList2, InvoiceEntries);
-    CreditNoteEntries = BuildDocumentEntries(Data().DayBookTable, DocumentKind::CreditNote);
-    fillList(ListNA, CreditNoteEntries);
-
-    if (MList2->count() == 0 && ListNA->count() == 0) {
-        plat::MsgBox(QStringLiteral(" nulla da fare...."), plat::vbInformation);
-        loading.release();
-        Form_Unload();
-        return false;
-    }
+    if (!loadEntries()) return false;
 
     Label2->clear();
     if (MList2->count() > 0) {
@@ -416,13 +390,7 @@ bool ZFatture::Form_Load() {
     return true;
 }
 
-void ZFatture::Form_Unload() {
-    if (unloaded_) return;
-    unloaded_ = true;
-    SetFormBusy(this, false);
-    SortListsByNumber();
-    bool numbersLeftOut = false;
-    CloseDocumentLists(InvoiceEntries, CreditNoteEntries, outcomes_, &numbersLeftOut);
+bool ZFatture::writeWindowSettings() {
     ExcludedOnly = Check2->isChecked() ? kTrue : kFalse;
     RestaurantsOnly = Check3->isChecked() ? kTrue : kFalse;
     InvoiceFlags().CustomInvoiceLayout = Personalizzata->isChecked() ? kTrue : kFalse;
@@ -443,31 +411,7 @@ void ZFatture::Form_Unload() {
     plat::DoEvents();
     written &= WriteSettingFlag(Ini::InvoicesRestaurantsOnly, RestaurantsOnly != 0);
     plat::DoEvents();
-    ShowInvoiceWindowClosingMessages(written, numbersLeftOut,
-                                     NumbersGivenNotSaved(Data().DayBookTable, numbersAtOpening_));
-    SetFormBusy(this, true);
-}
-
-void ZFatture::Form_QueryUnload(bool& cancel) {
-    cancel = false;
-    Form_Unload();
-}
-
-bool ZFatture::Form_KeyDown(int keyCode, int /*shift*/) {
-    if (keyCode == plat::vbKeyEscape) {
-        close();
-        return true;
-    }
-    if (keyCode == plat::vbKeyF8) {
-        MList2->setFocus();
-        StepInvoiceList(*this, false);
-        return true;
-    }
-    if (keyCode == plat::vbKeyF9) {
-        StepInvoiceList(*this, true);
-        return true;
-    }
-    return false;
+    return written;
 }
 
 bool ZFatture::eventFilter(QObject* watched, QEvent* event) {
@@ -485,80 +429,28 @@ bool ZFatture::eventFilter(QObject* watched, QEvent* event) {
         {QStringLiteral("Command6"), QStringLiteral("Opzioni predefinite")},
         {QStringLiteral("Command2"), QString()},
     };
-    DocumentListEvent(*this, watched, event);
     const bool hinted = hints.contains(watched->objectName());
     if (event->type() == QEvent::MouseMove && hinted) {
         Label3->setText(hints.value(watched->objectName()));
     } else if (event->type() == QEvent::Leave && hinted) {
         // The pointer gone, the line says again which list the window works on.
         Label3->setText(DocumentListHint(InvoiceMode));
-    } else if (AgentMovedFocus(event)) {
-        if (watched == MList2) MList2_GotFocus();
-        if (watched == ListNA) ListNA_GotFocus();
     }
-    return Form::eventFilter(watched, event);
+    return InvoiceWindowBase::eventFilter(watched, event);
 }
 
 // ---- lists and modes --------------------------------------------------------------------
 
-void ZFatture::fillList(QListWidget* list, const TextTable& entries) {
-    FillDocumentList(list, entries);
-}
-
-void ZFatture::showFirstEntry() {
-    if (MList2->count() > 0) {
-        selectFirst(MList2);
-        ShowInvoiceMode();
-    } else {
-        selectFirst(ListNA);
-        ShowCreditNoteMode();
-    }
-}
-
-void ZFatture::selectFirst(QListWidget* list) {
-    SelectFirstDocument(*this, list);
-}
-
-void ZFatture::MList2_Click() {
-    InvoiceListClicked(*this);
-}
-
 void ZFatture::MList2_GotFocus() {
     if (MList2->isVisible()) ShowInvoiceMode();
-}
-
-void ZFatture::ListNA_Click() {
-    CreditNoteListClicked(*this);
 }
 
 void ZFatture::ListNA_GotFocus() {
     if (ListNA->isVisible()) ShowCreditNoteMode();
 }
 
-void ZFatture::ShowInvoiceMode() {
-    ShowInvoiceListMode(*this);
-}
-
-void ZFatture::ShowCreditNoteMode() {
-    ShowCreditNoteListMode(*this);
-}
-
 void ZFatture::Modifica_Vet_Tabella_Tutto(int field) {
     SortDocumentListsOf(*this, field);
-}
-
-void ZFatture::ModificaFAT_Click() {
-    correctEntry(DocumentKind::Invoice);
-}
-
-void ZFatture::ModificaNA_Click() {
-    correctEntry(DocumentKind::CreditNote);
-}
-
-void ZFatture::correctEntry(DocumentKind kind) {
-    const bool invoice = kind == DocumentKind::Invoice;
-    CorrectSelectedEntry(invoice ? MList2 : ListNA, invoice ? InvoiceEntries : CreditNoteEntries,
-                         kind, referenceBox(), numberBox());
 }
 
 // ---- option boxes and buttons ---------------------------------------------------------
@@ -703,41 +595,11 @@ QString ZFatture::PrinterOrientationPrompt(int wanted) const {
     return OrientationHint(wanted);
 }
 
-void ZFatture::Command3_Click() {
-    PrintAllDocuments();
+void ZFatture::refusingOneAtATime() {
+    Paginax2->setChecked(false);
 }
 
-void ZFatture::PrintAllDocuments() {
-    if (MList2->count() + ListNA->count() == 0) {
-        plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
-        return;
-    }
-    if (!Tutte->isChecked()) {
-        Paginax2->setChecked(false);
-        plat::MsgBox(
-            QStringLiteral("per stampare un documento alla volta fare doppio click sulla lista..."),
-            plat::vbExclamation);
-        return;
-    }
-    Tutte->setChecked(true);
-    const int unnumbered = MList2->count() > 0 ? FirstUnnumberedEntry(InvoiceEntries) : 0;
-    if (unnumbered > 0) {
-        plat::MsgBox(UnnumberedDocumentsText(DocumentKind::Invoice), plat::vbExclamation);
-        SetFormBusy(this, true);
-        return;
-    }
-    if (refuseCompleteLayoutAlone()) return;
-    if (ListNA->count() > 0 && FirstUnnumberedEntry(CreditNoteEntries) > 0) {
-        plat::MsgBox(UnnumberedDocumentsText(DocumentKind::CreditNote), plat::vbExclamation);
-        SetFormBusy(this, true);
-        return;
-    }
-    // A number of another customer's document is refused before anything
-    // is asked.
-    if (!RefuseListNumbersOfOtherParties(InvoiceEntries, CreditNoteEntries)) {
-        SetFormBusy(this, true);
-        return;
-    }
+void ZFatture::printRun() {
     // What the run will print with, worked out before the question and set
     // only after its OK.
     int wanted = plat::vbPRORLandscape;
@@ -844,43 +706,25 @@ void ZFatture::openInvoiceFolder() {
     if (!folder.isEmpty() && QDir().mkpath(folder)) plat::OpenFolder(folder);
 }
 
-void ZFatture::MList2_DblClick() {
-    printSelected(DocumentKind::Invoice);
-}
-
-void ZFatture::ListNA_DblClick() {
-    printSelected(DocumentKind::CreditNote);
-}
-
-void ZFatture::printSelected(DocumentKind kind) {
-    const bool invoice = kind == DocumentKind::Invoice;
-    QListWidget* list = invoice ? MList2 : ListNA;
-    if (list->count() == 0 || list->currentRow() < 0) return;
-    if (refuseCompleteLayoutAlone()) return;
+bool ZFatture::readyToPrintOne() {
+    if (refuseCompleteLayoutAlone()) return false;
+    // Without "Stampa" nor a custom layout the double click shows the
+    // documents written: the day's folder.
     if (!Stampale->isChecked() && !anyCustomLayout()) {
         openInvoiceFolder();
         SetFormBusy(this, true);
-        return;
+        return false;
     }
-    // The document chosen, by its customer: what the question names is what
-    // prints, whatever the list does meanwhile.
-    const TextTable& entries = invoice ? InvoiceEntries : CreditNoteEntries;
-    const int row = list->currentRow() + 1;
-    const QString code = entries(EntryField::Code, row).trimmed();
-    // A document the print would refuse (no number, a customer the
-    // registry lacks) is told before anything is asked.
-    if (const QString why = DocumentRefusal(Data().DayBookTable, entries, row, kind);
-        !why.isEmpty()) {
-        plat::MsgBox(why, plat::vbExclamation);
-        return;
-    }
-    if (!RefuseListNumbersOfOtherParties(InvoiceEntries, CreditNoteEntries, kind, code)) return;
-    const int wanted = exactlyOneCustomLayout() ? plat::vbPRORPortrait : plat::vbPRORLandscape;
-    const QString text = PrintOneDocumentQuestion(entries, row, kind, wanted);
-    // The question names the document and what the print does to the
-    // printer: OK, its default, prints it. Nothing changes before.
-    if (plat::MsgBox(text, plat::vbOKCancel + plat::vbInformation) != plat::vbOK) return;
+    return true;
+}
+
+int ZFatture::singlePrintOrientation() const {
+    return exactlyOneCustomLayout() ? plat::vbPRORPortrait : plat::vbPRORLandscape;
+}
+
+void ZFatture::printOneDocument(DocumentKind kind, const TextTable& entries, const QString& code) {
     runProblems_.clear();
+    const int wanted = singlePrintOrientation();
     // One document goes to paper on its own, never two to a sheet. The
     // flags, the boxes and the printer take the print's choice once its
     // last question (a customer's details, the register) is answered.
@@ -895,15 +739,6 @@ void ZFatture::printSelected(DocumentKind kind) {
     };
     PrintInvoiceDocument(Data().DayBookTable, entries, code, kind, options, outcomes_,
                          [this](const QString& why) { problem(why); });
-    SetFormBusy(this, true);
-    plat::MsgBox(invoice ? QStringLiteral("Pronto per nuova operazione....")
-                         : QStringLiteral("Pronto per nuova operazione..."),
-                 plat::vbInformation);
-}
-
-QStringList ZFatture::NumbersToWriteOnClosing() const {
-    return ListNumbersNotInTheDay(Data().DayBookTable, InvoiceEntries, CreditNoteEntries,
-                                  outcomes_);
 }
 
 InvoicePrintOptions ZFatture::PrintOptions() const {
@@ -919,115 +754,6 @@ InvoicePrintOptions ZFatture::PrintOptions() const {
     options.twoPerSheet = Paginax2->isChecked();
     options.city = Text2->text().trimmed();
     return options;
-}
-
-// ---- numbering and references ------------------------------------------------------------
-
-void ZFatture::MenuNumAuto_Click() {
-    NumberInvoiceList();
-}
-
-void ZFatture::NumberInvoiceList() {
-    if (MList2->count() == 0) return;
-    const QString chosen = chosenCode(MList2, InvoiceEntries);
-    if (NumberInvoiceEntries(InvoiceEntries,
-                             [this] { Modifica_Vet_Tabella_Tutto(EntryField::Code); })) {
-        fillList(MList2, InvoiceEntries);
-        fillList(ListNA, CreditNoteEntries);
-        selectFirst(MList2);
-    } else {
-        // Cancelled: the list stays on the customer the agent had chosen.
-        selectCode(MList2, InvoiceEntries, chosen);
-    }
-    ShowInvoiceMode();
-    SetFormBusy(this, true);
-}
-
-void ZFatture::MenuAutoNA_Click() {
-    NumberCreditNoteList();
-}
-
-void ZFatture::NumberCreditNoteList() {
-    if (ListNA->count() == 0) return;
-    const QString chosen = chosenCode(ListNA, CreditNoteEntries);
-    if (NumberCreditNoteEntries(CreditNoteEntries,
-                                [this] { Modifica_Vet_Tabella_Tutto(EntryField::Code); })) {
-        fillList(MList2, InvoiceEntries);
-        fillList(ListNA, CreditNoteEntries);
-        selectFirst(ListNA);
-    } else {
-        selectCode(ListNA, CreditNoteEntries, chosen);
-    }
-    ShowCreditNoteMode();
-    SetFormBusy(this, true);
-}
-
-QString ZFatture::chosenCode(const QListWidget* list, const TextTable& entries) const {
-    const int row = list->currentRow() + 1;
-    return row >= 1 && row <= entries.rowCount() ? entries(EntryField::Code, row).trimmed()
-                                                 : QString();
-}
-
-void ZFatture::selectCode(QListWidget* list, const TextTable& entries, const QString& code) {
-    const int row = code.isEmpty() ? 0 : EntryOfCustomer(entries, code);
-    if (row < 1 || row > list->count()) {
-        selectFirst(list);
-        return;
-    }
-    list->setCurrentRow(row - 1);
-}
-
-void ZFatture::MenuNumeraTutto_Click() {
-    NumberBothLists();
-}
-
-void ZFatture::NumberBothLists() {
-    if (MList2->count() + ListNA->count() == 0) return;
-    if (!NumberAllEntries(InvoiceEntries, CreditNoteEntries, [this] { SortListsByCode(); })) return;
-    fillList(MList2, InvoiceEntries);
-    fillList(ListNA, CreditNoteEntries);
-    showFirstEntry();
-    SetFormBusy(this, true);
-}
-
-void ZFatture::MenuZepa2_Click() {
-    ClearListNumbers();
-}
-
-void ZFatture::ClearListNumbers() {
-    if (MList2->count() + ListNA->count() == 0) return;
-    SetFormBusy(this, false);
-    const NumberingCancel done =
-        CancelDocumentNumbering(Data().DayBookTable, InvoiceEntries, CreditNoteEntries);
-    if (done == NumberingCancel::Refused) {
-        SetFormBusy(this, true);
-        return;
-    }
-    fillList(MList2, InvoiceEntries);
-    fillList(ListNA, CreditNoteEntries);
-    showFirstEntry();
-    if (done == NumberingCancel::NotSaved)
-        plat::MsgBox(QStringLiteral("Il file del giorno non è stato salvato."),
-                     plat::vbExclamation);
-    SetFormBusy(this, true);
-}
-
-void ZFatture::MenuAggiungiDataDDT_Click() {
-    AddDayDateToInvoiceReferences();
-}
-
-void ZFatture::AddDayDateToInvoiceReferences() {
-    AddDateToReferences(InvoiceEntries, Day().DayDateText);
-    fillList(MList2, InvoiceEntries);
-}
-
-void ZFatture::MenuTogliDataDDT_Click() {
-    RemoveDatesFromInvoiceReferences();
-}
-
-void ZFatture::RemoveDatesFromInvoiceReferences() {
-    RemoveDateFromReferences(InvoiceEntries);
-    fillList(MList2, InvoiceEntries);
 }
 
 // ---- help, folders and report -------------------------------------------------------------

@@ -127,8 +127,6 @@ QString OperatorPrintHelpText() {
 
 ZFattureQUBEX::ZFattureQUBEX() {
     setObjectName(QStringLiteral("ZFattureQUBEX"));
-    KeyPreview = true;
-    FixedSizeWhileShown = true;
     build();
     SetCarrierReceiver(CarrierPickTarget::OperatorInvoice, [this](const QStringList& carrier) {
         for (int k = 0; k < 3; ++k)
@@ -313,9 +311,7 @@ void ZFattureQUBEX::build() {
     resize(width(), plat::TwipsToPixels(6705) + menuBar->sizeHint().height());
     Form_Resize();
 
-    connect(MList2, &QListWidget::currentRowChanged, this, [this] {
-        if (InvoiceMode) MList2_Click();
-    });
+    connect(MList2, &QListWidget::currentRowChanged, this, [this] { MList2_Click(); });
     connect(ListNA, &QListWidget::currentRowChanged, this, [this] { ListNA_Click(); });
     connect(MList2, &QListWidget::itemDoubleClicked, this, [this] { MList2_DblClick(); });
     connect(ListNA, &QListWidget::itemDoubleClicked, this, [this] { ListNA_DblClick(); });
@@ -335,14 +331,9 @@ void ZFattureQUBEX::build() {
     connect(MenuAutoNA, &QAction::triggered, this, [this] { MenuAutoNA_Click(); });
     connect(MenuNumeraTutto, &QAction::triggered, this, [this] { MenuNumeraTutto_Click(); });
     connect(MenuZepa2, &QAction::triggered, this, [this] { MenuZepa2_Click(); });
-    connect(MenuAggiungiDataDDT, &QAction::triggered, this, [this] {
-        AddDateToReferences(InvoiceEntries, Day().DayDateText);
-        fill(MList2, InvoiceEntries);
-    });
-    connect(MenuTogliDataDDT, &QAction::triggered, this, [this] {
-        RemoveDateFromReferences(InvoiceEntries);
-        fill(MList2, InvoiceEntries);
-    });
+    connect(MenuAggiungiDataDDT, &QAction::triggered, this,
+            [this] { MenuAggiungiDataDDT_Click(); });
+    connect(MenuTogliDataDDT, &QAction::triggered, this, [this] { MenuTogliDataDDT_Click(); });
     connect(MenuPF, &QAction::triggered, this, [] { ShowInvoiceFooterTexts(); });
     connect(MenuPreferenza, &QAction::triggered, this, [] { ShowPreferences(); });
     connect(MenuStampante, &QAction::triggered, this,
@@ -386,7 +377,6 @@ void ZFattureQUBEX::Form_Resize() {
 }
 
 bool ZFattureQUBEX::eventFilter(QObject* watched, QEvent* event) {
-    DocumentListEvent(*this, watched, event);
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == Text8)
             Text8->setText(QStringLiteral("Vendita"));
@@ -401,11 +391,8 @@ bool ZFattureQUBEX::eventFilter(QObject* watched, QEvent* event) {
             Label3->setText(QStringLiteral("Stampa tutte le fatture (o NA)"));
         else if (watched == Command2 || watched == Picture1 || watched == Client)
             Label3->clear();
-    } else if (AgentMovedFocus(event)) {
-        if (watched == MList2 && MList2->isVisible()) ShowInvoiceMode();
-        if (watched == ListNA && ListNA->isVisible()) ShowCreditNoteMode();
     }
-    return Form::eventFilter(watched, event);
+    return InvoiceWindowBase::eventFilter(watched, event);
 }
 
 void ZFattureQUBEX::LoadTransportDefaults() {
@@ -431,55 +418,31 @@ bool ZFattureQUBEX::ReadTransportBlock(TransportBlock* block) {
     return true;
 }
 
-OperatorPrintJob ZFattureQUBEX::job(bool* ok) {
-    OperatorPrintJob j;
-    *ok = ReadTransportBlock(&j.Transport);
-    j.Copies = Combo2->currentIndex() + 1;
-    j.WriteRecords = Settings().QuorReport == kTrue;
-    j.Window = this;
-    return j;
+bool ZFattureQUBEX::readJob() {
+    job_ = {};
+    if (!ReadTransportBlock(&job_.Transport)) return false;
+    job_.Copies = Combo2->currentIndex() + 1;
+    job_.WriteRecords = Settings().QuorReport == kTrue;
+    job_.Window = this;
+    return true;
 }
 
 bool ZFattureQUBEX::Form_Load() {
-    numbersAtOpening_ = DocumentNumbersOfRows(Data().DayBookTable);
     CenterForm(this);
     Tutte->setChecked(false);
     Label3->clear();
     LoadTransportDefaults();
     Text2->setText(Settings().ConsignmentCity);
-    ListaTitolo->clear();
-    ListaTitolo->addItem(DocumentListHeader());
-    ListaTitolo->setEnabled(false);
-    Combo2->clear();
-    Combo2->addItems(
-        {QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
-    Combo2->setCurrentIndex(0);
-    customerBox()->setEnabled(false);
-    dateBox()->setFocusPolicy(Qt::NoFocus);
-    NoteVals().NoteSupplierCode.clear();
-
-    SortDayBook(DayField::CustomerName, false);
-    InvoiceEntries = BuildDocumentEntries(Data().DayBookTable, DocumentKind::Invoice);
-    CreditNoteEntries = BuildDocumentEntries(Data().DayBookTable, DocumentKind::CreditNote);
-    fill(MList2, InvoiceEntries);
-    fill(ListNA, CreditNoteEntries);
-    if (MList2->count() == 0 && ListNA->count() == 0) {
-        plat::MsgBox(QStringLiteral(" nulla da fare...."), plat::vbInformation);
-        Form_Unload();
-        return false;
-    }
+    if (!loadEntries()) return false;
     // The customers flagged as excluded get no invoice here, as in the
     // invoice window: they are not listed, numbered, printed or recorded.
     if (MList2->count() > 0) {
         FilterExcludedEntries(InvoiceEntries, Data().Customers, false);
-        fill(MList2, InvoiceEntries);
+        fillList(MList2, InvoiceEntries);
     }
     dateBox()->setText(Day().DayDateText);
     dateBox()->setEnabled(false);
-    if (MList2->count() > 0)
-        ShowInvoiceMode();
-    else
-        ShowCreditNoteMode();
+    showFirstEntry();
 
     WarnAboutMarketExport(InvoiceEntries, CreditNoteEntries);
     SortDocumentLists(EntryField::Reference);
@@ -487,13 +450,7 @@ bool ZFattureQUBEX::Form_Load() {
     return true;
 }
 
-void ZFattureQUBEX::Form_Unload() {
-    if (unloaded_) return;
-    unloaded_ = true;
-    SetFormBusy(this, false);
-    SortDocumentLists(EntryField::Number);
-    bool numbersLeftOut = false;
-    CloseDocumentLists(InvoiceEntries, CreditNoteEntries, outcomes_, &numbersLeftOut);
+bool ZFattureQUBEX::writeWindowSettings() {
     // The place is kept like the window's other boxes.
     Settings().ConsignmentCity = Text2->text().trimmed();
     bool written = WriteSettingText(Ini::ConsignmentCity, Settings().ConsignmentCity);
@@ -506,99 +463,17 @@ void ZFattureQUBEX::Form_Unload() {
         written &= WriteSettingText(Ini::TransportCarrier, n, Text7[size_t(n - 1)]->text());
         plat::DoEvents();
     }
-    ShowInvoiceWindowClosingMessages(written, numbersLeftOut,
-                                     NumbersGivenNotSaved(Data().DayBookTable, numbersAtOpening_));
-    SetFormBusy(this, true);
+    return written;
 }
 
-void ZFattureQUBEX::Form_QueryUnload(bool& cancel) {
-    cancel = false;
-    Form_Unload();
+int ZFattureQUBEX::singlePrintOrientation() const {
+    return plat::vbPRORPortrait;
 }
 
-bool ZFattureQUBEX::Form_KeyDown(int keyCode, int /*shift*/) {
-    if (keyCode == plat::vbKeyEscape) {
-        close();
-        return true;
-    }
-    if (keyCode == plat::vbKeyF8) {
-        MList2->setFocus();
-        StepInvoiceList(*this, false);
-        return true;
-    }
-    if (keyCode == plat::vbKeyF9) {
-        StepInvoiceList(*this, true);
-        return true;
-    }
-    return false;
-}
-
-void ZFattureQUBEX::fill(QListWidget* list, const TextTable& entries) {
-    FillDocumentList(list, entries);
-    if (list->count() > 0) {
-        const QSignalBlocker block(list);
-        list->setCurrentRow(0);
-    }
-}
-
-void ZFattureQUBEX::SortDocumentLists(int column) {
-    SortDocumentListsOf(*this, column);
-}
-
-void ZFattureQUBEX::ShowInvoiceMode() {
-    ShowInvoiceListMode(*this);
-}
-
-void ZFattureQUBEX::ShowCreditNoteMode() {
-    ShowCreditNoteListMode(*this);
-}
-
-void ZFattureQUBEX::MList2_Click() {
-    InvoiceListClicked(*this);
-}
-
-void ZFattureQUBEX::ListNA_Click() {
-    CreditNoteListClicked(*this);
-}
-
-void ZFattureQUBEX::correct(DocumentKind kind) {
+void ZFattureQUBEX::printOneDocument(DocumentKind kind, const TextTable& entries,
+                                     const QString& code) {
     const bool invoice = kind == DocumentKind::Invoice;
-    CorrectSelectedEntry(invoice ? MList2 : ListNA, invoice ? InvoiceEntries : CreditNoteEntries,
-                         kind, referenceBox(), numberBox());
-}
-
-void ZFattureQUBEX::ModificaFAT_Click() {
-    correct(DocumentKind::Invoice);
-}
-
-void ZFattureQUBEX::ModificaNA_Click() {
-    correct(DocumentKind::CreditNote);
-}
-
-void ZFattureQUBEX::printOne(DocumentKind kind) {
-    const bool invoice = kind == DocumentKind::Invoice;
-    QListWidget* list = invoice ? MList2 : ListNA;
-    if (list->count() == 0 || list->currentRow() < 0) return;
-    // The document chosen, by its customer; nothing changes before the OK.
-    const TextTable& entries = invoice ? InvoiceEntries : CreditNoteEntries;
-    const int row = list->currentRow() + 1;
-    const QString code = entries(EntryField::Code, row);
-    // Boxes that do not read, a document that cannot be made (no number, a
-    // customer the registry lacks) and another customer's number are refused
-    // before the question.
-    bool ok = false;
-    OperatorPrintJob j = job(&ok);
-    if (!ok) return;
-    if (const QString why = DocumentRefusal(Data().DayBookTable, entries, row, kind);
-        !why.isEmpty()) {
-        plat::MsgBox(why, plat::vbExclamation);
-        return;
-    }
-    if (!RefuseListNumbersOfOtherParties(InvoiceEntries, CreditNoteEntries, kind, code)) return;
-    // The question names the document: OK, its default, prints it.
-    if (plat::MsgBox(PrintOneDocumentQuestion(entries, row, kind, plat::vbPRORPortrait),
-                     plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
-        return;
+    OperatorPrintJob j = job_;
     // The box and the printer take the print's choice once its last
     // question (a customer's details, the register) is answered.
     j.issued = [this] {
@@ -612,57 +487,16 @@ void ZFattureQUBEX::printOne(DocumentKind kind) {
     if (!problems.isEmpty()) plat::MsgBox(problems.join(CRLF), plat::vbExclamation);
     // The list stays on the document just printed, found by its customer,
     // and the boxes show it: the agent goes on from there.
-    if (const int row = EntryOfCustomer(entries, code); row > 0) list->setCurrentRow(row - 1);
+    if (const int row = EntryOfCustomer(entries, code); row > 0)
+        (invoice ? MList2 : ListNA)->setCurrentRow(row - 1);
     if (invoice)
         ShowInvoiceMode();
     else
         ShowCreditNoteMode();
-    SetFormBusy(this, true);
-    plat::MsgBox(invoice ? QStringLiteral("Pronto per nuova operazione....")
-                         : QStringLiteral("Pronto per nuova operazione..."),
-                 plat::vbInformation);
 }
 
-void ZFattureQUBEX::MList2_DblClick() {
-    printOne(DocumentKind::Invoice);
-}
-
-void ZFattureQUBEX::ListNA_DblClick() {
-    printOne(DocumentKind::CreditNote);
-}
-
-void ZFattureQUBEX::Command3_Click() {
-    PrintAllDocuments();
-}
-
-void ZFattureQUBEX::PrintAllDocuments() {
-    if (MList2->count() == 0 && ListNA->count() == 0) {
-        plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
-        return;
-    }
-    if (!Tutte->isChecked()) {
-        plat::MsgBox(
-            QStringLiteral("per stampare un documento alla volta fare doppio click sulla lista..."),
-            plat::vbExclamation);
-        return;
-    }
-    if (MList2->count() > 0 && FirstUnnumberedEntry(InvoiceEntries) > 0) {
-        plat::MsgBox(UnnumberedDocumentsText(DocumentKind::Invoice), plat::vbExclamation);
-        SetFormBusy(this, true);
-        return;
-    }
-    if (ListNA->count() > 0 && FirstUnnumberedEntry(CreditNoteEntries) > 0) {
-        plat::MsgBox(UnnumberedDocumentsText(DocumentKind::CreditNote), plat::vbExclamation);
-        SetFormBusy(this, true);
-        return;
-    }
-    bool ok = false;
-    OperatorPrintJob j = job(&ok);
-    if (!ok) return;
-    if (!RefuseListNumbersOfOtherParties(InvoiceEntries, CreditNoteEntries)) {
-        SetFormBusy(this, true);
-        return;
-    }
+void ZFattureQUBEX::printRun() {
+    OperatorPrintJob j = job_;
     const QString ask =
         QStringList{PrinterOrientationText(),
                     QString(),
@@ -714,8 +548,13 @@ void ZFattureQUBEX::KeepRestaurantEntries() {
 }
 
 void ZFattureQUBEX::showEntries() {
-    fill(ListNA, CreditNoteEntries);
-    fill(MList2, InvoiceEntries);
+    fillList(ListNA, CreditNoteEntries);
+    fillList(MList2, InvoiceEntries);
+    for (QListWidget* list : {ListNA, MList2})
+        if (list->count() > 0) {
+            const QSignalBlocker block(list);
+            list->setCurrentRow(0);
+        }
     // The boxes follow the active list's new selection, and only the active
     // list keeps one.
     if (InvoiceMode)
@@ -734,70 +573,14 @@ void ZFattureQUBEX::ChooseCarrier() {
     ShowCarrierList();
 }
 
-void ZFattureQUBEX::MenuNumAuto_Click() {
-    NumberInvoiceList();
-}
-
-void ZFattureQUBEX::NumberInvoiceList() {
-    if (MList2->count() == 0) return;
-    if (NumberInvoiceEntries(InvoiceEntries, [this] { SortDocumentLists(EntryField::Code); }))
-        fill(MList2, InvoiceEntries);
-    MList2->setCurrentRow(0);
-    ShowInvoiceMode();
-}
-
-void ZFattureQUBEX::MenuAutoNA_Click() {
-    NumberCreditNoteList();
-}
-
-void ZFattureQUBEX::NumberCreditNoteList() {
-    if (ListNA->count() == 0) return;
-    if (NumberCreditNoteEntries(CreditNoteEntries, [this] { SortDocumentLists(EntryField::Code); }))
-        fill(ListNA, CreditNoteEntries);
-    ShowCreditNoteMode();
-}
-
-void ZFattureQUBEX::MenuNumeraTutto_Click() {
-    NumberBothLists();
-}
-
-void ZFattureQUBEX::NumberBothLists() {
-    if (MList2->count() + ListNA->count() == 0) return;
-    if (!NumberAllEntries(InvoiceEntries, CreditNoteEntries,
-                          [this] { SortDocumentLists(EntryField::Code); }))
-        return;
-    fill(MList2, InvoiceEntries);
-    fill(ListNA, CreditNoteEntries);
+void ZFattureQUBEX::showAfterNumberingAll() {
+    // Once both lists are numbered this window shows the credit notes, when
+    // there are any.
     MList2->setCurrentRow(0);
     if (ListNA->count() > 0)
         ShowCreditNoteMode();
     else
         ShowInvoiceMode();
-}
-
-void ZFattureQUBEX::MenuZepa2_Click() {
-    ClearListNumbers();
-}
-
-void ZFattureQUBEX::ClearListNumbers() {
-    if (MList2->count() + ListNA->count() == 0) return;
-    SetFormBusy(this, false);
-    const NumberingCancel done =
-        CancelDocumentNumbering(Data().DayBookTable, InvoiceEntries, CreditNoteEntries);
-    if (done == NumberingCancel::Refused) {
-        SetFormBusy(this, true);
-        return;
-    }
-    fill(MList2, InvoiceEntries);
-    fill(ListNA, CreditNoteEntries);
-    if (MList2->count() > 0)
-        ShowInvoiceMode();
-    else
-        ShowCreditNoteMode();
-    if (done == NumberingCancel::NotSaved)
-        plat::MsgBox(QStringLiteral("Il file del giorno non è stato salvato."),
-                     plat::vbExclamation);
-    SetFormBusy(this, true);
 }
 
 void ShowOperatorInvoiceWindow() {
