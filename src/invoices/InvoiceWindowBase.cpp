@@ -1,12 +1,16 @@
 #include "invoices/InvoiceWindowBase.h"
 
+#include "core/frmStampaRARA.h"
 #include "core/Globals.h"
+#include "core/Settings.h"
 #include "core/WindowHelpers.h"
 #include "invoices/DocumentListModes.h"
 #include "invoices/InvoiceBatch.h"
 #include "notes/NotesState.h"
 #include "platform/Dialogs.h"
+#include "platform/Printers.h"
 #include "platform/Vb.h"
+#include "settings/SettingsWindows.h"
 #include "store/DayBookSort.h"
 #include "store/FormBusy.h"
 #include "store/RecordFields.h"
@@ -17,16 +21,114 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPushButton>
+
+QPushButton* CommandButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = Named(new QPushButton(caption, parent), name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QAction* MenuEntry(QMenu* menu, const char* name, const QString& caption) {
+    return Named(menu->addAction(caption), name);
+}
+
+QFont DocumentListFont() {
+    QFont font(plat::PrinterFontFamily(QStringLiteral("Courier New")));
+    font.setPointSizeF(8.25);
+    font.setBold(false);
+    return font;
+}
 
 InvoiceWindowBase::InvoiceWindowBase() {
     KeyPreview = true;
     FixedSizeWhileShown = true;
 }
 
+// ---- controls ---------------------------------------------------------------------
+
+void InvoiceWindowBase::buildMenuBar() {
+    menuBar = Named(new QMenuBar(this), "menuBar");
+    MenuMenu = Named(menuBar->addMenu(QStringLiteral("&Menu")), "MenuMenu");
+    MenuPF = MenuEntry(MenuMenu, "MenuPF", QStringLiteral("Personalizza Fatture"));
+    MenuPreferenza = MenuEntry(MenuMenu, "MenuPreferenza", QStringLiteral("Preferenze"));
+    MenuStampante = MenuEntry(MenuMenu, "MenuStampante", QStringLiteral("Stampante"));
+    MenuModifica = Named(menuBar->addMenu(QStringLiteral("ModificaDDT")), "MenuModifica");
+    MenuAggiungiDataDDT =
+        MenuEntry(MenuModifica, "MenuAggiungiDataDDT", QStringLiteral("Aggiungi la data al DDT "));
+    MenuTogliDataDDT =
+        MenuEntry(MenuModifica, "MenuTogliDataDDT", QStringLiteral("Togli la data al DDT "));
+    MenuNum = Named(menuBar->addMenu(QStringLiteral("Numerazione")), "MenuNum");
+    MenuNumeraTutto = MenuEntry(MenuNum, "MenuNumeraTutto", QStringLiteral("Numera Tutto"));
+    MenuNumAuto = MenuEntry(MenuNum, "MenuNumAuto", QStringLiteral("Numerasolo Fatture"));
+    MenuAutoNA = MenuEntry(MenuNum, "MenuAutoNA", QStringLiteral("Numera solo Note di Credito"));
+    MenuZepa2 = MenuEntry(MenuNum, "MenuZepa2", QStringLiteral("Annulla Numerazione"));
+    MenuMostra = Named(menuBar->addMenu(QStringLiteral("Mostra")), "MenuMostra");
+    MenuMostraFat = MenuEntry(MenuMostra, "MenuMostraFat", QStringLiteral("Fatture e Note"));
+    MenuMostraReport =
+        MenuEntry(MenuMostra, "MenuMostraReport", QStringLiteral("Report Fatture e NaC"));
+    MenuEsclusi = Named(menuBar->addAction(QStringLiteral("Esclusi")), "MenuEsclusi");
+    menuaiuto1 = Named(menuBar->addMenu(QStringLiteral("Aiuto")), "menuaiuto1");
+    MenuAiuto = MenuEntry(menuaiuto1, "MenuAiuto", QStringLiteral("Istruzioni"));
+    MenuAiuto2 = MenuEntry(menuaiuto1, "MenuAiuto2", QStringLiteral("Istruzioni Stampa"));
+
+    connect(MenuPF, &QAction::triggered, this, [] { ShowInvoiceFooterTexts(); });
+    connect(MenuPreferenza, &QAction::triggered, this, [] { ShowPreferences(); });
+    connect(MenuStampante, &QAction::triggered, this,
+            [] { ChoosePrinter(QStringLiteral("stampante")); });
+    connect(MenuAggiungiDataDDT, &QAction::triggered, this,
+            [this] { MenuAggiungiDataDDT_Click(); });
+    connect(MenuTogliDataDDT, &QAction::triggered, this, [this] { MenuTogliDataDDT_Click(); });
+    connect(MenuNumeraTutto, &QAction::triggered, this, [this] { MenuNumeraTutto_Click(); });
+    connect(MenuNumAuto, &QAction::triggered, this, [this] { MenuNumAuto_Click(); });
+    connect(MenuAutoNA, &QAction::triggered, this, [this] { MenuAutoNA_Click(); });
+    connect(MenuZepa2, &QAction::triggered, this, [this] { MenuZepa2_Click(); });
+}
+
+void InvoiceWindowBase::setUpDocumentControls() {
+    const QFont listFont = DocumentListFont();
+    for (QListWidget* l : {ListaTitolo, MList2, ListNA}) {
+        l->setFont(listFont);
+        l->setUniformItemSizes(true);
+    }
+    // The title line has room for its one line: no scroll bar to clip.
+    ListaTitolo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListaTitolo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette red = ListNA->palette();
+    red.setColor(QPalette::Text, QColor(255, 0, 0));
+    ListNA->setPalette(red);
+    MList2->setFocusPolicy(Qt::ClickFocus);
+    for (QLineEdit* box : Text1) {
+        // A name the window puts in shows from its start, not scrolled to its end.
+        connect(box, &QLineEdit::cursorPositionChanged, box, [box] {
+            if (!box->hasFocus() && box->cursorPosition() != 0) box->setCursorPosition(0);
+        });
+    }
+    Tutte->setToolTip(QStringLiteral("Esporta o stampa"));
+    Command2->setFocusPolicy(Qt::NoFocus);
+
+    connect(MList2, &QListWidget::currentRowChanged, this, [this] { MList2_Click(); });
+    connect(ListNA, &QListWidget::currentRowChanged, this, [this] { ListNA_Click(); });
+    connect(MList2, &QListWidget::itemDoubleClicked, this, [this] { MList2_DblClick(); });
+    connect(ListNA, &QListWidget::itemDoubleClicked, this, [this] { ListNA_DblClick(); });
+    connect(ModificaFAT, &QPushButton::clicked, this, [this] { ModificaFAT_Click(); });
+    connect(ModificaNA, &QPushButton::clicked, this, [this] { ModificaNA_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    WatchDocumentLists(*this);
+}
+
 // ---- opening and closing -----------------------------------------------------------
 
 bool InvoiceWindowBase::loadEntries() {
     numbersAtOpening_ = DocumentNumbersOfRows(Data().DayBookTable);
+    CenterForm(this);
+    Tutte->setChecked(false);
+    Label3->clear();
+    Text2->setText(Settings().ConsignmentCity);
     ListaTitolo->clear();
     ListaTitolo->addItem(DocumentListHeader());
     ListaTitolo->setEnabled(false);
@@ -63,6 +165,10 @@ void InvoiceWindowBase::Form_Unload() {
     ShowInvoiceWindowClosingMessages(written, numbersLeftOut,
                                      NumbersGivenNotSaved(Data().DayBookTable, numbersAtOpening_));
     SetFormBusy(this, true);
+}
+
+void InvoiceWindowBase::Command2_Click() {
+    close();
 }
 
 void InvoiceWindowBase::Form_QueryUnload(bool& cancel) {
@@ -198,18 +304,7 @@ void InvoiceWindowBase::MenuNumAuto_Click() {
 }
 
 void InvoiceWindowBase::NumberInvoiceList() {
-    if (MList2->count() == 0) return;
-    const QString chosen = chosenCode(MList2, InvoiceEntries);
-    if (NumberInvoiceEntries(InvoiceEntries, [this] { SortDocumentLists(EntryField::Code); })) {
-        fillList(MList2, InvoiceEntries);
-        fillList(ListNA, CreditNoteEntries);
-        selectFirst(MList2);
-    } else {
-        // Cancelled: the list stays on the customer the agent had chosen.
-        selectCode(MList2, InvoiceEntries, chosen);
-    }
-    ShowInvoiceMode();
-    SetFormBusy(this, true);
+    numberList(DocumentKind::Invoice);
 }
 
 void InvoiceWindowBase::MenuAutoNA_Click() {
@@ -217,17 +312,29 @@ void InvoiceWindowBase::MenuAutoNA_Click() {
 }
 
 void InvoiceWindowBase::NumberCreditNoteList() {
-    if (ListNA->count() == 0) return;
-    const QString chosen = chosenCode(ListNA, CreditNoteEntries);
-    if (NumberCreditNoteEntries(CreditNoteEntries,
-                                [this] { SortDocumentLists(EntryField::Code); })) {
+    numberList(DocumentKind::CreditNote);
+}
+
+void InvoiceWindowBase::numberList(DocumentKind kind) {
+    const bool invoice = kind == DocumentKind::Invoice;
+    QListWidget* list = invoice ? MList2 : ListNA;
+    TextTable& entries = invoice ? InvoiceEntries : CreditNoteEntries;
+    if (list->count() == 0) return;
+    const QString chosen = chosenCode(list, entries);
+    const auto sortByCode = [this] { SortDocumentLists(EntryField::Code); };
+    if (invoice ? NumberInvoiceEntries(entries, sortByCode)
+                : NumberCreditNoteEntries(entries, sortByCode)) {
         fillList(MList2, InvoiceEntries);
         fillList(ListNA, CreditNoteEntries);
-        selectFirst(ListNA);
+        selectFirst(list);
     } else {
-        selectCode(ListNA, CreditNoteEntries, chosen);
+        // Cancelled: the list stays on the customer the agent had chosen.
+        selectCode(list, entries, chosen);
     }
-    ShowCreditNoteMode();
+    if (invoice)
+        ShowInvoiceMode();
+    else
+        ShowCreditNoteMode();
     SetFormBusy(this, true);
 }
 

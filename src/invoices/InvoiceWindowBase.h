@@ -13,6 +13,7 @@
 #include "invoices/InvoiceWindowFlows.h"
 
 #include <array>
+#include <QFont>
 #include <QStringList>
 
 class QAction;
@@ -24,6 +25,20 @@ class QListWidget;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+
+// A control, menu or menu entry given the name it is found by (objectName).
+template <typename T> T* Named(T* object, const char* name) {
+    object->setObjectName(QLatin1String(name));
+    return object;
+}
+// A command button of an invoice window, named: never the default button
+// that Enter in a box would press.
+QPushButton* CommandButton(QWidget* parent, const char* name, const QString& caption);
+// A named entry added to a menu.
+QAction* MenuEntry(QMenu* menu, const char* name, const QString& caption);
+
+// The fixed-pitch font of the three lists, so that their columns line up.
+QFont DocumentListFont();
 
 class InvoiceWindowBase : public Form {
     Q_OBJECT
@@ -70,6 +85,7 @@ public:
     void Form_Unload();
 
     // ---- handlers both windows have ------------------------------------------------
+    void Command2_Click(); // "Chiudi"
     void MList2_Click();
     void ListNA_Click();
     void MList2_DblClick();
@@ -116,6 +132,15 @@ protected:
     void Form_QueryUnload(bool& cancel) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The menu bar both windows open with ("Menu", "ModificaDDT",
+    // "Numerazione", "Mostra", "Esclusi", "Aiuto"), its shared entries made
+    // and connected; each window then adds, connects and hides its own.
+    void buildMenuBar();
+    // The controls both windows have, once the window's builder has made
+    // and placed them: the lists' font and colours, the boxes' behaviour,
+    // and the signals of the lists and of the buttons that work alike.
+    void setUpDocumentControls();
+
     // The steps each window takes its own way.
     // Writes the window's settings as its boxes leave them; false when a
     // write failed (closing says so).
@@ -154,8 +179,9 @@ protected:
     QString chosenCode(const QListWidget* list, const TextTable& entries) const;
     void selectCode(QListWidget* list, const TextTable& entries, const QString& code);
     // The opening steps both windows take, in their order: the numbers the
-    // day carries noted, the boxes cleared, the lists made from the day
-    // sorted by name. False when there is nothing to list (told; the window
+    // day carries noted, the window centred, "Tutte" unticked, the boxes
+    // cleared or set ("Città" as the settings keep it), the lists made from
+    // the day sorted by name. False when there is nothing to list (told; the window
     // has then run its closing steps).
     bool loadEntries();
 
@@ -163,6 +189,8 @@ protected:
     DocumentOutcomes outcomes_;
 
 private:
+    // Numbers one list (NumberInvoiceEntries, NumberCreditNoteEntries).
+    void numberList(DocumentKind kind);
     void printChosen(DocumentKind kind);
     void correctEntry(DocumentKind kind);
 

@@ -61,32 +61,6 @@ constexpr int kWidthTwips = 8400;
 constexpr int kMinHeightTwips = 9195;
 const QString CRLF = QStringLiteral("\r\n");
 
-QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QLatin1String(name));
-    return c;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QListWidget* makeList(QWidget* parent, const char* name) {
-    auto* l = new QListWidget(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setUniformItemSizes(true);
-    return l;
-}
-
-QAction* makeAction(QMenu* menu, const char* name, const QString& caption) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QLatin1String(name));
-    return a;
-}
-
 } // namespace
 
 InvoiceLayoutFlags& InvoiceFlags() {
@@ -99,72 +73,28 @@ ZFatture::ZFatture() {
 }
 
 void ZFatture::build() {
-    menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("menuBar"));
-    MenuMenu = menuBar->addMenu(QStringLiteral("&Menu"));
-    MenuMenu->setObjectName(QStringLiteral("MenuMenu"));
-    MenuPF = makeAction(MenuMenu, "MenuPF", QStringLiteral("Personalizza Fatture"));
-    MenuPreferenza = makeAction(MenuMenu, "MenuPreferenza", QStringLiteral("Preferenze"));
+    buildMenuBar();
     MenuPreferenza->setShortcut(QKeySequence(Qt::Key_F1));
-    MenuStampante = makeAction(MenuMenu, "MenuStampante", QStringLiteral("Stampante"));
     MenuStampante->setShortcut(QKeySequence(Qt::Key_F5));
-    MenuModifica = menuBar->addMenu(QStringLiteral("ModificaDDT"));
-    MenuModifica->setObjectName(QStringLiteral("MenuModifica"));
-    MenuAggiungiDataDDT =
-        makeAction(MenuModifica, "MenuAggiungiDataDDT", QStringLiteral("Aggiungi la data al DDT "));
-    MenuTogliDataDDT =
-        makeAction(MenuModifica, "MenuTogliDataDDT", QStringLiteral("Togli la data al DDT "));
-    MenuNum = menuBar->addMenu(QStringLiteral("Numerazione"));
-    MenuNum->setObjectName(QStringLiteral("MenuNum"));
-    MenuNumeraTutto = makeAction(MenuNum, "MenuNumeraTutto", QStringLiteral("Numera Tutto"));
-    MenuNumAuto = makeAction(MenuNum, "MenuNumAuto", QStringLiteral("Numerasolo Fatture"));
-    MenuAutoNA = makeAction(MenuNum, "MenuAutoNA", QStringLiteral("Numera solo Note di Credito"));
-    MenuZepa2 = makeAction(MenuNum, "MenuZepa2", QStringLiteral("Annulla Numerazione"));
-    MenuMostra = menuBar->addMenu(QStringLiteral("Mostra"));
-    MenuMostra->setObjectName(QStringLiteral("MenuMostra"));
-    MenuTransazioni = makeAction(MenuMostra, "MenuTransazioni", QStringLiteral("Transazioni"));
-    MenuMostraFat = makeAction(MenuMostra, "MenuMostraFat", QStringLiteral("Fatture e Note"));
-    MenuMostraReport =
-        makeAction(MenuMostra, "MenuMostraReport", QStringLiteral("Report Fatture e NaC"));
-    MenuEsclusi = menuBar->addAction(QStringLiteral("Esclusi"));
-    MenuEsclusi->setObjectName(QStringLiteral("MenuEsclusi"));
-    menuaiuto1 = menuBar->addMenu(QStringLiteral("Aiuto"));
-    menuaiuto1->setObjectName(QStringLiteral("menuaiuto1"));
-    MenuAiuto = makeAction(menuaiuto1, "MenuAiuto", QStringLiteral("Istruzioni"));
-    MenuAiuto2 = makeAction(menuaiuto1, "MenuAiuto2", QStringLiteral("Istruzioni Stampa"));
-    MenuQuor = makeAction(menuaiuto1, "MenuQuor", QStringLiteral("Formato record Quor"));
-    MenuSemplice =
-        makeAction(menuaiuto1, "MenuSemplice", QStringLiteral("Formato Record semplice"));
-
-    connect(MenuPF, &QAction::triggered, this, [] { ShowInvoiceFooterTexts(); });
-    connect(MenuPreferenza, &QAction::triggered, this, [] { ShowPreferences(); });
-    connect(MenuStampante, &QAction::triggered, this,
-            [] { ChoosePrinter(QStringLiteral("stampante")); });
-    connect(MenuAggiungiDataDDT, &QAction::triggered, this,
-            [this] { MenuAggiungiDataDDT_Click(); });
-    connect(MenuTogliDataDDT, &QAction::triggered, this, [this] { MenuTogliDataDDT_Click(); });
-    connect(MenuNumeraTutto, &QAction::triggered, this, [this] { MenuNumeraTutto_Click(); });
-    connect(MenuNumAuto, &QAction::triggered, this, [this] { MenuNumAuto_Click(); });
-    connect(MenuAutoNA, &QAction::triggered, this, [this] { MenuAutoNA_Click(); });
-    connect(MenuZepa2, &QAction::triggered, this, [this] { MenuZepa2_Click(); });
+    MenuTransazioni =
+        Named(new QAction(QStringLiteral("Transazioni"), MenuMostra), "MenuTransazioni");
+    MenuMostra->insertAction(MenuMostraFat, MenuTransazioni);
+    MenuQuor = MenuEntry(menuaiuto1, "MenuQuor", QStringLiteral("Formato record Quor"));
+    MenuSemplice = MenuEntry(menuaiuto1, "MenuSemplice", QStringLiteral("Formato Record semplice"));
     connect(MenuTransazioni, &QAction::triggered, this, [this] { MenuTransazioni_Click(); });
     connect(MenuMostraFat, &QAction::triggered, this, [this] { MenuMostraFat_Click(); });
     connect(MenuMostraReport, &QAction::triggered, this, [this] { MenuMostraReport_Click(); });
-    connect(MenuAiuto, &QAction::triggered, this, [this] { MenuAiuto_Click(); });
     connect(MenuEsclusi, &QAction::triggered, this, [this] { MenuEsclusi_Click(); });
+    connect(MenuAiuto, &QAction::triggered, this, [this] { MenuAiuto_Click(); });
     connect(MenuAiuto2, &QAction::triggered, this, [this] { MenuAiuto2_Click(); });
     connect(MenuSemplice, &QAction::triggered, this, [this] { MenuSemplice_Click(); });
 
-    ListaTitolo = makeList(this, "ListaTitolo");
-    MList2 = makeList(this, "MList2");
-    ListNA = makeList(this, "ListNA");
+    ListaTitolo = Named(new QListWidget(this), "ListaTitolo");
+    MList2 = Named(new QListWidget(this), "MList2");
+    ListNA = Named(new QListWidget(this), "ListNA");
     for (int i = 0; i < 4; ++i) {
         Text1[i] = new QLineEdit(this);
         Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        // A name the window puts in shows from its start, not scrolled to its end.
-        connect(Text1[i], &QLineEdit::cursorPositionChanged, Text1[i], [box = Text1[i]] {
-            if (!box->hasFocus() && box->cursorPosition() != 0) box->setCursorPosition(0);
-        });
         Label1[i] = new QLabel(this);
         Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
     }
@@ -179,47 +109,32 @@ void ZFatture::build() {
     Label3 = new QLabel(this);
     Label3->setObjectName(QStringLiteral("Label3"));
 
-    Check1 = makeCheck(this, "Check1", QStringLiteral("Personalizzata 2"));
-    Personalizzata = makeCheck(this, "Personalizzata", QStringLiteral("Personalizzata"));
-    Completa = makeCheck(this, "Completa", QStringLiteral("Completa"));
-    Tutte = makeCheck(this, "Tutte", QStringLiteral("Tutte"));
-    Tutte->setToolTip(QStringLiteral("Esporta o stampa"));
-    Stampale = makeCheck(this, "Stampale", QStringLiteral("Stampa"));
+    Check1 = Named(new QCheckBox(QStringLiteral("Personalizzata 2"), this), "Check1");
+    Personalizzata = Named(new QCheckBox(QStringLiteral("Personalizzata"), this), "Personalizzata");
+    Completa = Named(new QCheckBox(QStringLiteral("Completa"), this), "Completa");
+    Tutte = Named(new QCheckBox(QStringLiteral("Tutte"), this), "Tutte");
+    Stampale = Named(new QCheckBox(QStringLiteral("Stampa"), this), "Stampale");
     Stampale->setToolTip(QStringLiteral("Stampa sulla stampante predefinita"));
     Stampale->setFocusPolicy(Qt::NoFocus);
-    Paginax2 = makeCheck(this, "Paginax2", QStringLiteral("2 x pagina"));
+    Paginax2 = Named(new QCheckBox(QStringLiteral("2 x pagina"), this), "Paginax2");
     Paginax2->setToolTip(QStringLiteral("Solo per stamoa"));
-    Check2 = makeCheck(this, "Check2", QStringLiteral("Solo gli Esclusi (fatture) "));
-    Check3 = makeCheck(this, "Check3", QStringLiteral("Ristoranti"));
+    Check2 = Named(new QCheckBox(QStringLiteral("Solo gli Esclusi (fatture) "), this), "Check2");
+    Check3 = Named(new QCheckBox(QStringLiteral("Ristoranti"), this), "Check3");
     Combo2 = new QComboBox(this);
     Combo2->setObjectName(QStringLiteral("Combo2"));
 
-    Command1 = makeButton(this, "Command1", QStringLiteral("Ordina per Codice Codice"));
-    Command4 = makeButton(this, "Command4", QStringLiteral("Ordina per Numero Fattura"));
-    Command5 = makeButton(this, "Command5", QStringLiteral("Ordina Nome per Cliente"));
-    Command3 = makeButton(this, "Command3", QStringLiteral("Stampa Fat+Na"));
-    Command6 = makeButton(this, "Command6", QStringLiteral("Archivio"));
-    Command7 = makeButton(this, "Command7", QStringLiteral("Report"));
-    ModificaFAT = makeButton(this, "ModificaFAT", QStringLiteral("Modifica FAT"));
-    ModificaNA = makeButton(this, "ModificaNA", QStringLiteral("Modifica NA"));
-    Command2 = makeButton(this, "Command2", QStringLiteral("&Chiudi"));
-    Command2->setFocusPolicy(Qt::NoFocus);
-
-    // The three lists share one fixed-pitch font, so the columns line up.
-    QFont listFont(plat::PrinterFontFamily(QStringLiteral("Courier New")));
-    listFont.setPointSizeF(8.25);
-    listFont.setBold(false);
-    for (QListWidget* l : {ListaTitolo, MList2, ListNA})
-        l->setFont(listFont);
-    ListaTitolo->setFixedHeight(QFontMetrics(listFont).height() + 8);
-    // The title line has room for its one line: no scroll bar to clip.
-    ListaTitolo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListaTitolo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette red = ListNA->palette();
-    red.setColor(QPalette::Text, QColor(255, 0, 0));
-    ListNA->setPalette(red);
+    Command1 = CommandButton(this, "Command1", QStringLiteral("Ordina per Codice Codice"));
+    Command4 = CommandButton(this, "Command4", QStringLiteral("Ordina per Numero Fattura"));
+    Command5 = CommandButton(this, "Command5", QStringLiteral("Ordina Nome per Cliente"));
+    Command3 = CommandButton(this, "Command3", QStringLiteral("Stampa Fat+Na"));
+    Command6 = CommandButton(this, "Command6", QStringLiteral("Archivio"));
+    Command7 = CommandButton(this, "Command7", QStringLiteral("Report"));
+    ModificaFAT = CommandButton(this, "ModificaFAT", QStringLiteral("Modifica FAT"));
+    ModificaNA = CommandButton(this, "ModificaNA", QStringLiteral("Modifica NA"));
+    Command2 = CommandButton(this, "Command2", QStringLiteral("&Chiudi"));
+    setUpDocumentControls();
+    ListaTitolo->setFixedHeight(QFontMetrics(DocumentListFont()).height() + 8);
     ListNA->setMaximumHeight(150);
-    MList2->setFocusPolicy(Qt::ClickFocus);
 
     auto* top = new QVBoxLayout(this);
     top->setMenuBar(menuBar);
@@ -281,19 +196,11 @@ void ZFatture::build() {
     setFixedWidth(plat::TwipsToPixels(kWidthTwips));
     setMinimumHeight(plat::TwipsToPixels(kMinHeightTwips));
 
-    connect(MList2, &QListWidget::currentRowChanged, this, [this] { MList2_Click(); });
-    connect(ListNA, &QListWidget::currentRowChanged, this, [this] { ListNA_Click(); });
-    connect(MList2, &QListWidget::itemDoubleClicked, this, [this] { MList2_DblClick(); });
-    connect(ListNA, &QListWidget::itemDoubleClicked, this, [this] { ListNA_DblClick(); });
-    connect(ModificaFAT, &QPushButton::clicked, this, [this] { ModificaFAT_Click(); });
-    connect(ModificaNA, &QPushButton::clicked, this, [this] { ModificaNA_Click(); });
     connect(Personalizzata, &QCheckBox::clicked, this, [this] { Personalizzata_Click(); });
     connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
     connect(Check2, &QCheckBox::clicked, this, [this] { Check2_Click(); });
     connect(Check3, &QCheckBox::clicked, this, [this] { Check3_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
@@ -306,7 +213,6 @@ void ZFatture::build() {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
-    WatchDocumentLists(*this);
 }
 
 // ---- opening and closing -----------------------------------------------------------
@@ -317,15 +223,12 @@ bool ZFatture::Form_Load() {
     SetProgressWindow(this);
     MenuQuor->setVisible(false);
     MenuTransazioni->setVisible(false);
-    CenterForm(this);
 
     const TextTable& customers = Data().Customers;
 
     Stampale->setChecked(false);
-    Tutte->setChecked(false);
     Paginax2->setChecked(false);
     Command6->setText(QStringLiteral("Scegli..."));
-    Label3->clear();
 
     InvoiceFlags().CustomInvoiceLayout = ReadSettingShort(Ini::CustomInvoiceLayout);
     InvoiceFlags().CompleteInvoiceLayout = ReadSettingShort(Ini::CompleteInvoiceLayout);
@@ -354,7 +257,6 @@ bool ZFatture::Form_Load() {
 
     setCaption(QStringLiteral("Stampa Fatture del ") + Day().DayDateText);
     ModificaNA->hide();
-    Text2->setText(Settings().ConsignmentCity);
     if (!loadEntries()) return false;
 
     Label2->clear();
@@ -490,10 +392,6 @@ void ZFatture::Command1_Click() {
 void ZFatture::SortListsByCode() {
     Modifica_Vet_Tabella_Tutto(EntryField::Code);
     Paginax2->setChecked(false);
-}
-
-void ZFatture::Command2_Click() {
-    close();
 }
 
 void ZFatture::Command4_Click() {
@@ -828,6 +726,21 @@ QString SimpleRecordHelpText() {
         .join(CRLF);
 }
 
+namespace {
+
+// Opens the folder, or says that it is not there.
+void openFolderOrSay(const QString& folder) {
+    if (folder.isEmpty() || !plat::FolderExists(folder)) {
+        plat::MsgBox(QStringLiteral("la cartella") + CRLF + folder + CRLF +
+                         QStringLiteral("non siste..."),
+                     plat::vbExclamation);
+        return;
+    }
+    plat::OpenFolder(folder);
+}
+
+} // namespace
+
 void ZFatture::MenuEsclusi_Click() {
     TellExcludedCustomers(excludedCodes_);
 }
@@ -849,14 +762,7 @@ void ZFatture::MenuMostraFat_Click() {
 }
 
 void ZFatture::OpenInvoiceFolder() {
-    const QString folder = DayInvoiceFolder();
-    if (folder.isEmpty() || !plat::FolderExists(folder)) {
-        plat::MsgBox(QStringLiteral("la cartella") + CRLF + folder + CRLF +
-                         QStringLiteral("non siste..."),
-                     plat::vbExclamation);
-        return;
-    }
-    plat::OpenFolder(folder);
+    openFolderOrSay(DayInvoiceFolder());
 }
 
 void ZFatture::MenuTransazioni_Click() {
@@ -864,14 +770,7 @@ void ZFatture::MenuTransazioni_Click() {
 }
 
 void ZFatture::OpenBankFolder() {
-    const QString folder = Paths().BankFolder;
-    if (folder.isEmpty() || !plat::FolderExists(folder)) {
-        plat::MsgBox(QStringLiteral("la cartella") + CRLF + folder + CRLF +
-                         QStringLiteral("non siste..."),
-                     plat::vbExclamation);
-        return;
-    }
-    plat::OpenFolder(folder);
+    openFolderOrSay(Paths().BankFolder);
 }
 
 void ZFatture::MenuMostraReport_Click() {

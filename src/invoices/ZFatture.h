@@ -65,7 +65,6 @@ public:
     void Command1_Click();
     // Both lists by customer code, one document a page.
     void SortListsByCode();
-    void Command2_Click();
     void Command4_Click();
     // Both lists by number, two documents a page.
     void SortListsByNumber();
