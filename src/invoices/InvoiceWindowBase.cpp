@@ -154,6 +154,15 @@ bool InvoiceWindowBase::loadEntries() {
     return true;
 }
 
+void InvoiceWindowBase::showLoadedEntries() {
+    dateBox()->setText(Day().DayDateText);
+    dateBox()->setEnabled(false);
+    showFirstEntry();
+    WarnAboutMarketExport(InvoiceEntries, CreditNoteEntries);
+    SortDocumentLists(EntryField::Reference);
+    SortDocumentLists(EntryField::Number);
+}
+
 void InvoiceWindowBase::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;

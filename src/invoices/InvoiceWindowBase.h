@@ -184,6 +184,10 @@ protected:
     // the day sorted by name. False when there is nothing to list (told; the window
     // has then run its closing steps).
     bool loadEntries();
+    // The last opening steps, once the window has filtered its lists: the
+    // day in its box, the first document shown, the market export checked,
+    // the lists by reference, then by number.
+    void showLoadedEntries();
 
     // The documents whose pages or print failed, left unmarked on closing.
     DocumentOutcomes outcomes_;

@@ -279,16 +279,7 @@ bool ZFatture::Form_Load() {
     if (Settings().RestaurantsMode != 0 && RestaurantsOnly != 0 && EntryCount(InvoiceEntries) > 0)
         FilterRestaurantEntries(InvoiceEntries, customers);
     fillList(MList2, InvoiceEntries);
-
-    dateBox()->setText(Day().DayDateText);
-    dateBox()->setEnabled(false);
-
-    showFirstEntry();
-
-    WarnAboutMarketExport(InvoiceEntries, CreditNoteEntries);
-
-    Modifica_Vet_Tabella_Tutto(EntryField::Reference);
-    Modifica_Vet_Tabella_Tutto(EntryField::Number);
+    showLoadedEntries();
     return true;
 }
 

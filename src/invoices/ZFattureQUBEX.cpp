@@ -369,13 +369,7 @@ bool ZFattureQUBEX::Form_Load() {
         FilterExcludedEntries(InvoiceEntries, Data().Customers, false);
         fillList(MList2, InvoiceEntries);
     }
-    dateBox()->setText(Day().DayDateText);
-    dateBox()->setEnabled(false);
-    showFirstEntry();
-
-    WarnAboutMarketExport(InvoiceEntries, CreditNoteEntries);
-    SortDocumentLists(EntryField::Reference);
-    SortDocumentLists(EntryField::Number);
+    showLoadedEntries();
     return true;
 }
 
