@@ -39,7 +39,8 @@ QString docName(bool creditNote, qint32 number) {
     return (creditNote ? QStringLiteral("NAC ") : QStringLiteral("FAT ")) + QString::number(number);
 }
 
-// Every document whose heading stands on the recorded paper, whatever
+// Every document whose heading stands on the paper the recording printer
+// printed whole (a document it refused or failed is not on paper), whatever
 // layout drew it: graphic ("Fattura n. 00041"), the operator's, or page
 // files printed alone or two to a sheet ("FATTURA N.00041"), "NOTA CREDITO
 // N. NA007" of the custom layout.
@@ -49,11 +50,12 @@ QSet<QString> documentsOnPaper(const plat::RecordingPrinterDevice& rec) {
         QRegularExpression::CaseInsensitiveOption);
     QSet<QString> out;
     for (const plat::RecordedDocument& d : rec.documents())
-        for (const QString& t : d.texts())
-            for (auto it = heading.globalMatch(t); it.hasNext();) {
-                const QRegularExpressionMatch m = it.next();
-                out << docName(m.captured(1).toUpper() != "FATTURA", m.captured(3).toInt());
-            }
+        if (d.state == plat::RecordedDocument::Ended)
+            for (const QString& t : d.texts())
+                for (auto it = heading.globalMatch(t); it.hasNext();) {
+                    const QRegularExpressionMatch m = it.next();
+                    out << docName(m.captured(1).toUpper() != "FATTURA", m.captured(3).toInt());
+                }
     return out;
 }
 
@@ -256,6 +258,59 @@ TEST_F(WindowPrint, EveryDocumentTheRunListsIsOnPaperAndOnlyThoseAreRecorded) {
             }
             EXPECT_EQ(Numbers().LastCreditNoteNumber, 7);
         }
+    }
+}
+
+// A document the printer does not take is named and not recorded as
+// issued: the register holds exactly the documents on paper, and the run
+// does not say that all was done. Printed again, every document reaches
+// paper under the number its rows kept.
+TEST_F(WindowPrint, ADocumentThePrinterDoesNotTakeIsNotRecorded) {
+    const QSet<QString> all = {"FAT 41", "FAT 42", "NAC 7"};
+    const struct {
+        const char* what;
+        Boxes boxes;
+        int printedBeforeFailing; // -1: every document fails as it ends
+    } cases[] = {
+        {"Tutte, Stampa: the printer refuses after one document", {.print = true}, 1},
+        {"Tutte, Stampa: every document fails", {.print = true}, -1},
+        {"Tutte, Personalizzata: the printer refuses after two documents", {.custom = true}, 2},
+        {"Tutte, Personalizzata 2: every document fails", {.custom2 = true}, -1},
+    };
+    const WindowRun& w = kWindows[0];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshDay();
+        ASSERT_TRUE(w.open());
+        DialogScript::input("41");
+        DialogScript::input("7");
+        w.numberAll();
+        w.set(c.boxes);
+        DialogScript::clear();
+        for (int k = 0; k < 4; ++k)
+            DialogScript::answer(plat::vbOK); // the question, the failure, the last word
+        rec->setRefuseAfterEnded(c.printedBeforeFailing);
+        rec->setFailAtEnd(c.printedBeforeFailing < 0);
+        w.run();
+        rec->setRefuseAfterEnded(-1);
+        rec->setFailAtEnd(false);
+        const QStringList m = DialogScript::messages();
+        EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto")) << m.join("\n|").toStdString();
+        const QSet<QString> paper = documentsOnPaper(*rec);
+        EXPECT_EQ(paper.size(), std::max(0, c.printedBeforeFailing)) << listed(paper).toStdString();
+        EXPECT_EQ(documentsInRegister(), paper)
+            << "recorded: " << listed(documentsInRegister()).toStdString()
+            << "; on paper: " << listed(paper).toStdString();
+
+        rec->clear();
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK); // the question
+        DialogScript::answer(plat::vbOK); // the last word
+        w.run();
+        EXPECT_EQ(DialogScript::messages().last(), "quanto richiesto è stato fatto....")
+            << DialogScript::messages().join("\n|").toStdString();
+        EXPECT_EQ(documentsOnPaper(*rec), all);
+        EXPECT_EQ(documentsInRegister(), all);
     }
 }
 
