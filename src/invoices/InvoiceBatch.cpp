@@ -225,6 +225,17 @@ bool AssembleDocument(const TextTable& dayBook, const TextTable& entries, int ro
     return true;
 }
 
+QString DocumentRefusal(const TextTable& dayBook, const TextTable& entries, int row,
+                        DocumentKind kind) {
+    BatchDocument doc;
+    TextTable rows;
+    CurrentRecords customer;
+    QString problem;
+    if (collectDocument(dayBook, entries, row, kind, nullptr, &doc, &rows, &customer, &problem))
+        return {};
+    return problem;
+}
+
 namespace {
 
 // A document of the run as its steps know it: its composition, and what the
@@ -674,7 +685,6 @@ void DocumentRun::tellStopped(const Attempt& stoppedBy, const QList<QList<Queued
 void DocumentRun::noteWritten() {
     for (const Queued& q : written_) {
         result_.written << q.name;
-        if (q.doc->composed->kind == DocumentKind::Invoice) result_.writtenInvoices << q.name;
         issued(*q.doc);
         printedNow_->remove(q.doc->key);
     }

@@ -94,6 +94,15 @@ bool AssembleDocument(const TextTable& dayBook, const TextTable& entries, int ro
                       DocumentKind kind, const DocumentRowIndex* index, BatchDocument* doc,
                       QString* problem);
 
+// What keeps entry `row`'s document from being made, as AssembleDocument
+// would tell it (no number, a customer the registry lacks, a row that
+// cannot be used); empty when nothing does. It composes nothing and keeps
+// the customer's buffers but where the lookup fails, as AssembleDocument
+// does: a window asks it before its question, so that it never asks about a
+// print it will then refuse.
+QString DocumentRefusal(const TextTable& dayBook, const TextTable& entries, int row,
+                        DocumentKind kind);
+
 struct BatchOptions {
     QString folder;        // the day's invoice folder
     bool wholeRun = false; // remove the pages of documents no longer listed
@@ -113,13 +122,12 @@ struct BatchOptions {
 };
 
 struct BatchResult {
-    QStringList written;         // first-page names of the documents written, in order
-    QStringList writtenInvoices; // of those, the invoices'
-    QStringList problems;        // one text per document or step that failed
-    int invoices = 0;            // invoices issued (written or printed)
-    int creditNotes = 0;         // credit notes issued
-    int notProduced = 0;         // documents of the run neither written nor printed
-    bool stopped = false;        // the day file was not saved: nothing printed or written
+    QStringList written;  // first-page names of the documents written, in order
+    QStringList problems; // one text per document or step that failed
+    int invoices = 0;     // invoices issued (written or printed)
+    int creditNotes = 0;  // credit notes issued
+    int notProduced = 0;  // documents of the run neither written nor printed
+    bool stopped = false; // the day file was not saved: nothing printed or written
     // "documenti scritti o stampati: N, non fatti: M", for the run's last word.
     QString countsText() const;
 };

@@ -9,6 +9,8 @@
 #include "platform/Printers.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
+#include "store/DayBook.h"
+#include "store/IssuedDocuments.h"
 
 namespace {
 
@@ -21,6 +23,55 @@ QString PageFileDocumentText(const QString& firstPage) {
         DocumentKindOfCode(f.Kind, Qt::CaseInsensitive).value_or(DocumentKind::CreditNote);
     return PrintedDocumentText(kind, f.Number, f.Code);
 }
+
+// A written document whose pages did not reach the printer: its outcome
+// says so, as for a graphic print that failed.
+void markNotPrinted(const QString& firstPage, DocumentOutcomes& outcomes) {
+    const PageFileName f = ParsePageFileName(FileNameOfPath(firstPage));
+    if (!f.valid || f.Code.isEmpty()) return;
+    outcomes.notProduced(
+        DocumentKindOfCode(f.Kind, Qt::CaseInsensitive).value_or(DocumentKind::CreditNote), f.Code);
+}
+
+// The numbered documents of lists, each with what the register held under
+// its number before they were printed: a document that then reaches neither
+// paper nor its pages gets that back (withdrawUnmade).
+class RegisterBeforePrint {
+public:
+    // The entries of a list (`only`: that entry alone).
+    void add(const TextTable& entries, DocumentKind kind, int only = 0) {
+        for (int r = 1; r <= EntryCount(entries); ++r)
+            if (const qint32 n = DocumentNumberValue(entries(EntryField::Number, r)).value_or(0);
+                n > 0 && (only == 0 || r == only))
+                docs_.append({kind, entries(EntryField::Code, r).trimmed(), n});
+    }
+    void take() {
+        QList<std::pair<IssuedKind, qint32>> numbers;
+        for (const Listed& d : std::as_const(docs_))
+            numbers.append({IssuedKindOf(d.kind), d.number});
+        before_ = IssuedEntriesNow(numbers);
+    }
+    // A document cleared for paper that did not reach it, nor its pages (its
+    // outcome failed), is not recorded as issued: its register entry goes
+    // back to what it was, saved with the day. Its rows keep the number,
+    // which its next print takes again.
+    void withdrawUnmade(const DocumentOutcomes& outcomes) const {
+        if (before_.size() != docs_.size()) return; // the register could not be read
+        QList<IssuedEntryBefore> unmade;
+        for (qsizetype i = 0; i < docs_.size(); ++i)
+            if (outcomes.failed(docs_[i].kind, docs_[i].code)) unmade.append(before_[i]);
+        if (PutBackIssuedEntries(unmade)) SaveDayBook();
+    }
+
+private:
+    struct Listed {
+        DocumentKind kind;
+        QString code;
+        qint32 number;
+    };
+    QList<Listed> docs_;
+    QList<IssuedEntryBefore> before_;
+};
 
 } // namespace
 
@@ -55,6 +106,9 @@ bool PrintInvoiceDocument(TextTable& dayBook, const TextTable& entries, const QS
         return false;
     }
     const DocumentRunSteps steps = InvoiceDocumentSteps(options, problem);
+    RegisterBeforePrint before;
+    before.add(entries, kind, row);
+    before.take();
     const std::optional<BatchDocument> doc =
         PrepareDocument(dayBook, entries, row, kind, nullptr, steps, outcomes);
     if (!doc) return false;
@@ -70,9 +124,11 @@ bool PrintInvoiceDocument(TextTable& dayBook, const TextTable& entries, const QS
     if (!done.written.isEmpty() && options.printPages)
         for (int copy = 0; copy < std::max(1, options.copies); ++copy)
             if (QString why; !PrintSavedDocument(done.written.first(), &why)) {
-                problems << why; // written all the same
+                problems << why; // written all the same, not on paper
+                if (copy == 0) markNotPrinted(done.written.first(), outcomes);
                 break;
             }
+    before.withdrawUnmade(outcomes);
     progress.reset();
     for (const QString& why : problems)
         problem(why);
@@ -84,10 +140,17 @@ BatchResult PrintInvoiceLists(TextTable& dayBook, const TextTable& invoices,
                               const TextTable& creditNotes, const InvoicePrintOptions& options,
                               DocumentOutcomes& outcomes, const ProblemTeller& problem) {
     const QString folder = DayInvoiceFolder();
+    RegisterBeforePrint before;
+    before.add(invoices, DocumentKind::Invoice);
+    before.add(creditNotes, DocumentKind::CreditNote);
+    before.take();
     const BatchResult done = RunDocumentBatch(dayBook, invoices, creditNotes, folder,
                                               InvoiceDocumentSteps(options, problem), outcomes);
     if (done.stopped) return done;
     const bool graphic = options.invoiceLayout || options.creditNoteLayout;
+    // Every document the run wrote goes to paper, the credit notes as the
+    // invoices: the question named them all. A document the printer did
+    // not take is named, and marked as not made like a failed graphic print.
     // A printer that fails is told once for the run, with what it did and
     // did not print; pages that cannot be read are told apart.
     if (options.printPages && !options.twoPerSheet && !graphic) {
@@ -95,15 +158,18 @@ BatchResult PrintInvoiceLists(TextTable& dayBook, const TextTable& invoices,
         plat::DoEvents();
         plat::PrintRun run;
         FailureSummary notPrinted(QStringLiteral("Documenti non stampati"));
-        for (const QString& name : done.writtenInvoices) {
+        for (const QString& name : done.written) {
             const int failures = run.Failures();
             QString why;
-            if (PrintSavedDocument(name, &why))
+            if (PrintSavedDocument(name, &why)) {
                 run.Printed(PageFileDocumentText(name));
-            else if (run.Failures() > failures)
+                continue;
+            }
+            if (run.Failures() > failures)
                 run.NotPrinted(PageFileDocumentText(name));
             else
                 notPrinted.add(why);
+            markNotPrinted(name, outcomes);
         }
         for (const QString& why : notPrinted.texts() + QStringList{run.FailureText()})
             if (!why.isEmpty()) problem(why);
@@ -119,5 +185,6 @@ BatchResult PrintInvoiceLists(TextTable& dayBook, const TextTable& invoices,
         for (const QString& why : notPrinted.texts() + QStringList{run.FailureText()})
             if (!why.isEmpty()) problem(why);
     }
+    before.withdrawUnmade(outcomes);
     return done;
 }

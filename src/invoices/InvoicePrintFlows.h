@@ -53,17 +53,23 @@ DocumentRunSteps InvoiceDocumentSteps(const InvoicePrintOptions& options,
 // document once, as printed now); with `printPages` its written pages then
 // go to the printer. True when it was printed or written. A customer the
 // list no longer has is told and nothing is printed; a Cancel to the
-// register's question prints and changes nothing.
+// register's question prints and changes nothing. A document that did not
+// reach paper (or its pages) is told and not recorded as issued, as in a
+// whole run.
 bool PrintInvoiceDocument(TextTable& dayBook, const TextTable& entries, const QString& code,
                           DocumentKind kind, const InvoicePrintOptions& options,
                           DocumentOutcomes& outcomes, const ProblemTeller& problem);
 
 // Every document of both lists (RunDocumentBatch): all composed, checked in
 // one call, recorded with one save, then printed or written as one run with
-// the report; then, as the options say, the written invoices' pages printed
-// one to a sheet or the first pages of the documents written two to a
-// sheet (never those of customers the lists left out, whose earlier pages
-// the folder keeps). When the run stopped
+// the report; then, as the options say, the pages of every document written
+// (invoices and credit notes alike) printed one to a sheet, or their first
+// pages two to a sheet (never those of customers the lists left out, whose
+// earlier pages the folder keeps). A document whose pages the printer did
+// not take is told and marked not produced in `outcomes`; a document that
+// reached neither paper nor its pages is not recorded as issued: the
+// register holds under its number what it held before the run (its rows
+// keep the number, which its next print takes again). When the run stopped
 // (result.stopped: a Cancel to the register's question or a day file that
 // could not be saved) nothing was printed or written and result.problems
 // says which; the problems of a run that went on are told as they come.

@@ -61,32 +61,6 @@ constexpr int kWidthTwips = 8400;
 constexpr int kMinHeightTwips = 9195;
 const QString CRLF = QStringLiteral("\r\n");
 
-QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QLatin1String(name));
-    return c;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QListWidget* makeList(QWidget* parent, const char* name) {
-    auto* l = new QListWidget(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setUniformItemSizes(true);
-    return l;
-}
-
-QAction* makeAction(QMenu* menu, const char* name, const QString& caption) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QLatin1String(name));
-    return a;
-}
-
 } // namespace
 
 InvoiceLayoutFlags& InvoiceFlags() {
@@ -95,78 +69,32 @@ InvoiceLayoutFlags& InvoiceFlags() {
 
 ZFatture::ZFatture() {
     setObjectName(QStringLiteral("ZFatture"));
-    KeyPreview = true;
-    FixedSizeWhileShown = true;
     build();
 }
 
 void ZFatture::build() {
-    menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("menuBar"));
-    MenuMenu = menuBar->addMenu(QStringLiteral("&Menu"));
-    MenuMenu->setObjectName(QStringLiteral("MenuMenu"));
-    MenuPF = makeAction(MenuMenu, "MenuPF", QStringLiteral("Personalizza Fatture"));
-    MenuPreferenza = makeAction(MenuMenu, "MenuPreferenza", QStringLiteral("Preferenze"));
+    buildMenuBar();
     MenuPreferenza->setShortcut(QKeySequence(Qt::Key_F1));
-    MenuStampante = makeAction(MenuMenu, "MenuStampante", QStringLiteral("Stampante"));
     MenuStampante->setShortcut(QKeySequence(Qt::Key_F5));
-    MenuModifica = menuBar->addMenu(QStringLiteral("ModificaDDT"));
-    MenuModifica->setObjectName(QStringLiteral("MenuModifica"));
-    MenuAggiungiDataDDT =
-        makeAction(MenuModifica, "MenuAggiungiDataDDT", QStringLiteral("Aggiungi la data al DDT "));
-    MenuTogliDataDDT =
-        makeAction(MenuModifica, "MenuTogliDataDDT", QStringLiteral("Togli la data al DDT "));
-    MenuNum = menuBar->addMenu(QStringLiteral("Numerazione"));
-    MenuNum->setObjectName(QStringLiteral("MenuNum"));
-    MenuNumeraTutto = makeAction(MenuNum, "MenuNumeraTutto", QStringLiteral("Numera Tutto"));
-    MenuNumAuto = makeAction(MenuNum, "MenuNumAuto", QStringLiteral("Numerasolo Fatture"));
-    MenuAutoNA = makeAction(MenuNum, "MenuAutoNA", QStringLiteral("Numera solo Note di Credito"));
-    MenuZepa2 = makeAction(MenuNum, "MenuZepa2", QStringLiteral("Annulla Numerazione"));
-    MenuMostra = menuBar->addMenu(QStringLiteral("Mostra"));
-    MenuMostra->setObjectName(QStringLiteral("MenuMostra"));
-    MenuTransazioni = makeAction(MenuMostra, "MenuTransazioni", QStringLiteral("Transazioni"));
-    MenuMostraFat = makeAction(MenuMostra, "MenuMostraFat", QStringLiteral("Fatture e Note"));
-    MenuMostraReport =
-        makeAction(MenuMostra, "MenuMostraReport", QStringLiteral("Report Fatture e NaC"));
-    MenuEsclusi = menuBar->addAction(QStringLiteral("Esclusi"));
-    MenuEsclusi->setObjectName(QStringLiteral("MenuEsclusi"));
-    menuaiuto1 = menuBar->addMenu(QStringLiteral("Aiuto"));
-    menuaiuto1->setObjectName(QStringLiteral("menuaiuto1"));
-    MenuAiuto = makeAction(menuaiuto1, "MenuAiuto", QStringLiteral("Istruzioni"));
-    MenuAiuto2 = makeAction(menuaiuto1, "MenuAiuto2", QStringLiteral("Istruzioni Stampa"));
-    MenuQuor = makeAction(menuaiuto1, "MenuQuor", QStringLiteral("Formato record Quor"));
-    MenuSemplice =
-        makeAction(menuaiuto1, "MenuSemplice", QStringLiteral("Formato Record semplice"));
-
-    connect(MenuPF, &QAction::triggered, this, [] { ShowInvoiceFooterTexts(); });
-    connect(MenuPreferenza, &QAction::triggered, this, [] { ShowPreferences(); });
-    connect(MenuStampante, &QAction::triggered, this,
-            [] { ChoosePrinter(QStringLiteral("stampante")); });
-    connect(MenuAggiungiDataDDT, &QAction::triggered, this,
-            [this] { MenuAggiungiDataDDT_Click(); });
-    connect(MenuTogliDataDDT, &QAction::triggered, this, [this] { MenuTogliDataDDT_Click(); });
-    connect(MenuNumeraTutto, &QAction::triggered, this, [this] { MenuNumeraTutto_Click(); });
-    connect(MenuNumAuto, &QAction::triggered, this, [this] { MenuNumAuto_Click(); });
-    connect(MenuAutoNA, &QAction::triggered, this, [this] { MenuAutoNA_Click(); });
-    connect(MenuZepa2, &QAction::triggered, this, [this] { MenuZepa2_Click(); });
+    MenuTransazioni =
+        Named(new QAction(QStringLiteral("Transazioni"), MenuMostra), "MenuTransazioni");
+    MenuMostra->insertAction(MenuMostraFat, MenuTransazioni);
+    MenuQuor = MenuEntry(menuaiuto1, "MenuQuor", QStringLiteral("Formato record Quor"));
+    MenuSemplice = MenuEntry(menuaiuto1, "MenuSemplice", QStringLiteral("Formato Record semplice"));
     connect(MenuTransazioni, &QAction::triggered, this, [this] { MenuTransazioni_Click(); });
     connect(MenuMostraFat, &QAction::triggered, this, [this] { MenuMostraFat_Click(); });
     connect(MenuMostraReport, &QAction::triggered, this, [this] { MenuMostraReport_Click(); });
-    connect(MenuAiuto, &QAction::triggered, this, [this] { MenuAiuto_Click(); });
     connect(MenuEsclusi, &QAction::triggered, this, [this] { MenuEsclusi_Click(); });
+    connect(MenuAiuto, &QAction::triggered, this, [this] { MenuAiuto_Click(); });
     connect(MenuAiuto2, &QAction::triggered, this, [this] { MenuAiuto2_Click(); });
     connect(MenuSemplice, &QAction::triggered, this, [this] { MenuSemplice_Click(); });
 
-    ListaTitolo = makeList(this, "ListaTitolo");
-    MList2 = makeList(this, "MList2");
-    ListNA = makeList(this, "ListNA");
+    ListaTitolo = Named(new QListWidget(this), "ListaTitolo");
+    MList2 = Named(new QListWidget(this), "MList2");
+    ListNA = Named(new QListWidget(this), "ListNA");
     for (int i = 0; i < 4; ++i) {
         Text1[i] = new QLineEdit(this);
         Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        // A name the window puts in shows from its start, not scrolled to its end.
-        connect(Text1[i], &QLineEdit::cursorPositionChanged, Text1[i], [box = Text1[i]] {
-            if (!box->hasFocus() && box->cursorPosition() != 0) box->setCursorPosition(0);
-        });
         Label1[i] = new QLabel(this);
         Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
     }
@@ -181,47 +109,32 @@ void ZFatture::build() {
     Label3 = new QLabel(this);
     Label3->setObjectName(QStringLiteral("Label3"));
 
-    Check1 = makeCheck(this, "Check1", QStringLiteral("Personalizzata 2"));
-    Personalizzata = makeCheck(this, "Personalizzata", QStringLiteral("Personalizzata"));
-    Completa = makeCheck(this, "Completa", QStringLiteral("Completa"));
-    Tutte = makeCheck(this, "Tutte", QStringLiteral("Tutte"));
-    Tutte->setToolTip(QStringLiteral("Esporta o stampa"));
-    Stampale = makeCheck(this, "Stampale", QStringLiteral("Stampa"));
+    Check1 = Named(new QCheckBox(QStringLiteral("Personalizzata 2"), this), "Check1");
+    Personalizzata = Named(new QCheckBox(QStringLiteral("Personalizzata"), this), "Personalizzata");
+    Completa = Named(new QCheckBox(QStringLiteral("Completa"), this), "Completa");
+    Tutte = Named(new QCheckBox(QStringLiteral("Tutte"), this), "Tutte");
+    Stampale = Named(new QCheckBox(QStringLiteral("Stampa"), this), "Stampale");
     Stampale->setToolTip(QStringLiteral("Stampa sulla stampante predefinita"));
     Stampale->setFocusPolicy(Qt::NoFocus);
-    Paginax2 = makeCheck(this, "Paginax2", QStringLiteral("2 x pagina"));
+    Paginax2 = Named(new QCheckBox(QStringLiteral("2 x pagina"), this), "Paginax2");
     Paginax2->setToolTip(QStringLiteral("Solo per stamoa"));
-    Check2 = makeCheck(this, "Check2", QStringLiteral("Solo gli Esclusi (fatture) "));
-    Check3 = makeCheck(this, "Check3", QStringLiteral("Ristoranti"));
+    Check2 = Named(new QCheckBox(QStringLiteral("Solo gli Esclusi (fatture) "), this), "Check2");
+    Check3 = Named(new QCheckBox(QStringLiteral("Ristoranti"), this), "Check3");
     Combo2 = new QComboBox(this);
     Combo2->setObjectName(QStringLiteral("Combo2"));
 
-    Command1 = makeButton(this, "Command1", QStringLiteral("Ordina per Codice Codice"));
-    Command4 = makeButton(this, "Command4", QStringLiteral("Ordina per Numero Fattura"));
-    Command5 = makeButton(this, "Command5", QStringLiteral("Ordina Nome per Cliente"));
-    Command3 = makeButton(this, "Command3", QStringLiteral("Stampa Fat+Na"));
-    Command6 = makeButton(this, "Command6", QStringLiteral("Archivio"));
-    Command7 = makeButton(this, "Command7", QStringLiteral("Report"));
-    ModificaFAT = makeButton(this, "ModificaFAT", QStringLiteral("Modifica FAT"));
-    ModificaNA = makeButton(this, "ModificaNA", QStringLiteral("Modifica NA"));
-    Command2 = makeButton(this, "Command2", QStringLiteral("&Chiudi"));
-    Command2->setFocusPolicy(Qt::NoFocus);
-
-    // The three lists share one fixed-pitch font, so the columns line up.
-    QFont listFont(plat::PrinterFontFamily(QStringLiteral("Courier New")));
-    listFont.setPointSizeF(8.25);
-    listFont.setBold(false);
-    for (QListWidget* l : {ListaTitolo, MList2, ListNA})
-        l->setFont(listFont);
-    ListaTitolo->setFixedHeight(QFontMetrics(listFont).height() + 8);
-    // The title line has room for its one line: no scroll bar to clip.
-    ListaTitolo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListaTitolo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette red = ListNA->palette();
-    red.setColor(QPalette::Text, QColor(255, 0, 0));
-    ListNA->setPalette(red);
+    Command1 = CommandButton(this, "Command1", QStringLiteral("Ordina per Codice Codice"));
+    Command4 = CommandButton(this, "Command4", QStringLiteral("Ordina per Numero Fattura"));
+    Command5 = CommandButton(this, "Command5", QStringLiteral("Ordina Nome per Cliente"));
+    Command3 = CommandButton(this, "Command3", QStringLiteral("Stampa Fat+Na"));
+    Command6 = CommandButton(this, "Command6", QStringLiteral("Archivio"));
+    Command7 = CommandButton(this, "Command7", QStringLiteral("Report"));
+    ModificaFAT = CommandButton(this, "ModificaFAT", QStringLiteral("Modifica FAT"));
+    ModificaNA = CommandButton(this, "ModificaNA", QStringLiteral("Modifica NA"));
+    Command2 = CommandButton(this, "Command2", QStringLiteral("&Chiudi"));
+    setUpDocumentControls();
+    ListaTitolo->setFixedHeight(QFontMetrics(DocumentListFont()).height() + 8);
     ListNA->setMaximumHeight(150);
-    MList2->setFocusPolicy(Qt::ClickFocus);
 
     auto* top = new QVBoxLayout(this);
     top->setMenuBar(menuBar);
@@ -283,19 +196,11 @@ void ZFatture::build() {
     setFixedWidth(plat::TwipsToPixels(kWidthTwips));
     setMinimumHeight(plat::TwipsToPixels(kMinHeightTwips));
 
-    connect(MList2, &QListWidget::currentRowChanged, this, [this] { MList2_Click(); });
-    connect(ListNA, &QListWidget::currentRowChanged, this, [this] { ListNA_Click(); });
-    connect(MList2, &QListWidget::itemDoubleClicked, this, [this] { MList2_DblClick(); });
-    connect(ListNA, &QListWidget::itemDoubleClicked, this, [this] { ListNA_DblClick(); });
-    connect(ModificaFAT, &QPushButton::clicked, this, [this] { ModificaFAT_Click(); });
-    connect(ModificaNA, &QPushButton::clicked, this, [this] { ModificaNA_Click(); });
     connect(Personalizzata, &QCheckBox::clicked, this, [this] { Personalizzata_Click(); });
     connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
     connect(Check2, &QCheckBox::clicked, this, [this] { Check2_Click(); });
     connect(Check3, &QCheckBox::clicked, this, [this] { Check3_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
@@ -308,27 +213,22 @@ void ZFatture::build() {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
-    WatchDocumentLists(*this);
 }
 
 // ---- opening and closing -----------------------------------------------------------
 
 bool ZFatture::Form_Load() {
     ScopedFlag loading(loading_);
-    numbersAtOpening_ = DocumentNumbersOfRows(Data().DayBookTable);
     // The layouts and page writers show their progress in this caption.
     SetProgressWindow(this);
     MenuQuor->setVisible(false);
     MenuTransazioni->setVisible(false);
-    CenterForm(this);
 
     const TextTable& customers = Data().Customers;
 
     Stampale->setChecked(false);
-    Tutte->setChecked(false);
     Paginax2->setChecked(false);
     Command6->setText(QStringLiteral("Scegli..."));
-    Label3->clear();
 
     InvoiceFlags().CustomInvoiceLayout = ReadSettingShort(Ini::CustomInvoiceLayout);
     InvoiceFlags().CompleteInvoiceLayout = ReadSettingShort(Ini::CompleteInvoiceLayout);
@@ -357,31 +257,7 @@ bool ZFatture::Form_Load() {
 
     setCaption(QStringLiteral("Stampa Fatture del ") + Day().DayDateText);
     ModificaNA->hide();
-    Text2->setText(Settings().ConsignmentCity);
-    ListaTitolo->clear();
-    ListaTitolo->addItem(DocumentListHeader());
-    ListaTitolo->setEnabled(false);
-    ListaTitolo->setCurrentRow(-1);
-    Combo2->clear();
-    Combo2->addItems(
-        {QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
-    Combo2->setCurrentIndex(0);
-    customerBox()->setEnabled(false);
-    dateBox()->setFocusPolicy(Qt::NoFocus);
-    NoteVals().NoteSupplierCode.clear();
-
-    SortDayBook(DayField::CustomerName, false);
-    InvoiceEntries = BuildDocumentEntries(Data().DayBookTable, DocumentKind::Invoice);
-    fillList(MList2, InvoiceEntries);
-    CreditNoteEntries = BuildDocumentEntries(Data().DayBookTable, DocumentKind::CreditNote);
-    fillList(ListNA, CreditNoteEntries);
-
-    if (MList2->count() == 0 && ListNA->count() == 0) {
-        plat::MsgBox(QStringLiteral(" nulla da fare...."), plat::vbInformation);
-        loading.release();
-        Form_Unload();
-        return false;
-    }
+    if (!loadEntries()) return false;
 
     Label2->clear();
     if (MList2->count() > 0) {
@@ -403,26 +279,11 @@ bool ZFatture::Form_Load() {
     if (Settings().RestaurantsMode != 0 && RestaurantsOnly != 0 && EntryCount(InvoiceEntries) > 0)
         FilterRestaurantEntries(InvoiceEntries, customers);
     fillList(MList2, InvoiceEntries);
-
-    dateBox()->setText(Day().DayDateText);
-    dateBox()->setEnabled(false);
-
-    showFirstEntry();
-
-    WarnAboutMarketExport(InvoiceEntries, CreditNoteEntries);
-
-    Modifica_Vet_Tabella_Tutto(EntryField::Reference);
-    Modifica_Vet_Tabella_Tutto(EntryField::Number);
+    showLoadedEntries();
     return true;
 }
 
-void ZFatture::Form_Unload() {
-    if (unloaded_) return;
-    unloaded_ = true;
-    SetFormBusy(this, false);
-    SortListsByNumber();
-    bool numbersLeftOut = false;
-    CloseDocumentLists(InvoiceEntries, CreditNoteEntries, outcomes_, &numbersLeftOut);
+bool ZFatture::writeWindowSettings() {
     ExcludedOnly = Check2->isChecked() ? kTrue : kFalse;
     RestaurantsOnly = Check3->isChecked() ? kTrue : kFalse;
     InvoiceFlags().CustomInvoiceLayout = Personalizzata->isChecked() ? kTrue : kFalse;
@@ -443,31 +304,7 @@ void ZFatture::Form_Unload() {
     plat::DoEvents();
     written &= WriteSettingFlag(Ini::InvoicesRestaurantsOnly, RestaurantsOnly != 0);
     plat::DoEvents();
-    ShowInvoiceWindowClosingMessages(written, numbersLeftOut,
-                                     NumbersGivenNotSaved(Data().DayBookTable, numbersAtOpening_));
-    SetFormBusy(this, true);
-}
-
-void ZFatture::Form_QueryUnload(bool& cancel) {
-    cancel = false;
-    Form_Unload();
-}
-
-bool ZFatture::Form_KeyDown(int keyCode, int /*shift*/) {
-    if (keyCode == plat::vbKeyEscape) {
-        close();
-        return true;
-    }
-    if (keyCode == plat::vbKeyF8) {
-        MList2->setFocus();
-        StepInvoiceList(*this, false);
-        return true;
-    }
-    if (keyCode == plat::vbKeyF9) {
-        StepInvoiceList(*this, true);
-        return true;
-    }
-    return false;
+    return written;
 }
 
 bool ZFatture::eventFilter(QObject* watched, QEvent* event) {
@@ -485,80 +322,28 @@ bool ZFatture::eventFilter(QObject* watched, QEvent* event) {
         {QStringLiteral("Command6"), QStringLiteral("Opzioni predefinite")},
         {QStringLiteral("Command2"), QString()},
     };
-    DocumentListEvent(*this, watched, event);
     const bool hinted = hints.contains(watched->objectName());
     if (event->type() == QEvent::MouseMove && hinted) {
         Label3->setText(hints.value(watched->objectName()));
     } else if (event->type() == QEvent::Leave && hinted) {
         // The pointer gone, the line says again which list the window works on.
         Label3->setText(DocumentListHint(InvoiceMode));
-    } else if (AgentMovedFocus(event)) {
-        if (watched == MList2) MList2_GotFocus();
-        if (watched == ListNA) ListNA_GotFocus();
     }
-    return Form::eventFilter(watched, event);
+    return InvoiceWindowBase::eventFilter(watched, event);
 }
 
 // ---- lists and modes --------------------------------------------------------------------
 
-void ZFatture::fillList(QListWidget* list, const TextTable& entries) {
-    FillDocumentList(list, entries);
-}
-
-void ZFatture::showFirstEntry() {
-    if (MList2->count() > 0) {
-        selectFirst(MList2);
-        ShowInvoiceMode();
-    } else {
-        selectFirst(ListNA);
-        ShowCreditNoteMode();
-    }
-}
-
-void ZFatture::selectFirst(QListWidget* list) {
-    SelectFirstDocument(*this, list);
-}
-
-void ZFatture::MList2_Click() {
-    InvoiceListClicked(*this);
-}
-
 void ZFatture::MList2_GotFocus() {
     if (MList2->isVisible()) ShowInvoiceMode();
-}
-
-void ZFatture::ListNA_Click() {
-    CreditNoteListClicked(*this);
 }
 
 void ZFatture::ListNA_GotFocus() {
     if (ListNA->isVisible()) ShowCreditNoteMode();
 }
 
-void ZFatture::ShowInvoiceMode() {
-    ShowInvoiceListMode(*this);
-}
-
-void ZFatture::ShowCreditNoteMode() {
-    ShowCreditNoteListMode(*this);
-}
-
 void ZFatture::Modifica_Vet_Tabella_Tutto(int field) {
     SortDocumentListsOf(*this, field);
-}
-
-void ZFatture::ModificaFAT_Click() {
-    correctEntry(DocumentKind::Invoice);
-}
-
-void ZFatture::ModificaNA_Click() {
-    correctEntry(DocumentKind::CreditNote);
-}
-
-void ZFatture::correctEntry(DocumentKind kind) {
-    const bool invoice = kind == DocumentKind::Invoice;
-    CorrectSelectedEntry(invoice ? MList2 : ListNA, invoice ? InvoiceEntries : CreditNoteEntries,
-                         kind, referenceBox(), numberBox());
 }
 
 // ---- option boxes and buttons ---------------------------------------------------------
@@ -598,10 +383,6 @@ void ZFatture::Command1_Click() {
 void ZFatture::SortListsByCode() {
     Modifica_Vet_Tabella_Tutto(EntryField::Code);
     Paginax2->setChecked(false);
-}
-
-void ZFatture::Command2_Click() {
-    close();
 }
 
 void ZFatture::Command4_Click() {
@@ -703,46 +484,18 @@ QString ZFatture::PrinterOrientationPrompt(int wanted) const {
     return OrientationHint(wanted);
 }
 
-void ZFatture::Command3_Click() {
-    PrintAllDocuments();
+void ZFatture::refusingOneAtATime() {
+    Paginax2->setChecked(false);
 }
 
-void ZFatture::PrintAllDocuments() {
-    if (MList2->count() + ListNA->count() == 0) {
-        plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
-        return;
-    }
-    if (!Tutte->isChecked()) {
-        Paginax2->setChecked(false);
-        plat::MsgBox(
-            QStringLiteral("per stampare un documento alla volta fare doppio click sulla lista..."),
-            plat::vbExclamation);
-        return;
-    }
-    Tutte->setChecked(true);
-    const int unnumbered = MList2->count() > 0 ? FirstUnnumberedEntry(InvoiceEntries) : 0;
-    if (unnumbered > 0) {
-        plat::MsgBox(UnnumberedDocumentsText(DocumentKind::Invoice), plat::vbExclamation);
-        SetFormBusy(this, true);
-        return;
-    }
-    if (refuseCompleteLayoutAlone()) return;
-    if (ListNA->count() > 0 && FirstUnnumberedEntry(CreditNoteEntries) > 0) {
-        plat::MsgBox(UnnumberedDocumentsText(DocumentKind::CreditNote), plat::vbExclamation);
-        SetFormBusy(this, true);
-        return;
-    }
-    // A number of another customer's document is refused before anything
-    // is asked.
-    if (!RefuseListNumbersOfOtherParties(InvoiceEntries, CreditNoteEntries)) {
-        SetFormBusy(this, true);
-        return;
-    }
+void ZFatture::printRun() {
     // What the run will print with, worked out before the question and set
     // only after its OK.
     int wanted = plat::vbPRORLandscape;
-    bool twoPerSheet = Paginax2->isChecked();
     bool printPages = Stampale->isChecked();
+    // "2 x pagina" is a way to print: without "Stampa" the run writes its
+    // pages only, as its question says.
+    bool twoPerSheet = Paginax2->isChecked() && printPages;
     if (exactlyOneCustomLayout()) {
         twoPerSheet = false;
         printPages = true;
@@ -842,36 +595,25 @@ void ZFatture::openInvoiceFolder() {
     if (!folder.isEmpty() && QDir().mkpath(folder)) plat::OpenFolder(folder);
 }
 
-void ZFatture::MList2_DblClick() {
-    printSelected(DocumentKind::Invoice);
-}
-
-void ZFatture::ListNA_DblClick() {
-    printSelected(DocumentKind::CreditNote);
-}
-
-void ZFatture::printSelected(DocumentKind kind) {
-    const bool invoice = kind == DocumentKind::Invoice;
-    QListWidget* list = invoice ? MList2 : ListNA;
-    if (list->count() == 0 || list->currentRow() < 0) return;
-    if (refuseCompleteLayoutAlone()) return;
+bool ZFatture::readyToPrintOne() {
+    if (refuseCompleteLayoutAlone()) return false;
+    // Without "Stampa" nor a custom layout the double click shows the
+    // documents written: the day's folder.
     if (!Stampale->isChecked() && !anyCustomLayout()) {
         openInvoiceFolder();
         SetFormBusy(this, true);
-        return;
+        return false;
     }
-    // The document chosen, by its customer: what the question names is what
-    // prints, whatever the list does meanwhile.
-    const TextTable& entries = invoice ? InvoiceEntries : CreditNoteEntries;
-    const int row = list->currentRow() + 1;
-    const QString code = entries(EntryField::Code, row).trimmed();
-    if (!RefuseListNumbersOfOtherParties(InvoiceEntries, CreditNoteEntries, kind, code)) return;
-    const int wanted = exactlyOneCustomLayout() ? plat::vbPRORPortrait : plat::vbPRORLandscape;
-    const QString text = PrintOneDocumentQuestion(entries, row, kind, wanted);
-    // The question names the document and what the print does to the
-    // printer: OK, its default, prints it. Nothing changes before.
-    if (plat::MsgBox(text, plat::vbOKCancel + plat::vbInformation) != plat::vbOK) return;
+    return true;
+}
+
+int ZFatture::singlePrintOrientation() const {
+    return exactlyOneCustomLayout() ? plat::vbPRORPortrait : plat::vbPRORLandscape;
+}
+
+void ZFatture::printOneDocument(DocumentKind kind, const TextTable& entries, const QString& code) {
     runProblems_.clear();
+    const int wanted = singlePrintOrientation();
     // One document goes to paper on its own, never two to a sheet. The
     // flags, the boxes and the printer take the print's choice once its
     // last question (a customer's details, the register) is answered.
@@ -886,15 +628,6 @@ void ZFatture::printSelected(DocumentKind kind) {
     };
     PrintInvoiceDocument(Data().DayBookTable, entries, code, kind, options, outcomes_,
                          [this](const QString& why) { problem(why); });
-    SetFormBusy(this, true);
-    plat::MsgBox(invoice ? QStringLiteral("Pronto per nuova operazione....")
-                         : QStringLiteral("Pronto per nuova operazione..."),
-                 plat::vbInformation);
-}
-
-QStringList ZFatture::NumbersToWriteOnClosing() const {
-    return ListNumbersNotInTheDay(Data().DayBookTable, InvoiceEntries, CreditNoteEntries,
-                                  outcomes_);
 }
 
 InvoicePrintOptions ZFatture::PrintOptions() const {
@@ -910,115 +643,6 @@ InvoicePrintOptions ZFatture::PrintOptions() const {
     options.twoPerSheet = Paginax2->isChecked();
     options.city = Text2->text().trimmed();
     return options;
-}
-
-// ---- numbering and references ------------------------------------------------------------
-
-void ZFatture::MenuNumAuto_Click() {
-    NumberInvoiceList();
-}
-
-void ZFatture::NumberInvoiceList() {
-    if (MList2->count() == 0) return;
-    const QString chosen = chosenCode(MList2, InvoiceEntries);
-    if (NumberInvoiceEntries(InvoiceEntries,
-                             [this] { Modifica_Vet_Tabella_Tutto(EntryField::Code); })) {
-        fillList(MList2, InvoiceEntries);
-        fillList(ListNA, CreditNoteEntries);
-        selectFirst(MList2);
-    } else {
-        // Cancelled: the list stays on the customer the agent had chosen.
-        selectCode(MList2, InvoiceEntries, chosen);
-    }
-    ShowInvoiceMode();
-    SetFormBusy(this, true);
-}
-
-void ZFatture::MenuAutoNA_Click() {
-    NumberCreditNoteList();
-}
-
-void ZFatture::NumberCreditNoteList() {
-    if (ListNA->count() == 0) return;
-    const QString chosen = chosenCode(ListNA, CreditNoteEntries);
-    if (NumberCreditNoteEntries(CreditNoteEntries,
-                                [this] { Modifica_Vet_Tabella_Tutto(EntryField::Code); })) {
-        fillList(MList2, InvoiceEntries);
-        fillList(ListNA, CreditNoteEntries);
-        selectFirst(ListNA);
-    } else {
-        selectCode(ListNA, CreditNoteEntries, chosen);
-    }
-    ShowCreditNoteMode();
-    SetFormBusy(this, true);
-}
-
-QString ZFatture::chosenCode(const QListWidget* list, const TextTable& entries) const {
-    const int row = list->currentRow() + 1;
-    return row >= 1 && row <= entries.rowCount() ? entries(EntryField::Code, row).trimmed()
-                                                 : QString();
-}
-
-void ZFatture::selectCode(QListWidget* list, const TextTable& entries, const QString& code) {
-    const int row = code.isEmpty() ? 0 : EntryOfCustomer(entries, code);
-    if (row < 1 || row > list->count()) {
-        selectFirst(list);
-        return;
-    }
-    list->setCurrentRow(row - 1);
-}
-
-void ZFatture::MenuNumeraTutto_Click() {
-    NumberBothLists();
-}
-
-void ZFatture::NumberBothLists() {
-    if (MList2->count() + ListNA->count() == 0) return;
-    if (!NumberAllEntries(InvoiceEntries, CreditNoteEntries, [this] { SortListsByCode(); })) return;
-    fillList(MList2, InvoiceEntries);
-    fillList(ListNA, CreditNoteEntries);
-    showFirstEntry();
-    SetFormBusy(this, true);
-}
-
-void ZFatture::MenuZepa2_Click() {
-    ClearListNumbers();
-}
-
-void ZFatture::ClearListNumbers() {
-    if (MList2->count() + ListNA->count() == 0) return;
-    SetFormBusy(this, false);
-    const NumberingCancel done =
-        CancelDocumentNumbering(Data().DayBookTable, InvoiceEntries, CreditNoteEntries);
-    if (done == NumberingCancel::Refused) {
-        SetFormBusy(this, true);
-        return;
-    }
-    fillList(MList2, InvoiceEntries);
-    fillList(ListNA, CreditNoteEntries);
-    showFirstEntry();
-    if (done == NumberingCancel::NotSaved)
-        plat::MsgBox(QStringLiteral("Il file del giorno non è stato salvato."),
-                     plat::vbExclamation);
-    SetFormBusy(this, true);
-}
-
-void ZFatture::MenuAggiungiDataDDT_Click() {
-    AddDayDateToInvoiceReferences();
-}
-
-void ZFatture::AddDayDateToInvoiceReferences() {
-    AddDateToReferences(InvoiceEntries, Day().DayDateText);
-    fillList(MList2, InvoiceEntries);
-}
-
-void ZFatture::MenuTogliDataDDT_Click() {
-    RemoveDatesFromInvoiceReferences();
-}
-
-void ZFatture::RemoveDatesFromInvoiceReferences() {
-    RemoveDateFromReferences(InvoiceEntries);
-    fillList(MList2, InvoiceEntries);
 }
 
 // ---- help, folders and report -------------------------------------------------------------
@@ -1093,6 +717,21 @@ QString SimpleRecordHelpText() {
         .join(CRLF);
 }
 
+namespace {
+
+// Opens the folder, or says that it is not there.
+void openFolderOrSay(const QString& folder) {
+    if (folder.isEmpty() || !plat::FolderExists(folder)) {
+        plat::MsgBox(QStringLiteral("la cartella") + CRLF + folder + CRLF +
+                         QStringLiteral("non siste..."),
+                     plat::vbExclamation);
+        return;
+    }
+    plat::OpenFolder(folder);
+}
+
+} // namespace
+
 void ZFatture::MenuEsclusi_Click() {
     TellExcludedCustomers(excludedCodes_);
 }
@@ -1114,14 +753,7 @@ void ZFatture::MenuMostraFat_Click() {
 }
 
 void ZFatture::OpenInvoiceFolder() {
-    const QString folder = DayInvoiceFolder();
-    if (folder.isEmpty() || !plat::FolderExists(folder)) {
-        plat::MsgBox(QStringLiteral("la cartella") + CRLF + folder + CRLF +
-                         QStringLiteral("non siste..."),
-                     plat::vbExclamation);
-        return;
-    }
-    plat::OpenFolder(folder);
+    openFolderOrSay(DayInvoiceFolder());
 }
 
 void ZFatture::MenuTransazioni_Click() {
@@ -1129,14 +761,7 @@ void ZFatture::MenuTransazioni_Click() {
 }
 
 void ZFatture::OpenBankFolder() {
-    const QString folder = Paths().BankFolder;
-    if (folder.isEmpty() || !plat::FolderExists(folder)) {
-        plat::MsgBox(QStringLiteral("la cartella") + CRLF + folder + CRLF +
-                         QStringLiteral("non siste..."),
-                     plat::vbExclamation);
-        return;
-    }
-    plat::OpenFolder(folder);
+    openFolderOrSay(Paths().BankFolder);
 }
 
 void ZFatture::MenuMostraReport_Click() {

@@ -10,6 +10,7 @@
 #include "core/Startup.h"
 #include "core/WindowHelpers.h"
 #include "invoices/DocumentListModes.h"
+#include "invoices/InvoiceBatch.h"
 #include "invoices/OperatorRecord.h"
 #include "invoices/PageFiles.h"
 #include "invoices/PageProgress.h"
@@ -55,17 +56,6 @@ constexpr const SettingDef* kTransportKeys[] = {
     &Ini::TransportReason, &Ini::TransportAppearance, &Ini::TransportMeans,
     &Ini::TransportCosts,  &Ini::TransportCostsVat,
 };
-
-template <typename T> T* named(T* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = named(new QPushButton(caption, parent), name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -126,8 +116,6 @@ QString OperatorPrintHelpText() {
 
 ZFattureQUBEX::ZFattureQUBEX() {
     setObjectName(QStringLiteral("ZFattureQUBEX"));
-    KeyPreview = true;
-    FixedSizeWhileShown = true;
     build();
     SetCarrierReceiver(CarrierPickTarget::OperatorInvoice, [this](const QStringList& carrier) {
         for (int k = 0; k < 3; ++k)
@@ -140,66 +128,31 @@ ZFattureQUBEX::~ZFattureQUBEX() {
 }
 
 void ZFattureQUBEX::build() {
-    menuBar = named(new QMenuBar(this), "menuBar");
-    MenuMenu = named(menuBar->addMenu(QStringLiteral("&Menu")), "MenuMenu");
-    MenuPF = named(MenuMenu->addAction(QStringLiteral("Personalizza Fatture")), "MenuPF");
-    MenuPreferenza = named(MenuMenu->addAction(QStringLiteral("Preferenze")), "MenuPreferenza");
-    MenuStampante = named(MenuMenu->addAction(QStringLiteral("Stampante")), "MenuStampante");
-    MenuModifica = named(menuBar->addMenu(QStringLiteral("ModificaDDT")), "MenuModifica");
-    MenuAggiungiDataDDT = named(MenuModifica->addAction(QStringLiteral("Aggiungi la data al DDT ")),
-                                "MenuAggiungiDataDDT");
-    MenuTogliDataDDT =
-        named(MenuModifica->addAction(QStringLiteral("Togli la data al DDT ")), "MenuTogliDataDDT");
-    MenuNum = named(menuBar->addMenu(QStringLiteral("Numerazione")), "MenuNum");
-    MenuNumeraTutto = named(MenuNum->addAction(QStringLiteral("Numera Tutto")), "MenuNumeraTutto");
-    MenuNumAuto = named(MenuNum->addAction(QStringLiteral("Numerasolo Fatture")), "MenuNumAuto");
-    MenuAutoNA =
-        named(MenuNum->addAction(QStringLiteral("Numera solo Note di Credito")), "MenuAutoNA");
-    MenuZepa2 = named(MenuNum->addAction(QStringLiteral("Annulla Numerazione")), "MenuZepa2");
+    buildMenuBar();
     // Showing the invoice folder, the report and the excluded customers is
     // the invoice window's business: here the menus exist but stay hidden.
-    MenuMostra = named(menuBar->addMenu(QStringLiteral("Mostra")), "MenuMostra");
-    MenuMostraFat = named(MenuMostra->addAction(QStringLiteral("Fatture e Note")), "MenuMostraFat");
-    MenuMostraReport =
-        named(MenuMostra->addAction(QStringLiteral("Report Fatture e NaC")), "MenuMostraReport");
     MenuMostra->menuAction()->setVisible(false);
-    MenuEsclusi = named(menuBar->addAction(QStringLiteral("Esclusi")), "MenuEsclusi");
     MenuEsclusi->setVisible(false);
-    MenuAV = named(menuBar->addAction(QStringLiteral("Anagrafica_Vettori")), "MenuAV");
-    menuaiuto1 = named(menuBar->addMenu(QStringLiteral("Aiuto")), "menuaiuto1");
-    MenuAiuto = named(menuaiuto1->addAction(QStringLiteral("Istruzioni")), "MenuAiuto");
-    MenuAiuto2 = named(menuaiuto1->addAction(QStringLiteral("Istruzioni Stampa")), "MenuAiuto2");
+    MenuAV = Named(new QAction(QStringLiteral("Anagrafica_Vettori"), menuBar), "MenuAV");
+    menuBar->insertAction(menuaiuto1->menuAction(), MenuAV);
 
     // Everything below the menu bar lies on the client area, placed in
     // twips as the window was drawn; the bottom panel holds the document
     // boxes, the batch commands and the transport block.
-    Client = named(new QWidget(this), "Client");
-    Picture1 = named(new QWidget(Client), "Picture1");
-    ListaTitolo = named(new QListWidget(Client), "ListaTitolo");
-    ListNA = named(new QListWidget(Client), "ListNA");
-    MList2 = named(new QListWidget(Client), "MList2");
-    QFont listFont(plat::PrinterFontFamily(QStringLiteral("Courier New")));
-    listFont.setPointSizeF(8.25);
-    listFont.setBold(false);
-    for (QListWidget* l : {ListaTitolo, MList2, ListNA}) {
-        l->setFont(listFont);
-        l->setUniformItemSizes(true);
-    }
-    QPalette red = ListNA->palette();
-    red.setColor(QPalette::Text, QColor(255, 0, 0));
-    ListNA->setPalette(red);
-    ListaTitolo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListaTitolo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    MList2->setFocusPolicy(Qt::ClickFocus);
+    Client = Named(new QWidget(this), "Client");
+    Picture1 = Named(new QWidget(Client), "Picture1");
+    ListaTitolo = Named(new QListWidget(Client), "ListaTitolo");
+    ListNA = Named(new QListWidget(Client), "ListNA");
+    MList2 = Named(new QListWidget(Client), "MList2");
     placeTwips(ListaTitolo, 60, 60, 7755, 240);
     placeTwips(ListNA, 60, 300, 7755, 660);
     placeTwips(MList2, 60, 990, 7755, 2970);
 
-    Command1 = button(Client, "Command1", QStringLiteral("Ordina per Codice"));
-    Command5 = button(Client, "Command5", QStringLiteral("Ordina per Nome Cliente"));
-    Command4 = button(Client, "Command4", QStringLiteral("Ordina per Numero Fattura"));
-    Command7 = button(Client, "Command7", QStringLiteral("Seleziona Alfanumerici"));
-    Command8 = button(Client, "Command8", QStringLiteral("Seleziona Ristoranti"));
+    Command1 = CommandButton(Client, "Command1", QStringLiteral("Ordina per Codice"));
+    Command5 = CommandButton(Client, "Command5", QStringLiteral("Ordina per Nome Cliente"));
+    Command4 = CommandButton(Client, "Command4", QStringLiteral("Ordina per Numero Fattura"));
+    Command7 = CommandButton(Client, "Command7", QStringLiteral("Seleziona Alfanumerici"));
+    Command8 = CommandButton(Client, "Command8", QStringLiteral("Seleziona Ristoranti"));
     placeAllTwips({{Command1, 8160, 360, 2355, 405},
                    {Command5, 8160, 810, 2355, 405},
                    {Command4, 8160, 1260, 2355, 405},
@@ -210,12 +163,12 @@ void ZFattureQUBEX::build() {
     const char* label1Names[] = {"Label1_0", "Label1_1", "Label1_2", "Label1_3"};
     const char* label1Texts[] = {"Destinatario", "data", "riferimento DDT", "numero fattura"};
     for (int k = 0; k < 4; ++k)
-        Label1[k] = named(new QLabel(QLatin1String(label1Texts[k]), panel), label1Names[k]);
+        Label1[k] = Named(new QLabel(QLatin1String(label1Texts[k]), panel), label1Names[k]);
     const char* text1Names[] = {"Text1_0", "Text1_1", "Text1_2", "Text1_3"};
     for (int k = 0; k < 4; ++k)
-        Text1[k] = named(new QLineEdit(panel), text1Names[k]);
-    Text2 = named(new QLineEdit(panel), "Text2");
-    auto* cityCaption = named(new QLabel(QStringLiteral("Città"), panel), "LabelCitta");
+        Text1[k] = Named(new QLineEdit(panel), text1Names[k]);
+    Text2 = Named(new QLineEdit(panel), "Text2");
+    auto* cityCaption = Named(new QLabel(QStringLiteral("Città"), panel), "LabelCitta");
     cityCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The boxes end before the correction buttons (from 5730 twips); "data"
     // is the caption of the date box, the city box has its own.
@@ -229,8 +182,8 @@ void ZFattureQUBEX::build() {
                    {Text1[3], 1440, 720, 1695, 270},
                    {Label1[2], 240, 1020, 1200, 270},
                    {Text1[2], 1440, 990, 4230, 270}});
-    ModificaFAT = button(panel, "ModificaFAT", QStringLiteral("Modifica FAT"));
-    ModificaNA = button(panel, "ModificaNA", QStringLiteral("Modifica NA"));
+    ModificaFAT = CommandButton(panel, "ModificaFAT", QStringLiteral("Modifica FAT"));
+    ModificaNA = CommandButton(panel, "ModificaNA", QStringLiteral("Modifica NA"));
     // The captions left of the boxes end where the boxes begin, so that the
     // longest ("riferimento DDT", "numero fattura") has room.
     for (QLabel* l : Label1) {
@@ -244,35 +197,33 @@ void ZFattureQUBEX::build() {
     }
     // "Tutte" has room for the credit notes' caption "Stampa Tutte le N.di
     // Acc." it takes later.
-    Tutte = named(new QCheckBox(QStringLiteral("Tutte"), panel), "Tutte");
-    Tutte->setToolTip(QStringLiteral("Esporta o stampa"));
+    Tutte = Named(new QCheckBox(QStringLiteral("Tutte"), panel), "Tutte");
     placeTwips(Tutte, 60, 1350, 2760, 405);
-    Combo2 = named(new QComboBox(panel), "Combo2");
+    Combo2 = Named(new QComboBox(panel), "Combo2");
     placeTwips(Combo2, 2880, 1350, 1245, 315);
-    Command3 = button(panel, "Command3", QStringLiteral("Stampa Fat+Na"));
+    Command3 = CommandButton(panel, "Command3", QStringLiteral("Stampa Fat+Na"));
     placeTwips(Command3, 4185, 1290, 1500, 525);
-    Command2 = button(panel, "Command2", QStringLiteral("&Chiudi"));
-    Command2->setFocusPolicy(Qt::NoFocus);
+    Command2 = CommandButton(panel, "Command2", QStringLiteral("&Chiudi"));
     placeTwips(Command2, 5745, 1290, 930, 525);
-    Label3 = named(new QLabel(panel), "Label3");
+    Label3 = Named(new QLabel(panel), "Label3");
     placeTwips(Label3, 270, 2100, 6765, 285);
 
-    Label4 = named(new QLabel(QStringLiteral("Causale del trasporto"), panel), "Label4");
-    Text8 = named(new QLineEdit(panel), "Text8");
-    Label6 = named(new QLabel(QStringLiteral("Aspetto esteriore dei beni"), panel), "Label6");
-    Text3 = named(new QLineEdit(panel), "Text3");
-    Label8 = named(new QLabel(QStringLiteral("Spese e  IVA spese"), panel), "Label8");
-    Text4 = named(new QLineEdit(panel), "Text4");
-    Text5 = named(new QLineEdit(panel), "Text5");
-    Label2 = named(new QLabel(QStringLiteral("%"), panel), "Label2");
-    Label5 = named(new QLabel(QStringLiteral("Trasporto a mezzo"), panel), "Label5");
-    Text6 = named(new QLineEdit(panel), "Text6");
-    Label7 = named(new QLabel(QStringLiteral("Incaricato del trasporto"), panel), "Label7");
-    Command9 = button(panel, "Command9", QStringLiteral(">>"));
-    Command6 = button(panel, "Command6", QStringLiteral("Scegli..."));
+    Label4 = Named(new QLabel(QStringLiteral("Causale del trasporto"), panel), "Label4");
+    Text8 = Named(new QLineEdit(panel), "Text8");
+    Label6 = Named(new QLabel(QStringLiteral("Aspetto esteriore dei beni"), panel), "Label6");
+    Text3 = Named(new QLineEdit(panel), "Text3");
+    Label8 = Named(new QLabel(QStringLiteral("Spese e  IVA spese"), panel), "Label8");
+    Text4 = Named(new QLineEdit(panel), "Text4");
+    Text5 = Named(new QLineEdit(panel), "Text5");
+    Label2 = Named(new QLabel(QStringLiteral("%"), panel), "Label2");
+    Label5 = Named(new QLabel(QStringLiteral("Trasporto a mezzo"), panel), "Label5");
+    Text6 = Named(new QLineEdit(panel), "Text6");
+    Label7 = Named(new QLabel(QStringLiteral("Incaricato del trasporto"), panel), "Label7");
+    Command9 = CommandButton(panel, "Command9", QStringLiteral(">>"));
+    Command6 = CommandButton(panel, "Command6", QStringLiteral("Scegli..."));
     const char* text7Names[] = {"Text7_0", "Text7_1", "Text7_2"};
     for (int k = 0; k < 3; ++k)
-        Text7[k] = named(new QLineEdit(panel), text7Names[k]);
+        Text7[k] = Named(new QLineEdit(panel), text7Names[k]);
     // Rows 270 twips apart, each as high, so that none runs into the next.
     placeAllTwips({{Label4, 6960, 0, 2300, 270},
                    {Text8, 9300, 0, 1815, 270},
@@ -298,7 +249,7 @@ void ZFattureQUBEX::build() {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
-    WatchDocumentLists(*this);
+    setUpDocumentControls();
 
     // A caption that does not fit its place in this system's font is drawn
     // smaller rather than cut. "numero fattura" is the longer of the two
@@ -312,40 +263,14 @@ void ZFattureQUBEX::build() {
     resize(width(), plat::TwipsToPixels(6705) + menuBar->sizeHint().height());
     Form_Resize();
 
-    connect(MList2, &QListWidget::currentRowChanged, this, [this] {
-        if (InvoiceMode) MList2_Click();
-    });
-    connect(ListNA, &QListWidget::currentRowChanged, this, [this] { ListNA_Click(); });
-    connect(MList2, &QListWidget::itemDoubleClicked, this, [this] { MList2_DblClick(); });
-    connect(ListNA, &QListWidget::itemDoubleClicked, this, [this] { ListNA_DblClick(); });
     connect(Command1, &QPushButton::clicked, this, [this] { SortDocumentLists(EntryField::Code); });
     connect(Command5, &QPushButton::clicked, this, [this] { SortDocumentLists(EntryField::Name); });
     connect(Command4, &QPushButton::clicked, this,
             [this] { SortDocumentLists(EntryField::Number); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command9, &QPushButton::clicked, this, [] { ShowCarrierList(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { close(); });
-    connect(ModificaFAT, &QPushButton::clicked, this, [this] { ModificaFAT_Click(); });
-    connect(ModificaNA, &QPushButton::clicked, this, [this] { ModificaNA_Click(); });
-    connect(MenuNumAuto, &QAction::triggered, this, [this] { MenuNumAuto_Click(); });
-    connect(MenuAutoNA, &QAction::triggered, this, [this] { MenuAutoNA_Click(); });
-    connect(MenuNumeraTutto, &QAction::triggered, this, [this] { MenuNumeraTutto_Click(); });
-    connect(MenuZepa2, &QAction::triggered, this, [this] { MenuZepa2_Click(); });
-    connect(MenuAggiungiDataDDT, &QAction::triggered, this, [this] {
-        AddDateToReferences(InvoiceEntries, Day().DayDateText);
-        fill(MList2, InvoiceEntries);
-    });
-    connect(MenuTogliDataDDT, &QAction::triggered, this, [this] {
-        RemoveDateFromReferences(InvoiceEntries);
-        fill(MList2, InvoiceEntries);
-    });
-    connect(MenuPF, &QAction::triggered, this, [] { ShowInvoiceFooterTexts(); });
-    connect(MenuPreferenza, &QAction::triggered, this, [] { ShowPreferences(); });
-    connect(MenuStampante, &QAction::triggered, this,
-            [] { ChoosePrinter(QStringLiteral("stampante")); });
     connect(MenuAV, &QAction::triggered, this, [] { ShowCarrierList(); });
     connect(MenuAiuto, &QAction::triggered, this,
             [] { plat::MsgBox(OperatorHelpText(), plat::vbInformation); });
@@ -385,7 +310,6 @@ void ZFattureQUBEX::Form_Resize() {
 }
 
 bool ZFattureQUBEX::eventFilter(QObject* watched, QEvent* event) {
-    DocumentListEvent(*this, watched, event);
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == Text8)
             Text8->setText(QStringLiteral("Vendita"));
@@ -400,11 +324,8 @@ bool ZFattureQUBEX::eventFilter(QObject* watched, QEvent* event) {
             Label3->setText(QStringLiteral("Stampa tutte le fatture (o NA)"));
         else if (watched == Command2 || watched == Picture1 || watched == Client)
             Label3->clear();
-    } else if (AgentMovedFocus(event)) {
-        if (watched == MList2 && MList2->isVisible()) ShowInvoiceMode();
-        if (watched == ListNA && ListNA->isVisible()) ShowCreditNoteMode();
     }
-    return Form::eventFilter(watched, event);
+    return InvoiceWindowBase::eventFilter(watched, event);
 }
 
 void ZFattureQUBEX::LoadTransportDefaults() {
@@ -430,69 +351,29 @@ bool ZFattureQUBEX::ReadTransportBlock(TransportBlock* block) {
     return true;
 }
 
-OperatorPrintJob ZFattureQUBEX::job(bool* ok) {
-    OperatorPrintJob j;
-    *ok = ReadTransportBlock(&j.Transport);
-    j.Copies = Combo2->currentIndex() + 1;
-    j.WriteRecords = Settings().QuorReport == kTrue;
-    j.Window = this;
-    return j;
+bool ZFattureQUBEX::readJob() {
+    job_ = {};
+    if (!ReadTransportBlock(&job_.Transport)) return false;
+    job_.Copies = Combo2->currentIndex() + 1;
+    job_.WriteRecords = Settings().QuorReport == kTrue;
+    job_.Window = this;
+    return true;
 }
 
 bool ZFattureQUBEX::Form_Load() {
-    numbersAtOpening_ = DocumentNumbersOfRows(Data().DayBookTable);
-    CenterForm(this);
-    Tutte->setChecked(false);
-    Label3->clear();
     LoadTransportDefaults();
-    Text2->setText(Settings().ConsignmentCity);
-    ListaTitolo->clear();
-    ListaTitolo->addItem(DocumentListHeader());
-    ListaTitolo->setEnabled(false);
-    Combo2->clear();
-    Combo2->addItems(
-        {QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
-    Combo2->setCurrentIndex(0);
-    customerBox()->setEnabled(false);
-    dateBox()->setFocusPolicy(Qt::NoFocus);
-    NoteVals().NoteSupplierCode.clear();
-
-    SortDayBook(DayField::CustomerName, false);
-    InvoiceEntries = BuildDocumentEntries(Data().DayBookTable, DocumentKind::Invoice);
-    CreditNoteEntries = BuildDocumentEntries(Data().DayBookTable, DocumentKind::CreditNote);
-    fill(MList2, InvoiceEntries);
-    fill(ListNA, CreditNoteEntries);
-    if (MList2->count() == 0 && ListNA->count() == 0) {
-        plat::MsgBox(QStringLiteral(" nulla da fare...."), plat::vbInformation);
-        Form_Unload();
-        return false;
-    }
+    if (!loadEntries()) return false;
     // The customers flagged as excluded get no invoice here, as in the
     // invoice window: they are not listed, numbered, printed or recorded.
     if (MList2->count() > 0) {
         FilterExcludedEntries(InvoiceEntries, Data().Customers, false);
-        fill(MList2, InvoiceEntries);
+        fillList(MList2, InvoiceEntries);
     }
-    dateBox()->setText(Day().DayDateText);
-    dateBox()->setEnabled(false);
-    if (MList2->count() > 0)
-        ShowInvoiceMode();
-    else
-        ShowCreditNoteMode();
-
-    WarnAboutMarketExport(InvoiceEntries, CreditNoteEntries);
-    SortDocumentLists(EntryField::Reference);
-    SortDocumentLists(EntryField::Number);
+    showLoadedEntries();
     return true;
 }
 
-void ZFattureQUBEX::Form_Unload() {
-    if (unloaded_) return;
-    unloaded_ = true;
-    SetFormBusy(this, false);
-    SortDocumentLists(EntryField::Number);
-    bool numbersLeftOut = false;
-    CloseDocumentLists(InvoiceEntries, CreditNoteEntries, outcomes_, &numbersLeftOut);
+bool ZFattureQUBEX::writeWindowSettings() {
     // The place is kept like the window's other boxes.
     Settings().ConsignmentCity = Text2->text().trimmed();
     bool written = WriteSettingText(Ini::ConsignmentCity, Settings().ConsignmentCity);
@@ -505,93 +386,17 @@ void ZFattureQUBEX::Form_Unload() {
         written &= WriteSettingText(Ini::TransportCarrier, n, Text7[size_t(n - 1)]->text());
         plat::DoEvents();
     }
-    ShowInvoiceWindowClosingMessages(written, numbersLeftOut,
-                                     NumbersGivenNotSaved(Data().DayBookTable, numbersAtOpening_));
-    SetFormBusy(this, true);
+    return written;
 }
 
-void ZFattureQUBEX::Form_QueryUnload(bool& cancel) {
-    cancel = false;
-    Form_Unload();
+int ZFattureQUBEX::singlePrintOrientation() const {
+    return plat::vbPRORPortrait;
 }
 
-bool ZFattureQUBEX::Form_KeyDown(int keyCode, int /*shift*/) {
-    if (keyCode == plat::vbKeyEscape) {
-        close();
-        return true;
-    }
-    if (keyCode == plat::vbKeyF8) {
-        MList2->setFocus();
-        StepInvoiceList(*this, false);
-        return true;
-    }
-    if (keyCode == plat::vbKeyF9) {
-        StepInvoiceList(*this, true);
-        return true;
-    }
-    return false;
-}
-
-void ZFattureQUBEX::fill(QListWidget* list, const TextTable& entries) {
-    FillDocumentList(list, entries);
-    if (list->count() > 0) {
-        const QSignalBlocker block(list);
-        list->setCurrentRow(0);
-    }
-}
-
-void ZFattureQUBEX::SortDocumentLists(int column) {
-    SortDocumentListsOf(*this, column);
-}
-
-void ZFattureQUBEX::ShowInvoiceMode() {
-    ShowInvoiceListMode(*this);
-}
-
-void ZFattureQUBEX::ShowCreditNoteMode() {
-    ShowCreditNoteListMode(*this);
-}
-
-void ZFattureQUBEX::MList2_Click() {
-    InvoiceListClicked(*this);
-}
-
-void ZFattureQUBEX::ListNA_Click() {
-    CreditNoteListClicked(*this);
-}
-
-void ZFattureQUBEX::correct(DocumentKind kind) {
+void ZFattureQUBEX::printOneDocument(DocumentKind kind, const TextTable& entries,
+                                     const QString& code) {
     const bool invoice = kind == DocumentKind::Invoice;
-    CorrectSelectedEntry(invoice ? MList2 : ListNA, invoice ? InvoiceEntries : CreditNoteEntries,
-                         kind, referenceBox(), numberBox());
-}
-
-void ZFattureQUBEX::ModificaFAT_Click() {
-    correct(DocumentKind::Invoice);
-}
-
-void ZFattureQUBEX::ModificaNA_Click() {
-    correct(DocumentKind::CreditNote);
-}
-
-void ZFattureQUBEX::printOne(DocumentKind kind) {
-    const bool invoice = kind == DocumentKind::Invoice;
-    QListWidget* list = invoice ? MList2 : ListNA;
-    if (list->count() == 0 || list->currentRow() < 0) return;
-    // The document chosen, by its customer; nothing changes before the OK.
-    const TextTable& entries = invoice ? InvoiceEntries : CreditNoteEntries;
-    const int row = list->currentRow() + 1;
-    const QString code = entries(EntryField::Code, row);
-    // Boxes that do not read, and another customer's number, are refused
-    // before the question.
-    bool ok = false;
-    OperatorPrintJob j = job(&ok);
-    if (!ok) return;
-    if (!RefuseListNumbersOfOtherParties(InvoiceEntries, CreditNoteEntries, kind, code)) return;
-    // The question names the document: OK, its default, prints it.
-    if (plat::MsgBox(PrintOneDocumentQuestion(entries, row, kind, plat::vbPRORPortrait),
-                     plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
-        return;
+    OperatorPrintJob j = job_;
     // The box and the printer take the print's choice once its last
     // question (a customer's details, the register) is answered.
     j.issued = [this] {
@@ -605,57 +410,16 @@ void ZFattureQUBEX::printOne(DocumentKind kind) {
     if (!problems.isEmpty()) plat::MsgBox(problems.join(CRLF), plat::vbExclamation);
     // The list stays on the document just printed, found by its customer,
     // and the boxes show it: the agent goes on from there.
-    if (const int row = EntryOfCustomer(entries, code); row > 0) list->setCurrentRow(row - 1);
+    if (const int row = EntryOfCustomer(entries, code); row > 0)
+        (invoice ? MList2 : ListNA)->setCurrentRow(row - 1);
     if (invoice)
         ShowInvoiceMode();
     else
         ShowCreditNoteMode();
-    SetFormBusy(this, true);
-    plat::MsgBox(invoice ? QStringLiteral("Pronto per nuova operazione....")
-                         : QStringLiteral("Pronto per nuova operazione..."),
-                 plat::vbInformation);
 }
 
-void ZFattureQUBEX::MList2_DblClick() {
-    printOne(DocumentKind::Invoice);
-}
-
-void ZFattureQUBEX::ListNA_DblClick() {
-    printOne(DocumentKind::CreditNote);
-}
-
-void ZFattureQUBEX::Command3_Click() {
-    PrintAllDocuments();
-}
-
-void ZFattureQUBEX::PrintAllDocuments() {
-    if (MList2->count() == 0 && ListNA->count() == 0) {
-        plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
-        return;
-    }
-    if (!Tutte->isChecked()) {
-        plat::MsgBox(
-            QStringLiteral("per stampare un documento alla volta fare doppio click sulla lista..."),
-            plat::vbExclamation);
-        return;
-    }
-    if (MList2->count() > 0 && FirstUnnumberedEntry(InvoiceEntries) > 0) {
-        plat::MsgBox(UnnumberedDocumentsText(DocumentKind::Invoice), plat::vbExclamation);
-        SetFormBusy(this, true);
-        return;
-    }
-    if (ListNA->count() > 0 && FirstUnnumberedEntry(CreditNoteEntries) > 0) {
-        plat::MsgBox(UnnumberedDocumentsText(DocumentKind::CreditNote), plat::vbExclamation);
-        SetFormBusy(this, true);
-        return;
-    }
-    bool ok = false;
-    OperatorPrintJob j = job(&ok);
-    if (!ok) return;
-    if (!RefuseListNumbersOfOtherParties(InvoiceEntries, CreditNoteEntries)) {
-        SetFormBusy(this, true);
-        return;
-    }
+void ZFattureQUBEX::printRun() {
+    OperatorPrintJob j = job_;
     const QString ask =
         QStringList{PrinterOrientationText(),
                     QString(),
@@ -707,8 +471,13 @@ void ZFattureQUBEX::KeepRestaurantEntries() {
 }
 
 void ZFattureQUBEX::showEntries() {
-    fill(ListNA, CreditNoteEntries);
-    fill(MList2, InvoiceEntries);
+    fillList(ListNA, CreditNoteEntries);
+    fillList(MList2, InvoiceEntries);
+    for (QListWidget* list : {ListNA, MList2})
+        if (list->count() > 0) {
+            const QSignalBlocker block(list);
+            list->setCurrentRow(0);
+        }
     // The boxes follow the active list's new selection, and only the active
     // list keeps one.
     if (InvoiceMode)
@@ -727,70 +496,14 @@ void ZFattureQUBEX::ChooseCarrier() {
     ShowCarrierList();
 }
 
-void ZFattureQUBEX::MenuNumAuto_Click() {
-    NumberInvoiceList();
-}
-
-void ZFattureQUBEX::NumberInvoiceList() {
-    if (MList2->count() == 0) return;
-    if (NumberInvoiceEntries(InvoiceEntries, [this] { SortDocumentLists(EntryField::Code); }))
-        fill(MList2, InvoiceEntries);
-    MList2->setCurrentRow(0);
-    ShowInvoiceMode();
-}
-
-void ZFattureQUBEX::MenuAutoNA_Click() {
-    NumberCreditNoteList();
-}
-
-void ZFattureQUBEX::NumberCreditNoteList() {
-    if (ListNA->count() == 0) return;
-    if (NumberCreditNoteEntries(CreditNoteEntries, [this] { SortDocumentLists(EntryField::Code); }))
-        fill(ListNA, CreditNoteEntries);
-    ShowCreditNoteMode();
-}
-
-void ZFattureQUBEX::MenuNumeraTutto_Click() {
-    NumberBothLists();
-}
-
-void ZFattureQUBEX::NumberBothLists() {
-    if (MList2->count() + ListNA->count() == 0) return;
-    if (!NumberAllEntries(InvoiceEntries, CreditNoteEntries,
-                          [this] { SortDocumentLists(EntryField::Code); }))
-        return;
-    fill(MList2, InvoiceEntries);
-    fill(ListNA, CreditNoteEntries);
+void ZFattureQUBEX::showAfterNumberingAll() {
+    // Once both lists are numbered this window shows the credit notes, when
+    // there are any.
     MList2->setCurrentRow(0);
     if (ListNA->count() > 0)
         ShowCreditNoteMode();
     else
         ShowInvoiceMode();
-}
-
-void ZFattureQUBEX::MenuZepa2_Click() {
-    ClearListNumbers();
-}
-
-void ZFattureQUBEX::ClearListNumbers() {
-    if (MList2->count() + ListNA->count() == 0) return;
-    SetFormBusy(this, false);
-    const NumberingCancel done =
-        CancelDocumentNumbering(Data().DayBookTable, InvoiceEntries, CreditNoteEntries);
-    if (done == NumberingCancel::Refused) {
-        SetFormBusy(this, true);
-        return;
-    }
-    fill(MList2, InvoiceEntries);
-    fill(ListNA, CreditNoteEntries);
-    if (MList2->count() > 0)
-        ShowInvoiceMode();
-    else
-        ShowCreditNoteMode();
-    if (done == NumberingCancel::NotSaved)
-        plat::MsgBox(QStringLiteral("Il file del giorno non è stato salvato."),
-                     plat::vbExclamation);
-    SetFormBusy(this, true);
 }
 
 void ShowOperatorInvoiceWindow() {

@@ -9,25 +9,16 @@
 // into the window's record of the day (OperatorRecord.h); the batch makes
 // the report of issued documents and the bank transaction file from that
 // record.
+//
+// What it does as the invoice window does (the lists and their modes, the
+// keys, the closing, numbering and corrections, the checks before a print
+// and the single print's question) lives once in InvoiceWindowBase.h.
 
-#include "core/Form.h"
-#include "core/TextTable.h"
-#include "invoices/InvoiceLists.h"
-#include "invoices/InvoiceWindowFlows.h"
+#include "invoices/InvoiceWindowBase.h"
 #include "invoices/OperatorPrint.h"
 
 #include <array>
 #include <initializer_list>
-
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QMenu;
-class QMenuBar;
-class QPushButton;
 
 // The window's width (twips, frame included), kept whatever the user drags,
 // and the height of its bottom panel.
@@ -48,66 +39,28 @@ void ShowCaptionWhole(QWidget* w);
 QString OperatorHelpText();
 QString OperatorPrintHelpText();
 
-class ZFattureQUBEX : public Form {
+class ZFattureQUBEX : public InvoiceWindowBase {
     Q_OBJECT
 public:
     ZFattureQUBEX();
     ~ZFattureQUBEX() override;
 
     bool Form_Load();
-    void Form_Unload();
 
-    QMenuBar* menuBar = nullptr;
-    QMenu *MenuMenu = nullptr, *MenuModifica = nullptr, *MenuNum = nullptr, *MenuMostra = nullptr,
-          *menuaiuto1 = nullptr;
-    QAction *MenuPF = nullptr, *MenuPreferenza = nullptr, *MenuMostraFat = nullptr,
-            *MenuMostraReport = nullptr, *MenuEsclusi = nullptr, *MenuStampante = nullptr,
-            *MenuAggiungiDataDDT = nullptr, *MenuTogliDataDDT = nullptr, *MenuNumeraTutto = nullptr,
-            *MenuNumAuto = nullptr, *MenuAutoNA = nullptr, *MenuZepa2 = nullptr, *MenuAV = nullptr,
-            *MenuAiuto = nullptr, *MenuAiuto2 = nullptr;
-
+    QAction* MenuAV = nullptr;
     QWidget *Client = nullptr, *Picture1 = nullptr;
-    QListWidget *ListaTitolo = nullptr, *MList2 = nullptr, *ListNA = nullptr;
-    std::array<QLineEdit*, 4> Text1{};
-    // The boxes by what they show: the day, the customer, the reference
-    // (the transport documents of an invoice, the invoice of a credit note)
-    // and the number of the document shown.
-    QLineEdit* dateBox() const { return Text1[0]; }
-    QLineEdit* customerBox() const { return Text1[1]; }
-    QLineEdit* referenceBox() const { return Text1[2]; }
-    QLineEdit* numberBox() const { return Text1[3]; }
-    QLineEdit *Text2 = nullptr, *Text8 = nullptr, *Text3 = nullptr, *Text6 = nullptr,
-              *Text4 = nullptr, *Text5 = nullptr;
+    QLineEdit *Text8 = nullptr, *Text3 = nullptr, *Text6 = nullptr, *Text4 = nullptr,
+              *Text5 = nullptr;
     std::array<QLineEdit*, 3> Text7{};
-    std::array<QLabel*, 4> Label1{};
-    QLabel *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
-           *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr;
-    QCheckBox* Tutte = nullptr;
-    QComboBox* Combo2 = nullptr;
-    QPushButton *Command1 = nullptr, *Command4 = nullptr, *Command5 = nullptr, *Command3 = nullptr,
-                *Command6 = nullptr, *Command7 = nullptr, *Command8 = nullptr, *Command9 = nullptr,
-                *Command2 = nullptr, *ModificaFAT = nullptr, *ModificaNA = nullptr;
-
-    TextTable InvoiceEntries = EmptyEntries();
-    TextTable CreditNoteEntries = EmptyEntries();
-    bool InvoiceMode = true;
+    QLabel *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr,
+           *Label8 = nullptr;
+    QPushButton *Command8 = nullptr, *Command9 = nullptr;
 
     void LoadTransportDefaults();
     // The transport block as typed; false (after a message) when the costs
     // or their VAT rate cannot be used.
     bool ReadTransportBlock(TransportBlock* block);
 
-    void ShowInvoiceMode();
-    void ShowCreditNoteMode();
-    void SortDocumentLists(int column);
-    void MList2_Click();
-    void ListNA_Click();
-    void MList2_DblClick();
-    void ListNA_DblClick();
-    void Command3_Click(); // "Stampa Fat+Na"
-    // Prints every invoice and credit note of both lists with the operator's
-    // layout, after the checks of their numbers and the agent's OK.
-    void PrintAllDocuments();
     void Command7_Click(); // "Seleziona Alfanumerici"
     // Leaves out of both lists the customers whose code is digits only.
     void DropDigitCodeEntries();
@@ -117,29 +70,21 @@ public:
     void Command6_Click(); // "Scegli..."
     // Shows the carriers' list for the carrier box.
     void ChooseCarrier();
-    void ModificaFAT_Click();
-    void ModificaNA_Click();
-    void MenuNumAuto_Click();
-    // Numbers the invoices' list from a first number asked for.
-    void NumberInvoiceList();
-    void MenuAutoNA_Click();
-    // Numbers the credit notes' list from a first number asked for.
-    void NumberCreditNoteList();
-    void MenuNumeraTutto_Click(); // "Numera Tutto"
-    // Numbers both lists, each from a first number asked for.
-    void NumberBothLists();
-    void MenuZepa2_Click();
-    // Takes the numbers off both lists and the day's rows, and saves the day
-    // (CancelDocumentNumbering).
-    void ClearListNumbers();
     // The width stays; the invoice list takes the height the window gives.
     void Form_Resize();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool Form_KeyDown(int keyCode, int shift) override;
-    void Form_QueryUnload(bool& cancel) override;
+    bool writeWindowSettings() override;
+    void showAfterNumberingAll() override;
+    // The transport block must read before any question.
+    bool runChecksOfWindow() override { return readJob(); }
+    void printRun() override;
+    bool readyToPrintOne() override { return readJob(); }
+    int singlePrintOrientation() const override;
+    void printOneDocument(DocumentKind kind, const TextTable& entries,
+                          const QString& code) override;
 
 private:
     void build();
@@ -149,19 +94,13 @@ private:
         int left, top, width, height;
     };
     static void placeAllTwips(std::initializer_list<TwipsPlace> places);
-    void fill(QListWidget* list, const TextTable& entries);
     // Both lists refilled from their entries, the active one's first entry
     // in the boxes.
     void showEntries();
-    void printOne(DocumentKind kind);
-    void correct(DocumentKind kind);
-    OperatorPrintJob job(bool* ok);
-    bool unloaded_ = false;
-    // The numbers the day's rows carried when the window opened: closing
-    // names those it gave that are not saved yet.
-    DayDocumentNumbers numbersAtOpening_;
-    // The documents whose print failed, left unmarked on closing.
-    DocumentOutcomes outcomes_;
+    // The print job as the boxes give it, into job_; false (told) when the
+    // transport block does not read.
+    bool readJob();
+    OperatorPrintJob job_;
 };
 
 // Opens the window modally (the editor's invoice command when invoices go

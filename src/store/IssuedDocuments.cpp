@@ -673,6 +673,43 @@ void ForgetUnsavedIssuedDocuments() {
     r.pending = false;
 }
 
+QList<IssuedEntryBefore> IssuedEntriesNow(const QList<std::pair<IssuedKind, qint32>>& numbers) {
+    QList<IssuedEntryBefore> out;
+    if (!ensureLoaded(true)) return out;
+    const Register& r = reg();
+    for (const auto& [kind, number] : numbers) {
+        IssuedEntryBefore e{kind, number, std::nullopt, {}};
+        if (const auto it = r.entries.constFind(entryKey(kind, number)); it != r.entries.cend()) {
+            e.document = IssuedDocument{kind, number, it->party, it->fingerprint, it->parts};
+            e.dayKey = it->dayKey;
+        }
+        out.append(e);
+    }
+    return out;
+}
+
+bool PutBackIssuedEntries(const QList<IssuedEntryBefore>& entries) {
+    if (entries.isEmpty() || !ensureLoaded(true)) return false;
+    Register& r = reg();
+    bool changed = false;
+    for (const IssuedEntryBefore& e : entries) {
+        const QString key = entryKey(e.kind, e.number);
+        if (!e.document) {
+            changed |= r.entries.remove(key) > 0;
+            continue;
+        }
+        const Entry was{e.document->party, e.document->fingerprint, e.dayKey, e.document->parts};
+        const auto it = r.entries.constFind(key);
+        if (it != r.entries.cend() && it->party == was.party &&
+            it->fingerprint == was.fingerprint && it->dayKey == was.dayKey)
+            continue;
+        r.entries.insert(key, was);
+        changed = true;
+    }
+    if (changed) r.pending = true;
+    return changed;
+}
+
 bool IssuedDocumentsToWrite() {
     const Register& r = reg();
     return r.pending && !r.path.isEmpty() && !r.unreadable && r.path == IssuedDocumentsFilePath();

@@ -185,6 +185,23 @@ bool ClearDocumentsForPaper(const QList<IssuedDocument>& documents, bool save = 
 // Drops what the register took since it was last on the disk.
 void ForgetUnsavedIssuedDocuments();
 
+// A register entry as it stood before documents were cleared for paper:
+// the document it held under the kind and number (none: the number was
+// free) and the day it was printed.
+struct IssuedEntryBefore {
+    IssuedKind kind = IssuedKind::Invoice;
+    qint32 number = 0;
+    std::optional<IssuedDocument> document;
+    QString dayKey;
+};
+// The entries under the kinds and numbers given, as they stand now.
+QList<IssuedEntryBefore> IssuedEntriesNow(const QList<std::pair<IssuedKind, qint32>>& numbers);
+// Puts those entries back as they were, for documents cleared for paper
+// that did not reach it: what was printed before stays, a number that was
+// free is free again. The day's next save writes the register; false when
+// nothing changed.
+bool PutBackIssuedEntries(const QList<IssuedEntryBefore>& entries);
+
 // The same, without the question: true when every document is new to the
 // register or the same as registered.
 bool DocumentsMatchRegister(const QList<IssuedDocument>& documents);

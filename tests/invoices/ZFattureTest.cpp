@@ -506,7 +506,7 @@ TEST_F(InvoiceWindow, CodesAFileNameCannotHoldAsTheyAreGetTheirPages) {
 }
 
 // A run on a printer that fails: "Tutte" in a graphic layout, "Stampa ed
-// esporta" (the written invoices printed) and "Archivio" (first pages two to
+// esporta" (the written documents printed, credit notes too) and "Archivio" (first pages two to
 // a sheet). The failure is told once for the whole run, naming the printer,
 // why, and what did and did not print, however many documents it hit; the
 // run ends with "Non tutto è stato fatto", never "quanto richiesto è stato
@@ -529,8 +529,8 @@ TEST_F(InvoiceWindow, APrinterThatFailsIsToldOnceForTheRun) {
          "cliente Zeta Pesca (00300)",
          "Stampati (0): nessuno"},
         {"Stampa ed esporta", false, true, false, -1,
-         "Non stampati (3): fattura 00041 del cliente Bar Marino (00123), fattura 00042 del "
-         "cliente Trattoria Lido (00205), "
+         "Non stampati (4): nota di accredito NA007 del cliente Bar Marino (00123), fattura 00041 "
+         "del cliente Bar Marino (00123), fattura 00042 del cliente Trattoria Lido (00205), "
          "fattura 00043 del cliente Zeta Pesca (00300)",
          "Stampati (0): nessuno"},
         {"Archivio", false, true, true, -1, "Non stampati (3): foglio dell'archivio 00123_FAT_",
