@@ -84,6 +84,17 @@ QString NumberRangeText(qint32 first, qint32 last) {
 
 namespace {
 
+NumberingNoteSource& noteSource() {
+    static NumberingNoteSource source;
+    return source;
+}
+
+// The note the question asked now adds, on a line of its own.
+QString questionNote() {
+    const QString note = noteSource() ? noteSource()() : QString();
+    return note.isEmpty() ? QString() : nl() + note;
+}
+
 NumberOwnerSource& ownerSource() {
     // Installed once by the data store; it outlives the program state the
     // tests reset, as the store's code does.
@@ -124,11 +135,16 @@ bool confirmAboveLast(NumberCounter counter, qint32 first, qint32 last, qint32 s
                                           "documenti.");
     }
     text += NumbersGoToText(forDocuments);
+    text += questionNote();
     text += nl() + QStringLiteral("OK per numerare ugualmente, Annulla per non cambiare nulla...");
     return askKeepingByDefault(text);
 }
 
 } // namespace
+
+void SetNumberingNoteSource(NumberingNoteSource source) {
+    noteSource() = std::move(source);
+}
 
 void SetNumberOwnerSource(NumberOwnerSource source) {
     ownerSource() = std::move(source);
@@ -504,7 +520,7 @@ bool ConfirmNumbersLeaveNoGap(NumberCounter counter, qint32 first, qint32 last, 
     const QString text = QStringLiteral("Attenzione: ") + numbers + gap + base +
                          QStringLiteral(": non saranno più dati.") +
                          (leftEmpty.isEmpty() ? QString() : nl() + leftEmpty) +
-                         NumbersGoToText(forDocuments) + nl() +
+                         NumbersGoToText(forDocuments) + questionNote() + nl() +
                          QStringLiteral("OK per numerare ugualmente, Annulla per non cambiare "
                                         "nulla...");
     return askKeepingByDefault(text);

@@ -87,6 +87,13 @@ using NumberOwnerSource =
     std::function<QStringList(NumberCounter counter, qint32 first, qint32 last)>;
 void SetNumberOwnerSource(NumberOwnerSource source);
 
+// A line the next numbering question that is asked adds once, for what the
+// agent must hear before numbers are given (the data store installs it: a
+// day file of the year that cannot be read, a number past its kind's
+// highest). Empty: nothing to add.
+using NumberingNoteSource = std::function<QString()>;
+void SetNumberingNoteSource(NumberingNoteSource source);
+
 // A request for the first number of a run of new numbers.
 struct NumberRequest {
     NumberCounter counter = NumberCounter::Invoice;
