@@ -346,6 +346,7 @@ TEST_F(YearIndexCacheTest, TheIndexDamagedInAnyWayChangesNoAnswer) {
 // is seen by the next question, whatever the copy kept of its stamp.
 TEST_F(YearIndexCacheTest, EveryQuestionSeesTheFolderAsItIsNow) {
     const QString path = dir.file("2026/20261215.txt");
+    EXPECT_EQ(next(NumberCounter::Invoice), 10); // the year looked at
     // The other machine's 18/12 copied by hand into the folder: invoices 10
     // and 11 are its customer's, no longer free.
     dir.write("2026/20261218.txt",
