@@ -937,12 +937,6 @@ ElsewhereFile& elsewhereFileOf(const QString& path) {
     return f;
 }
 
-void replaceDay(std::vector<ElsewhereDocument>& held, const QString& dayKey,
-                const std::vector<ElsewhereDocument>& documents) {
-    std::erase_if(held, [&](const ElsewhereDocument& d) { return d.dayKey == dayKey; });
-    held.insert(held.end(), documents.begin(), documents.end());
-}
-
 } // namespace
 
 std::vector<ElsewhereDocument> NumberedElsewhereOfYear(const QString& yearFolder,
@@ -968,8 +962,8 @@ quint64 NumberedElsewhereGeneration(const QString& yearFolder) {
 }
 
 std::optional<QStringList>
-RegisterLinesWithDayBroughtIn(const QString& yearFolder, const QString& dayKey,
-                              const std::vector<ElsewhereDocument>& documents, QString* error) {
+RegisterLinesWithDaysBroughtIn(const QString& yearFolder, const QStringList& dayKeys,
+                               const std::vector<ElsewhereDocument>& documents, QString* error) {
     const QString path = IssuedDocumentsFileIn(yearFolder);
     QStringList lines;
     QString why;
@@ -980,24 +974,41 @@ RegisterLinesWithDayBroughtIn(const QString& yearFolder, const QString& dayKey,
     }
     lines.removeIf([&](const QString& line) {
         const std::optional<ElsewhereDocument> d = parseElsewhere(line);
-        return d && d->dayKey == dayKey;
+        return d && dayKeys.contains(d->dayKey);
     });
     for (const ElsewhereDocument& d : documents)
-        lines << elsewhereLine({d.kind, d.number, oneLine(d.party.trimmed()), dayKey});
+        lines << elsewhereLine({d.kind, d.number, oneLine(d.party.trimmed()), d.dayKey});
     return lines;
+}
+
+std::optional<QStringList>
+RegisterLinesWithDayBroughtIn(const QString& yearFolder, const QString& dayKey,
+                              const std::vector<ElsewhereDocument>& documents, QString* error) {
+    std::vector<ElsewhereDocument> ofDay = documents;
+    for (ElsewhereDocument& d : ofDay)
+        d.dayKey = dayKey;
+    return RegisterLinesWithDaysBroughtIn(yearFolder, {dayKey}, ofDay, error);
+}
+
+void NoteDaysBroughtInRegistered(const QString& yearFolder, const QStringList& dayKeys,
+                                 const std::vector<ElsewhereDocument>& documents) {
+    const QString path = IssuedDocumentsFileIn(yearFolder);
+    Register& r = reg();
+    if (!r.path.isEmpty() && !r.unreadable && isOpenRegister(path) &&
+        r.path == IssuedDocumentsFilePath()) {
+        std::erase_if(r.elsewhere,
+                      [&](const ElsewhereDocument& d) { return dayKeys.contains(d.dayKey); });
+        for (const ElsewhereDocument& d : documents)
+            r.elsewhere.push_back({d.kind, d.number, oneLine(d.party.trimmed()), d.dayKey});
+        r.elsewhereGeneration = newElsewhereGeneration();
+    }
+    elsewhereFiles().remove(path.toLower());
 }
 
 void NoteDayBroughtInRegistered(const QString& yearFolder, const QString& dayKey,
                                 const std::vector<ElsewhereDocument>& documents) {
-    const QString path = IssuedDocumentsFileIn(yearFolder);
-    std::vector<ElsewhereDocument> taken;
-    for (const ElsewhereDocument& d : documents)
-        taken.push_back({d.kind, d.number, oneLine(d.party.trimmed()), dayKey});
-    Register& r = reg();
-    if (!r.path.isEmpty() && !r.unreadable && isOpenRegister(path) &&
-        r.path == IssuedDocumentsFilePath()) {
-        replaceDay(r.elsewhere, dayKey, taken);
-        r.elsewhereGeneration = newElsewhereGeneration();
-    }
-    elsewhereFiles().remove(path.toLower());
+    std::vector<ElsewhereDocument> ofDay = documents;
+    for (ElsewhereDocument& d : ofDay)
+        d.dayKey = dayKey;
+    NoteDaysBroughtInRegistered(yearFolder, {dayKey}, ofDay);
 }

@@ -315,6 +315,13 @@ RegisterLinesWithDayBroughtIn(const QString& yearFolder, const QString& dayKey,
 // Those lines are on the disk: the register held in memory takes them too.
 void NoteDayBroughtInRegistered(const QString& yearFolder, const QString& dayKey,
                                 const std::vector<ElsewhereDocument>& documents);
+// The same for several days at once (`documents` each of its own day).
+std::optional<QStringList>
+RegisterLinesWithDaysBroughtIn(const QString& yearFolder, const QStringList& dayKeys,
+                               const std::vector<ElsewhereDocument>& documents,
+                               QString* error = nullptr);
+void NoteDaysBroughtInRegistered(const QString& yearFolder, const QStringList& dayKeys,
+                                 const std::vector<ElsewhereDocument>& documents);
 
 // How a day-book row holds the number of an invoice ("00041", five digits)
 // or a credit note ("NA007"); other kinds as the plain number.

@@ -82,6 +82,12 @@ struct YearIndex {
     quint64 elsewhereGeneration = 0;
     std::optional<QString> registerUnreadable;
     std::optional<Staged> staged;
+    // Accounts an index written before the register kept days brought in
+    // counted as numbered elsewhere (their day files unchanged since): they
+    // count, and go to the register before the index is written anew.
+    QSet<QString> carried;
+    std::vector<ElsewhereDocument> carriedDocs;
+    QStringList carriedDays;
 };
 
 struct Ledgers {
@@ -113,10 +119,14 @@ QString yearOfFolder(const QString& yearFolder) {
     return FileNameOfPath(plat::ResolvePath(yearFolder));
 }
 
+bool heldElsewhere(const YearIndex& year, const QString& key) {
+    return year.elsewhere.contains(key) || year.carried.contains(key) ||
+           (year.staged && year.staged->elsewhere.contains(key));
+}
+
 bool counts(const YearIndex& year, const QString& dayKey, const LedgerEntry& e) {
     if (e.kind != IssuedKind::ConsignmentAccount) return true;
-    const QString key = elsewhereKey(dayKey, e.kind, e.number, e.party);
-    return year.elsewhere.contains(key) || (year.staged && year.staged->elsewhere.contains(key));
+    return heldElsewhere(year, elsewhereKey(dayKey, e.kind, e.number, e.party));
 }
 
 void computeHighest(const YearIndex& year, const QString& dayKey, DayIndex& day) {
@@ -276,6 +286,41 @@ QByteArray indexCheckLine(QByteArrayView body, const QString& year) {
     return "S\t" + year.toLatin1() + '\t' + h.result().toHex() + "\r\n";
 }
 
+// An index written before the register kept the days brought in: the
+// accounts it counted as numbered elsewhere, of the day files still as it
+// read them, are taken as the register's.
+void takeEarlierIndexFacts(const QString& yearFolder, const QByteArray& bytes, YearIndex& year) {
+    const QStringList lines = plat::DecodeLines(bytes);
+    if (lines.value(0) != kIndexTitle) return;
+    QString dayKey;
+    bool unchanged = false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringList f = lines[i].split(QLatin1Char('\t'));
+        if (f.value(0) == QLatin1String("G") && f.size() == 7) {
+            dayKey = f[1];
+            const std::optional<plat::FileStamp> now =
+                plat::IsPathPart(plat::PathPart::DayKey, dayKey)
+                    ? plat::StampOfFile(
+                          plat::ResolvePath(JoinPath(yearFolder, dayKey + QStringLiteral(".txt"))))
+                    : std::nullopt;
+            unchanged = now && now->device == f[2].toULongLong() &&
+                        now->inode == f[3].toULongLong() && now->size == f[4].toLongLong() &&
+                        now->changedSeconds == f[5].toLongLong() &&
+                        now->changedNanoseconds == f[6].toLongLong();
+            continue;
+        }
+        bool ok = false;
+        const qint32 number = f.value(1).toInt(&ok);
+        if (!unchanged || f.size() < 4 || f[0] != RegisterCodeOf(IssuedKind::ConsignmentAccount) ||
+            !ok || number <= 0 || f[2] != QLatin1String("1"))
+            continue;
+        const QString party = f.mid(3).join(QLatin1Char(' '));
+        year.carried.insert(elsewhereKey(dayKey, IssuedKind::ConsignmentAccount, number, party));
+        year.carriedDocs.push_back({IssuedKind::ConsignmentAccount, number, party, dayKey});
+        if (!year.carriedDays.contains(dayKey)) year.carriedDays << dayKey;
+    }
+}
+
 // Reads the index file; an index whose check does not hold (cut, edited,
 // damaged, or another year's) is not believed in any part: the day files
 // are read again.
@@ -288,6 +333,7 @@ void loadIndexFile(const QString& yearFolder, YearIndex& year) {
     if (checkAt < 0 || QByteArrayView(bytes).sliced(checkAt + 2) !=
                            indexCheckLine(QByteArrayView(bytes).first(checkAt + 2), yearText)) {
         year.dirty = true;
+        takeEarlierIndexFacts(yearFolder, bytes, year);
         return;
     }
     const QStringList lines = plat::DecodeLines(QByteArrayView(bytes).first(checkAt + 2));
@@ -362,6 +408,16 @@ QStringList indexLines(const YearIndex& year) {
 
 void writeIndex(const QString& yearFolder, YearIndex& year) {
     if (!year.dirty) return;
+    // The earlier index is the one place of the days it counted as brought
+    // in: it stays until the register keeps them.
+    if (!year.carriedDays.isEmpty()) {
+        const std::optional<QStringList> lines =
+            RegisterLinesWithDaysBroughtIn(yearFolder, year.carriedDays, year.carriedDocs);
+        if (!lines || !plat::WriteLines(IssuedDocumentsFileIn(yearFolder), *lines)) return;
+        NoteDaysBroughtInRegistered(yearFolder, year.carriedDays, year.carriedDocs);
+        year.carriedDays.clear();
+        year.carriedDocs.clear();
+    }
     QByteArray bytes = plat::AtomicBatch::LinesBytes(indexLines(year));
     bytes += indexCheckLine(bytes, yearOfFolder(yearFolder));
     // The index is a cache of what the day files say: a write that fails
@@ -481,9 +537,7 @@ bool registerHolds(const QString& yearFolder, const LedgerDocument& d,
     if (plat::FolderExists(yearFolder)) {
         YearIndex& year = yearIndex(yearFolder);
         syncElsewhere(yearFolder, year);
-        const QString key = elsewhereKey(d.dayKey, d.kind, d.number, d.party);
-        if (year.elsewhere.contains(key) || (year.staged && year.staged->elsewhere.contains(key)))
-            return true;
+        if (heldElsewhere(year, elsewhereKey(d.dayKey, d.kind, d.number, d.party))) return true;
     }
     const QString open = IssuedDocumentsFilePath();
     if (!open.isEmpty() && folderKey(FolderOfPath(open)) == folderKey(yearFolder)) {

@@ -479,3 +479,29 @@ TEST_F(YearLedgerTest, AnUnreadableDayIsNamedAtTheFirstQuestion) {
             << asked.toStdString();
     }
 }
+
+// A day brought in before the register kept such days was known as such
+// only by the index of that time: its accounts go on counting, and the
+// register keeps them from the first look at the year, so that the index can
+// go.
+TEST_F(YearLedgerTest, AnEarlierIndexHandsTheDaysBroughtInToTheRegister) {
+    Vals().Today = QDate(2026, 12, 17);
+    dir.write("2026/20261216.txt", DayFileBytes({NumberedSale("COOP", "00130", "41", "", "95")}));
+    const std::optional<plat::FileStamp> s = plat::StampOfFile(dir.file("2026/20261216.txt"));
+    ASSERT_TRUE(s);
+    const QStringList earlier = {
+        "Numeri dei documenti di ogni giorno dell'anno (indice rifatto dal programma dai file "
+        "dei giorni)",
+        "G\t20261216\t" + QString::number(s->device) + "\t" + QString::number(s->inode) + "\t" +
+            QString::number(s->size) + "\t" + QString::number(s->changedSeconds) + "\t" +
+            QString::number(s->changedNanoseconds),
+        "DDT\t41\t1\t00130", "CV\t95\t1\tCOOP"};
+    ASSERT_TRUE(plat::WriteLines(LedgerIndexFileIn(dir.file("2026")), earlier));
+    ASSERT_NO_FATAL_FAILURE(openDay("20261217", {"57", "0", "0", "0"}));
+    EXPECT_EQ(next(NumberCounter::Consignment), 96);
+    EXPECT_TRUE(dir.read("2026/_Documenti_emessi.txt").contains("ALTROVE\tCV\t95\tCOOP\t20261216"));
+    QFile::remove(LedgerIndexFileIn(dir.file("2026")));
+    ForgetYearLedgers();
+    ASSERT_NO_FATAL_FAILURE(openDay("20261217", {"57", "0", "0", "0"}));
+    EXPECT_EQ(next(NumberCounter::Consignment), 96);
+}
