@@ -84,6 +84,17 @@ QString NumberRangeText(qint32 first, qint32 last) {
 
 namespace {
 
+NumberingNoteSource& noteSource() {
+    static NumberingNoteSource source;
+    return source;
+}
+
+// The note the question asked now adds, on a line of its own.
+QString questionNote() {
+    const QString note = noteSource() ? noteSource()() : QString();
+    return note.isEmpty() ? QString() : nl() + note;
+}
+
 NumberOwnerSource& ownerSource() {
     // Installed once by the data store; it outlives the program state the
     // tests reset, as the store's code does.
@@ -130,6 +141,7 @@ bool confirmAboveLast(NumberCounter counter, qint32 first, qint32 last, qint32 s
                                           "documenti.");
     }
     text += NumbersGoToText(forDocuments);
+    text += questionNote();
     text += nl() + QStringLiteral("OK per numerare ugualmente, Annulla per non cambiare nulla...");
     return askKeepingByDefault(text);
 }
@@ -146,6 +158,10 @@ QString LastNumberWords(NumberCounter counter, qint32 number) {
     const bool printed = onPaperSource() && onPaperSource()(counter, number);
     return printed ? QStringLiteral("l'ultimo numero emesso")
                    : QStringLiteral("l'ultimo numero dato");
+}
+
+void SetNumberingNoteSource(NumberingNoteSource source) {
+    noteSource() = std::move(source);
 }
 
 void SetNumberOwnerSource(NumberOwnerSource source) {
@@ -522,7 +538,7 @@ bool ConfirmNumbersLeaveNoGap(NumberCounter counter, qint32 first, qint32 last, 
     const QString text = QStringLiteral("Attenzione: ") + numbers + gap + base +
                          QStringLiteral(": non saranno più dati.") +
                          (leftEmpty.isEmpty() ? QString() : nl() + leftEmpty) +
-                         NumbersGoToText(forDocuments) + nl() +
+                         NumbersGoToText(forDocuments) + questionNote() + nl() +
                          QStringLiteral("OK per numerare ugualmente, Annulla per non cambiare "
                                         "nulla...");
     return askKeepingByDefault(text);

@@ -96,6 +96,12 @@ void SetNumberPrintedSource(NumberPrintedSource source);
 // numero emesso" when it is on paper, "l'ultimo numero dato" when it was
 // only given (typed or saved on the rows, never printed).
 QString LastNumberWords(NumberCounter counter, qint32 number);
+// A line the next numbering question that is asked adds once, for what the
+// agent must hear before numbers are given (the data store installs it: a
+// day file of the year that cannot be read, a number past its kind's
+// highest). Empty: nothing to add.
+using NumberingNoteSource = std::function<QString()>;
+void SetNumberingNoteSource(NumberingNoteSource source);
 
 // A request for the first number of a run of new numbers.
 struct NumberRequest {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QSet>
@@ -36,6 +37,8 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/vfs.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -801,10 +804,38 @@ quint64 WriteGeneration() {
     return writeGeneration().load();
 }
 
+namespace {
+
+std::atomic<bool>& coarseStampsForTests() {
+    static std::atomic<bool> coarse{false};
+    return coarse;
+}
+
+// Whether the file system of the device keeps no inode change time (FAT
+// and exFAT, which a stick is formatted with): asked of the system once per
+// device.
+bool deviceWithoutStatusTime(quint64 device, const QByteArray& path) {
+    static QMutex mutex;
+    static QHash<quint64, bool> known;
+    QMutexLocker lock(&mutex);
+    if (const auto it = known.constFind(device); it != known.constEnd()) return *it;
+    struct statfs fs {};
+    bool coarse = false;
+    if (::statfs(path.constData(), &fs) == 0) {
+        constexpr decltype(fs.f_type) kMsdos = 0x4d44, kExfat = 0x2011BAB0;
+        coarse = fs.f_type == kMsdos || fs.f_type == kExfat;
+    }
+    known.insert(device, coarse);
+    return coarse;
+}
+
+} // namespace
+
 std::optional<FileStamp> StampOfFile(const QString& path) {
     if (path.isEmpty()) return std::nullopt;
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &st) != 0) return std::nullopt;
     FileStamp stamp;
     stamp.folder = S_ISDIR(st.st_mode);
     stamp.device = quint64(st.st_dev);
@@ -812,7 +843,37 @@ std::optional<FileStamp> StampOfFile(const QString& path) {
     stamp.size = qint64(st.st_size);
     stamp.changedSeconds = qint64(st.st_mtim.tv_sec);
     stamp.changedNanoseconds = qint64(st.st_mtim.tv_nsec);
+    stamp.statusSeconds = qint64(st.st_ctim.tv_sec);
+    stamp.statusNanoseconds = qint64(st.st_ctim.tv_nsec);
+    if (coarseStampsForTests()) {
+        stamp.changedSeconds -= stamp.changedSeconds % 2;
+        stamp.changedNanoseconds = 0;
+        stamp.statusSeconds = stamp.statusNanoseconds = 0;
+    }
+    stamp.coarse = (stamp.statusSeconds == 0 && stamp.statusNanoseconds == 0) ||
+                   deviceWithoutStatusTime(stamp.device, name);
+    if (stamp.coarse) stamp.statusSeconds = stamp.statusNanoseconds = 0;
     return stamp;
+}
+
+qint64 StampClockNowMs() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return qint64(now.tv_sec) * 1000 + qint64(now.tv_nsec) / 1000000;
+}
+
+bool StampSettledAt(const FileStamp& stamp, qint64 lookedAtMs) {
+    // A coarse time is the start of its 2 seconds; a fine one lags the
+    // clock by up to a tick of the kernel's, a few milliseconds.
+    const qint64 resolutionMs = stamp.coarse ? 2000 : 50;
+    const qint64 seconds = stamp.coarse ? stamp.changedSeconds : stamp.statusSeconds;
+    const qint64 nanoseconds = stamp.coarse ? stamp.changedNanoseconds : stamp.statusNanoseconds;
+    const qint64 changedMs = seconds * 1000 + nanoseconds / 1000000;
+    return changedMs + resolutionMs < lookedAtMs;
+}
+
+void SetCoarseStampsForTests(bool coarse) {
+    coarseStampsForTests() = coarse;
 }
 
 bool IsUnreadFile(const QString& path) {

@@ -204,18 +204,40 @@ bool AppendWorkText(const QString& path, const QString& text, QString* error = n
 quint64 WriteGeneration();
 
 // What a reader that keeps a parsed file compares to know whether the file
-// changed since: its identity, size and time of last change (to the
-// nanosecond), taken in one look at the file.
+// changed since: its identity, size, time of last change (to the
+// nanosecond) and the time its inode last changed, taken in one look at the
+// file. A copy that keeps a file's times can set its modification time
+// back, never its inode's change time, which every write and every change
+// of times moves.
+//
+// Where the file system keeps no inode change time and its modification
+// times only to 2 seconds (FAT, a stick), the stamp is `coarse`: two writes
+// within those 2 seconds may leave the same stamp, so a reader trusts such
+// a stamp only once it is older than that when looked at
+// (StampSettledAt).
 struct FileStamp {
     bool folder = false;
     quint64 device = 0, inode = 0;
     qint64 size = -1;
     qint64 changedSeconds = 0, changedNanoseconds = 0;
+    qint64 statusSeconds = 0, statusNanoseconds = 0; // the inode's change time
+    bool coarse = false;
     bool operator==(const FileStamp&) const = default;
 };
 // The stamp of the file or folder at `path` exactly as written (no search
 // without case); nothing when there is none or it cannot be looked at.
 std::optional<FileStamp> StampOfFile(const QString& path);
+// The time now as file stamps count it, in milliseconds since 1970.
+qint64 StampClockNowMs();
+// Whether a stamp taken at `lookedAtMs` (StampClockNowMs) still stands for
+// the file's contents: false while the file's last change is within the
+// file system's resolution of that look (2 seconds for a coarse stamp, a
+// tick of the system's clock otherwise), when a later write could leave the
+// same stamp.
+bool StampSettledAt(const FileStamp& stamp, qint64 lookedAtMs);
+// Test seam: while set, every stamp is taken as a FAT stick gives it (no
+// inode change time, modification time to 2 seconds).
+void SetCoarseStampsForTests(bool coarse);
 
 // Removes what interrupted saves and prints left in a folder and its
 // subfolders down to `depth` levels (the program folder's deepest data

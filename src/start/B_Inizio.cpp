@@ -34,6 +34,7 @@
 #include "store/FormBusy.h"
 #include "store/Origins.h"
 #include "store/Suppliers.h"
+#include "store/YearLedger.h"
 #include "store/Zones.h"
 
 #include <QComboBox>
@@ -738,6 +739,10 @@ bool B_Inizio::openChosenDay() {
     Vals().EditorOpen = kFalse;
     // The day list; selecting its first line opens the editor.
     prepareDayList();
+    // A day of the year that cannot be read, or that carries a number past
+    // its kind's highest, is named before any number is given.
+    const QString problems = LedgerProblemsMessage(YearLedgerProblems(Day().YearFolder));
+    if (!problems.isEmpty()) plat::MsgBox(problems, plat::vbOKOnly | plat::vbExclamation);
     return true;
 }
 

@@ -156,46 +156,52 @@ void TransferDay(TransferDirection direction, TransferWording wording, const QSt
                      plat::vbOKOnly | plat::vbExclamation);
         return;
     }
-    if (!CopyDayFile(drivePath, localPath, &error)) {
-        reportFailedCopy(drivePath, localPath, error);
+    QStringList told;
+    bool completedAtStart = false;
+    if (!BringInDayFile(drivePath, localPath, &told, &completedAtStart)) {
+        if (!completedAtStart) {
+            reportFailedCopy(drivePath, localPath, told.join(nl));
+            return;
+        }
+        plat::MsgBox(QStringLiteral("il file") + nl + drivePath + nl +
+                         QStringLiteral("non è stato copiato del tutto in ") + nl + localPath + nl +
+                         told.join(nl) + nl +
+                         QStringLiteral("La copia sarà completata al prossimo avvio del "
+                                        "programma."),
+                     plat::vbOKOnly | plat::vbExclamation);
         return;
     }
-    const QStringList moved = SettleCountersWithBroughtInDay(localPath);
     plat::MsgBox(QStringLiteral("il file") + nl + drivePath + nl + texts.copied + nl + localPath +
-                     (moved.isEmpty() ? QString() : nl + moved.join(nl)),
+                     (told.isEmpty() ? QString() : nl + told.join(nl)),
                  plat::vbOKOnly | plat::vbInformation);
     plat::OpenFolder(JoinPath(Paths().AppFolder, yearText));
 }
 
-QStringList SettleCountersWithBroughtInDay(const QString& dayFilePath) {
-    // The day was numbered on another machine: its documents are the year's
-    // documents from now, and the latest year's counters go on above them.
-    NoteDayBroughtIn(dayFilePath);
-    const QString dayKey = FileNameOfPath(dayFilePath).left(8);
-    QList<LedgerDocument> documents;
-    for (const LedgerEntry& e : LedgerEntriesOfDay(FolderOfPath(dayFilePath), dayKey))
-        documents.append(e);
-    std::array<qint32, 4> before{};
-    for (const DocumentKindFacts& f : DocumentKindTable())
-        before[size_t(f.counterLine)] = LastNumberOf(f.counter);
-    CounterRaises raises;
-    if (!SettleCountersWith(dayKey, documents, raises)) return {};
-    QStringList moved;
+bool BringInDayFile(const QString& from, const QString& to, QStringList* told,
+                    bool* completedAtStart) {
+    told->clear();
+    if (completedAtStart) *completedAtStart = false;
+    QByteArray bytes;
+    QString error;
+    if (!plat::ReadFileBytes(from, &bytes, &error)) {
+        *told << error;
+        return false;
+    }
+    const BroughtInDay done = BringInDay(to, bytes);
+    if (!done.written) {
+        *told = done.errors;
+        if (completedAtStart) *completedAtStart = done.leftForTheStart;
+        return false;
+    }
     for (const DocumentKindFacts& f : DocumentKindTable()) {
-        const qint32 now = LastNumberOf(f.counter);
-        if (now != before[size_t(f.counterLine)])
-            moved << QStringLiteral("L'ultimo numero di ") + CounterNoun(f.counter) +
-                         QStringLiteral(" passa da ") +
-                         QString::number(before[size_t(f.counterLine)]) + QStringLiteral(" a ") +
-                         QString::number(now) +
+        const qint32 before = done.before[size_t(f.counterLine)];
+        const qint32 now = done.after[size_t(f.counterLine)];
+        if (now != before)
+            *told << QStringLiteral("L'ultimo numero di ") + CounterNoun(f.counter) +
+                         QStringLiteral(" passa da ") + QString::number(before) +
+                         QStringLiteral(" a ") + QString::number(now) +
                          QStringLiteral(", il numero più alto del giorno "
                                         "copiato e dell'anno.");
     }
-    if (!SaveLastNumbers()) {
-        raises.Undo();
-        moved << QStringLiteral("Il file degli ultimi numeri non è stato salvato: ") +
-                     Paths().LastNumbersFilePath +
-                     QStringLiteral(" (i numeri del giorno copiato contano lo stesso).");
-    }
-    return moved;
+    return true;
 }

@@ -43,9 +43,13 @@ bool CopyDayFile(const QString& from, const QString& to, QString* error);
 void TransferDay(TransferDirection direction, TransferWording wording, const QString& dayText,
                  int monthIndex, const QString& yearText);
 
-// A day file just brought in from elsewhere: its documents count for the
-// year from now (the year's index takes them as numbered on another
-// machine), and the latest year's counters are brought up to them and
-// written. One line for each counter that moved ("L'ultimo numero di DDT
-// passa da 100 a 120, ..."), for the agent; nothing when none moved.
-QStringList SettleCountersWithBroughtInDay(const QString& dayFilePath);
+// Brings in the day file `from` (numbered on another machine) as `to`: the
+// day file, the register's record of the documents it carries (numbered
+// elsewhere, so its accounts count) and the latest year's counters raised
+// to them are written in one group (store/YearLedger.h, BringInDay), all or
+// nothing. True when the group is on the disk; *told gets one line for each
+// counter that moved ("L'ultimo numero di DDT passa da 100 a 120, ...").
+// False when nothing was copied (*told says why) or, with *completedAtStart
+// set, when the copy was interrupted and the next start completes it.
+bool BringInDayFile(const QString& from, const QString& to, QStringList* told,
+                    bool* completedAtStart = nullptr);

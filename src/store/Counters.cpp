@@ -34,4 +34,5 @@ void InstallCounterSources() {
         return HighestNumberCarried(IssuedKindOf(counter), nullptr, CarriedExcept::RowsAlone());
     });
     SetCountersYearSource(OpenDayOfCountersYear);
+    SetNumberingNoteSource(LedgerProblemsToNameOnce);
 }

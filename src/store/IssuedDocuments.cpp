@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <map>
 #include <optional>
@@ -112,11 +113,40 @@ DocumentParts partsOfField(const QString& field) {
 struct Register {
     QString path; // the file read; empty: nothing read yet
     bool unreadable = false;
-    bool pending = false;          // changed since it was read or written
-    QHash<QString, Entry> entries; // by kind code and number ("DDT;20")
-    QHash<QString, Entry> onDisk;  // the entries as last read or written
-    QStringList keptLines;         // lines that are no entry, written back as found
+    bool pending = false;                     // changed since it was read or written
+    QHash<QString, Entry> entries;            // by kind code and number ("DDT;20")
+    QHash<QString, Entry> onDisk;             // the entries as last read or written
+    QStringList keptLines;                    // lines that are no entry, written back as found
+    std::vector<ElsewhereDocument> elsewhere; // documents numbered elsewhere
+    quint64 elsewhereGeneration = 0;
 };
+
+// Generations of what the registers hold as numbered elsewhere: one count
+// for every register, so no two readings share one.
+quint64 newElsewhereGeneration() {
+    static std::atomic<quint64> next{1};
+    return next++;
+}
+
+const QString kElsewhereCode = QStringLiteral("ALTROVE");
+
+QString elsewhereLine(const ElsewhereDocument& d) {
+    return kElsewhereCode + QLatin1Char('\t') + RegisterCodeOf(d.kind) + QLatin1Char('\t') +
+           QString::number(d.number) + QLatin1Char('\t') + d.party + QLatin1Char('\t') + d.dayKey;
+}
+
+// A line of a document numbered elsewhere; nothing for any other line.
+std::optional<ElsewhereDocument> parseElsewhere(QStringView line) {
+    if (!line.startsWith(kElsewhereCode)) return std::nullopt;
+    const QList<QStringView> f = line.split(QLatin1Char('\t'));
+    bool ok = false;
+    const qint32 number = f.value(2).toInt(&ok);
+    const std::optional<IssuedKind> kind = IssuedKindOfRegisterCode(f.value(1).toString());
+    if (f.size() != 5 || f[0] != kElsewhereCode || !ok || number <= 0 || !kind ||
+        !plat::IsPathPart(plat::PathPart::DayKey, f[4].toString()))
+        return std::nullopt;
+    return ElsewhereDocument{*kind, number, f[3].toString(), f[4].toString()};
+}
 
 Register& reg() {
     return ProgramState<Register>();
@@ -217,6 +247,7 @@ bool ensureLoaded(bool quiet = false) {
     if (r.path == path && !r.unreadable) return true;
     r = Register{};
     r.path = path;
+    r.elsewhereGeneration = newElsewhereGeneration();
     if (path.isEmpty() || (!plat::FileExists(path) && !plat::FolderExists(path))) return true;
     QStringList lines;
     QString error;
@@ -232,6 +263,10 @@ bool ensureLoaded(bool quiet = false) {
     QStringList damaged;
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
+        if (std::optional<ElsewhereDocument> d = parseElsewhere(line)) {
+            r.elsewhere.push_back(std::move(*d));
+            continue;
+        }
         const std::optional<ParsedEntry> e = parseEntry(line);
         if (!e) {
             // Kept as found; what it named is not checked, and the agent
@@ -747,6 +782,8 @@ std::optional<QStringList> IssuedDocumentsLinesToWrite() {
                      QLatin1Char('\t') + e.dayKey +
                      (e.parts.known ? QLatin1Char('\t') + partsField(e.parts) : QString());
     }
+    for (const ElsewhereDocument& d : r.elsewhere)
+        lines << elsewhereLine(d);
     return lines;
 }
 
@@ -877,4 +914,138 @@ std::map<qint32, IssuedRecord> IssuedRecordsOfYear(const QString& yearFolder, Is
 
 QString IssuedNumberText(IssuedKind kind, qint32 number) {
     return DayNumberText(kind, number);
+}
+
+namespace {
+
+// What another year's register holds as numbered elsewhere, kept by its
+// file's stamp.
+struct ElsewhereFile {
+    QString resolved; // the file's name as the disk spells it, when it is there
+    std::optional<plat::FileStamp> stamp;
+    std::vector<ElsewhereDocument> documents;
+    qint64 lookedAtMs = 0;
+    std::optional<QString> unreadable;
+    quint64 generation = 0;
+};
+
+QHash<QString, ElsewhereFile>& elsewhereFiles() {
+    return ProgramState<QHash<QString, ElsewhereFile>>();
+}
+
+// Whether `path` is the register of the open day's year, held in memory.
+bool isOpenRegister(const QString& path) {
+    const QString open = IssuedDocumentsFilePath();
+    return !open.isEmpty() &&
+           plat::ResolvePath(path).compare(plat::ResolvePath(open), Qt::CaseInsensitive) == 0;
+}
+
+ElsewhereFile& elsewhereFileOf(const QString& path) {
+    ElsewhereFile& f = elsewhereFiles()[path.toLower()];
+    // The name as the disk spells it is looked for only when the file is
+    // new to the program or changed (a missing file's name is looked for
+    // through its whole folder).
+    if (f.generation != 0 && !f.unreadable) {
+        const std::optional<plat::FileStamp> stamp =
+            plat::StampOfFile(f.resolved.isEmpty() ? path : f.resolved);
+        if (stamp == f.stamp && (!stamp || plat::StampSettledAt(*stamp, f.lookedAtMs))) return f;
+    }
+    const QString resolved = plat::ResolvePath(path);
+    const qint64 now = plat::StampClockNowMs();
+    const std::optional<plat::FileStamp> stamp = plat::StampOfFile(resolved);
+    f = ElsewhereFile{};
+    f.resolved = stamp ? resolved : QString();
+    f.stamp = stamp;
+    f.lookedAtMs = now;
+    f.generation = newElsewhereGeneration();
+    if (!stamp) return f;
+    QString error;
+    const bool read = plat::ForEachLine(
+        resolved,
+        [&](QStringView line) {
+            if (std::optional<ElsewhereDocument> d = parseElsewhere(line))
+                f.documents.push_back(std::move(*d));
+        },
+        &error);
+    if (!read) {
+        f.documents.clear();
+        f.unreadable = error;
+    }
+    return f;
+}
+
+} // namespace
+
+std::vector<ElsewhereDocument> NumberedElsewhereOfYear(const QString& yearFolder,
+                                                       QString* unreadable) {
+    const QString path = IssuedDocumentsFileIn(yearFolder);
+    if (isOpenRegister(path)) {
+        if (ensureLoaded(true)) return reg().elsewhere;
+        if (unreadable) *unreadable = QStringLiteral("il file non si può leggere");
+        return {};
+    }
+    const ElsewhereFile& f = elsewhereFileOf(path);
+    if (f.unreadable && unreadable) *unreadable = *f.unreadable;
+    return f.documents;
+}
+
+quint64 NumberedElsewhereGeneration(const QString& yearFolder) {
+    const QString path = IssuedDocumentsFileIn(yearFolder);
+    if (isOpenRegister(path)) {
+        ensureLoaded(true);
+        return reg().elsewhereGeneration;
+    }
+    return elsewhereFileOf(path).generation;
+}
+
+std::optional<QStringList>
+RegisterLinesWithDaysBroughtIn(const QString& yearFolder, const QStringList& dayKeys,
+                               const std::vector<ElsewhereDocument>& documents, QString* error) {
+    const QString path = IssuedDocumentsFileIn(yearFolder);
+    QStringList lines;
+    QString why;
+    bool unreadable = false;
+    if (!plat::ReadLines(path, &lines, &why, &unreadable) && unreadable) {
+        if (error) *error = why;
+        return std::nullopt;
+    }
+    lines.removeIf([&](const QString& line) {
+        const std::optional<ElsewhereDocument> d = parseElsewhere(line);
+        return d && dayKeys.contains(d->dayKey);
+    });
+    for (const ElsewhereDocument& d : documents)
+        lines << elsewhereLine({d.kind, d.number, oneLine(d.party.trimmed()), d.dayKey});
+    return lines;
+}
+
+std::optional<QStringList>
+RegisterLinesWithDayBroughtIn(const QString& yearFolder, const QString& dayKey,
+                              const std::vector<ElsewhereDocument>& documents, QString* error) {
+    std::vector<ElsewhereDocument> ofDay = documents;
+    for (ElsewhereDocument& d : ofDay)
+        d.dayKey = dayKey;
+    return RegisterLinesWithDaysBroughtIn(yearFolder, {dayKey}, ofDay, error);
+}
+
+void NoteDaysBroughtInRegistered(const QString& yearFolder, const QStringList& dayKeys,
+                                 const std::vector<ElsewhereDocument>& documents) {
+    const QString path = IssuedDocumentsFileIn(yearFolder);
+    Register& r = reg();
+    if (!r.path.isEmpty() && !r.unreadable && isOpenRegister(path) &&
+        r.path == IssuedDocumentsFilePath()) {
+        std::erase_if(r.elsewhere,
+                      [&](const ElsewhereDocument& d) { return dayKeys.contains(d.dayKey); });
+        for (const ElsewhereDocument& d : documents)
+            r.elsewhere.push_back({d.kind, d.number, oneLine(d.party.trimmed()), d.dayKey});
+        r.elsewhereGeneration = newElsewhereGeneration();
+    }
+    elsewhereFiles().remove(path.toLower());
+}
+
+void NoteDayBroughtInRegistered(const QString& yearFolder, const QString& dayKey,
+                                const std::vector<ElsewhereDocument>& documents) {
+    std::vector<ElsewhereDocument> ofDay = documents;
+    for (ElsewhereDocument& d : ofDay)
+        d.dayKey = dayKey;
+    NoteDaysBroughtInRegistered(yearFolder, {dayKey}, ofDay);
 }

@@ -292,6 +292,54 @@ qint32 HighestIssuedNumber(IssuedKind kind, const QStringList& partiesOfDay = {}
 // written.
 std::map<qint32, IssuedRecord> IssuedRecordsOfYear(const QString& yearFolder, IssuedKind kind);
 
+// ---- documents numbered elsewhere
+//
+// A day numbered on another machine and brought in ("Copia da..") counts
+// as the year's: its accounts too, which on this machine count only once
+// printed. That a day was brought in is kept here, never only in the year's
+// index (a cache): one line for each document the day carried when it came
+// ("ALTROVE", kind code, number, party, day, TAB apart), written in one
+// group with the copied day file. A register without such lines (written
+// before they were kept) reads as before; the lines are passed over by
+// every reader of printed documents.
+struct ElsewhereDocument {
+    IssuedKind kind = IssuedKind::Invoice;
+    qint32 number = 0;
+    QString party;
+    QString dayKey;
+};
+
+// What the register of the year folder holds as numbered elsewhere. The
+// open day's register answers from memory; another year's is read from its
+// file when it changed. Nothing, and *unreadable set (when given), when
+// the register exists and cannot be read.
+std::vector<ElsewhereDocument> NumberedElsewhereOfYear(const QString& yearFolder,
+                                                       QString* unreadable = nullptr);
+// A number that changes whenever what NumberedElsewhereOfYear gives for the
+// year folder may have changed (a reader that keeps what it gave compares
+// it).
+quint64 NumberedElsewhereGeneration(const QString& yearFolder);
+
+// The register file of the year folder as it is to be written when the day
+// `dayKey` is brought in carrying `documents`: its lines as the disk holds
+// them, the day's earlier lines of documents numbered elsewhere replaced.
+// Nothing when the register exists and cannot be read (*error says why):
+// the day is then not brought in.
+std::optional<QStringList>
+RegisterLinesWithDayBroughtIn(const QString& yearFolder, const QString& dayKey,
+                              const std::vector<ElsewhereDocument>& documents,
+                              QString* error = nullptr);
+// Those lines are on the disk: the register held in memory takes them too.
+void NoteDayBroughtInRegistered(const QString& yearFolder, const QString& dayKey,
+                                const std::vector<ElsewhereDocument>& documents);
+// The same for several days at once (`documents` each of its own day).
+std::optional<QStringList>
+RegisterLinesWithDaysBroughtIn(const QString& yearFolder, const QStringList& dayKeys,
+                               const std::vector<ElsewhereDocument>& documents,
+                               QString* error = nullptr);
+void NoteDaysBroughtInRegistered(const QString& yearFolder, const QStringList& dayKeys,
+                                 const std::vector<ElsewhereDocument>& documents);
+
 // How a day-book row holds the number of an invoice ("00041", five digits)
 // or a credit note ("NA007"); other kinds as the plain number.
 QString IssuedNumberText(IssuedKind kind, qint32 number);

@@ -2,7 +2,9 @@
 
 #include "core/Files.h"
 #include "core/Globals.h"
+#include "core/LastNumbers.h"
 #include "core/Numbering.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Parallel.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
@@ -10,6 +12,7 @@
 #include "store/NumberOwners.h"
 #include "store/RecordFields.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QSet>
 
@@ -32,21 +35,59 @@ size_t kindIndex(IssuedKind kind) {
                   std::begin(kIssuedKinds));
 }
 
+// A document as a set of the year's documents numbered elsewhere keys it.
+QString elsewhereKey(const QString& dayKey, IssuedKind kind, qint32 number, const QString& party) {
+    return dayKey + QLatin1Char(';') + QString::number(int(kind)) + QLatin1Char(';') +
+           QString::number(number) + QLatin1Char(';') + partyKey(party);
+}
+
 // One day file as the index knows it.
 struct DayIndex {
-    std::optional<plat::FileStamp> stamp; // as last read or written by the program
+    // The stamp of the file the documents were read from (or written by
+    // the program), and when it was taken.
+    std::optional<plat::FileStamp> stamp;
+    qint64 lookedAtMs = 0;
     std::vector<LedgerEntry> docs;
-    // The file was written by the program since its documents were read:
-    // they are read from it the next time they are asked.
+    std::vector<LedgerProblem> outOfRange;
+    // The file changed since its documents were read (the stamp it has
+    // now): they are read from it the next time they are asked.
     bool readPending = false;
+    std::optional<plat::FileStamp> seen;
+    qint64 seenAtMs = 0;
+    // Why the file could not be read at the last try (its documents are
+    // those last read, if any).
+    std::optional<QString> unreadable;
     std::array<qint32, 4> highest{}; // of the documents that count, by kind
+};
+
+// A day being brought in: its documents stand in the index, numbered
+// elsewhere, while its group is written.
+struct Staged {
+    QString dayKey;
+    std::optional<DayIndex> before;
+    QSet<QString> elsewhere;
 };
 
 struct YearIndex {
     bool loaded = false;    // the index file has been read (or found missing)
     bool refreshed = false; // the day files' stamps have been looked at this run
     bool dirty = false;     // the index file is behind what is held
+    // The folder's stamp when its day files were last looked at, and
+    // whether some stamp then was too fresh to be trusted.
+    std::optional<plat::FileStamp> folderStamp;
+    bool unsettled = false;
     std::map<QString, DayIndex> days;
+    // What the register says was numbered elsewhere, as of its generation.
+    QSet<QString> elsewhere;
+    quint64 elsewhereGeneration = 0;
+    std::optional<QString> registerUnreadable;
+    std::optional<Staged> staged;
+    // Accounts an index written before the register kept days brought in
+    // counted as numbered elsewhere (their day files unchanged since): they
+    // count, and go to the register before the index is written anew.
+    QSet<QString> carried;
+    std::vector<ElsewhereDocument> carriedDocs;
+    QStringList carriedDays;
 };
 
 struct Ledgers {
@@ -54,6 +95,9 @@ struct Ledgers {
     QString countersYearFor;         // the program folder the counters' year was found for
     std::optional<plat::FileStamp> countersYearStamp;
     QString countersYear;
+    // The problems named in a numbering question since the day was opened.
+    QString namedForDay;
+    QSet<QString> named;
 };
 
 Ledgers& ledgers() {
@@ -75,11 +119,37 @@ QString yearOfFolder(const QString& yearFolder) {
     return FileNameOfPath(plat::ResolvePath(yearFolder));
 }
 
-void computeHighest(DayIndex& day) {
+bool heldElsewhere(const YearIndex& year, const QString& key) {
+    return year.elsewhere.contains(key) || year.carried.contains(key) ||
+           (year.staged && year.staged->elsewhere.contains(key));
+}
+
+bool counts(const YearIndex& year, const QString& dayKey, const LedgerEntry& e) {
+    if (e.kind != IssuedKind::ConsignmentAccount) return true;
+    return heldElsewhere(year, elsewhereKey(dayKey, e.kind, e.number, e.party));
+}
+
+void computeHighest(const YearIndex& year, const QString& dayKey, DayIndex& day) {
     day.highest = {};
-    for (const LedgerEntry& e : day.docs)
+    for (LedgerEntry& e : day.docs) {
+        e.counts = counts(year, dayKey, e);
         if (e.counts)
             day.highest[kindIndex(e.kind)] = std::max(day.highest[kindIndex(e.kind)], e.number);
+    }
+}
+
+void computeAllHighest(YearIndex& year) {
+    for (auto& [key, day] : year.days)
+        computeHighest(year, key, day);
+}
+
+// Whether the day's documents as the index holds them count the account
+// (the register says it was numbered elsewhere).
+bool countedBefore(const std::vector<LedgerEntry>& before, const LedgerEntry& e) {
+    return std::any_of(before.begin(), before.end(), [&](const LedgerEntry& b) {
+        return b.kind == e.kind && b.number == e.number && b.counts &&
+               partyKey(b.party) == partyKey(e.party);
+    });
 }
 
 // The documents a set of rows carries, each (kind, number, party) once.
@@ -116,67 +186,168 @@ QStringView fieldOf(QStringView line, int n) {
     return line.mid(from, end < 0 ? -1 : end - from);
 }
 
-// The documents the day file carries; nothing when it cannot be read.
-std::optional<std::vector<LedgerEntry>> readDayDocuments(const QString& path,
-                                                         const QString& dayKey) {
-    DocumentCollector docs(dayKey);
-    const bool read = plat::ForEachLine(path, [&](QStringView line) {
+// Reads the lines of a day file into its documents, and names the numbers
+// that their kind cannot carry (which are no documents).
+class DayReader {
+public:
+    DayReader(QString path, QString dayKey)
+        : path_(std::move(path)), docs_(dayKey), dayKey_(dayKey) {}
+    void line(QStringView line) {
+        ++row_;
         const QString supplier = fieldOf(line, DayField::Supplier).trimmed().toString();
         QString customer = fieldOf(line, DayField::CustomerCode).trimmed().toString();
         if (customer.isEmpty())
             customer = fieldOf(line, DayField::CustomerName).trimmed().toString();
         for (IssuedKind kind : kIssuedKinds) {
-            const qint32 n = DayTextNumber(kind, fieldOf(line, DayFieldOf(kind)));
-            docs.add(kind, n, kind == IssuedKind::ConsignmentAccount ? supplier : customer);
+            const QStringView field = fieldOf(line, DayFieldOf(kind));
+            const QString& party = kind == IssuedKind::ConsignmentAccount ? supplier : customer;
+            const qint32 highest = HighestNumberOf(CounterOf(kind));
+            qint64 n = DayTextNumber(kind, field);
+            // An account's field holds the mark of one not numbered yet
+            // (9999) just above the highest: only a number past the mark
+            // is out of range there.
+            if (kind == IssuedKind::ConsignmentAccount && n == 0 && !IsUnnumbered(field.trimmed()))
+                n = AccountNumberValue(field.trimmed());
+            if (n > highest) {
+                problems_.push_back({LedgerProblem::Kind::NumberOutOfRange,
+                                     path_,
+                                     dayKey_,
+                                     {},
+                                     row_,
+                                     party,
+                                     kind,
+                                     n});
+                continue;
+            }
+            docs_.add(kind, qint32(n), party);
         }
-    });
-    if (!read) return std::nullopt;
-    return docs.take();
+    }
+    DayDocuments take() { return {docs_.take(), std::move(problems_)}; }
+
+private:
+    QString path_;
+    DocumentCollector docs_;
+    QString dayKey_;
+    int row_ = 0;
+    std::vector<LedgerProblem> problems_;
+};
+
+QString dayKeyOfPath(const QString& dayFilePath) {
+    return FileNameOfPath(dayFilePath).left(8);
 }
 
-// Whether the day's earlier documents counted the account (numbered
-// elsewhere).
-bool countedBefore(const std::vector<LedgerEntry>& before, const LedgerEntry& e) {
-    return std::any_of(before.begin(), before.end(), [&](const LedgerEntry& b) {
-        return b.kind == e.kind && b.number == e.number && b.counts &&
-               partyKey(b.party) == partyKey(e.party);
-    });
+// The documents the day file carries; nothing when it cannot be read
+// (*error says why).
+std::optional<DayDocuments> readDayDocuments(const QString& path, QString* error) {
+    DayReader reader(path, dayKeyOfPath(path));
+    if (!plat::ForEachLine(
+            path, [&](QStringView line) { reader.line(line); }, error))
+        return std::nullopt;
+    return reader.take();
 }
 
-// Reads the day file into the index. `foreign`: numbered elsewhere, every
-// account counts; otherwise an account counts as it did before.
-void takeDay(std::optional<std::vector<LedgerEntry>> docs, DayIndex& day, bool foreign) {
-    if (!docs) return; // unreadable: kept as it was, looked at again next time
-    for (LedgerEntry& e : *docs)
-        if (e.kind == IssuedKind::ConsignmentAccount)
-            e.counts = foreign || countedBefore(day.docs, e);
-    day.docs = std::move(*docs);
+struct DayRead {
+    std::optional<DayDocuments> docs;
+    QString error;
+};
+
+void takeDay(const YearIndex& year, const QString& dayKey, DayRead read, DayIndex& day) {
+    if (!read.docs) {
+        // Kept as it was, looked at again next time, and named.
+        day.unreadable = read.error.isEmpty() ? QStringLiteral("lettura non riuscita") : read.error;
+        day.readPending = false;
+        return;
+    }
+    day.docs = std::move(read.docs->documents);
+    day.outOfRange = std::move(read.docs->outOfRange);
+    day.unreadable.reset();
     day.readPending = false;
-    computeHighest(day);
-}
-
-void readDay(const QString& path, const QString& dayKey, DayIndex& day, bool foreign) {
-    takeDay(readDayDocuments(path, dayKey), day, foreign);
+    day.stamp = day.seen;
+    day.lookedAtMs = day.seenAtMs;
+    computeHighest(year, dayKey, day);
 }
 
 QString stampText(const plat::FileStamp& s) {
     return QString::number(s.device) + QLatin1Char('\t') + QString::number(s.inode) +
            QLatin1Char('\t') + QString::number(s.size) + QLatin1Char('\t') +
            QString::number(s.changedSeconds) + QLatin1Char('\t') +
-           QString::number(s.changedNanoseconds);
+           QString::number(s.changedNanoseconds) + QLatin1Char('\t') +
+           QString::number(s.statusSeconds) + QLatin1Char('\t') +
+           QString::number(s.statusNanoseconds) + QLatin1Char('\t') +
+           (s.coarse ? QLatin1Char('1') : QLatin1Char('0'));
 }
 
+// The check that ends the index: the year it belongs to and a hash of
+// every byte before it.
+QByteArray indexCheckLine(QByteArrayView body, const QString& year) {
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    h.addData(year.toLatin1());
+    h.addData(body);
+    return "S\t" + year.toLatin1() + '\t' + h.result().toHex() + "\r\n";
+}
+
+// An index written before the register kept the days brought in: the
+// accounts it counted as numbered elsewhere, of the day files still as it
+// read them, are taken as the register's.
+void takeEarlierIndexFacts(const QString& yearFolder, const QByteArray& bytes, YearIndex& year) {
+    const QStringList lines = plat::DecodeLines(bytes);
+    if (lines.value(0) != kIndexTitle) return;
+    QString dayKey;
+    bool unchanged = false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringList f = lines[i].split(QLatin1Char('\t'));
+        if (f.value(0) == QLatin1String("G") && f.size() == 7) {
+            dayKey = f[1];
+            const std::optional<plat::FileStamp> now =
+                plat::IsPathPart(plat::PathPart::DayKey, dayKey)
+                    ? plat::StampOfFile(
+                          plat::ResolvePath(JoinPath(yearFolder, dayKey + QStringLiteral(".txt"))))
+                    : std::nullopt;
+            unchanged = now && now->device == f[2].toULongLong() &&
+                        now->inode == f[3].toULongLong() && now->size == f[4].toLongLong() &&
+                        now->changedSeconds == f[5].toLongLong() &&
+                        now->changedNanoseconds == f[6].toLongLong();
+            continue;
+        }
+        bool ok = false;
+        const qint32 number = f.value(1).toInt(&ok);
+        if (!unchanged || f.size() < 4 || f[0] != RegisterCodeOf(IssuedKind::ConsignmentAccount) ||
+            !ok || number <= 0 || f[2] != QLatin1String("1"))
+            continue;
+        const QString party = f.mid(3).join(QLatin1Char(' '));
+        year.carried.insert(elsewhereKey(dayKey, IssuedKind::ConsignmentAccount, number, party));
+        year.carriedDocs.push_back({IssuedKind::ConsignmentAccount, number, party, dayKey});
+        if (!year.carriedDays.contains(dayKey)) year.carriedDays << dayKey;
+    }
+}
+
+// Reads the index file; an index whose check does not hold (cut, edited,
+// damaged, or another year's) is not believed in any part: the day files
+// are read again.
 void loadIndexFile(const QString& yearFolder, YearIndex& year) {
     year.loaded = true;
-    QStringList lines;
-    if (!plat::ReadLines(LedgerIndexFileIn(yearFolder), &lines)) return;
+    QByteArray bytes;
+    if (!plat::ReadFileBytes(LedgerIndexFileIn(yearFolder), &bytes)) return;
+    const QString yearText = yearOfFolder(yearFolder);
+    const qsizetype checkAt = bytes.size() < 2 ? -1 : bytes.lastIndexOf("\r\n", bytes.size() - 3);
+    if (checkAt < 0 || QByteArrayView(bytes).sliced(checkAt + 2) !=
+                           indexCheckLine(QByteArrayView(bytes).first(checkAt + 2), yearText)) {
+        year.dirty = true;
+        takeEarlierIndexFacts(yearFolder, bytes, year);
+        return;
+    }
+    const QStringList lines = plat::DecodeLines(QByteArrayView(bytes).first(checkAt + 2));
+    if (lines.value(0) != kIndexTitle) {
+        year.dirty = true;
+        return;
+    }
     DayIndex* day = nullptr;
     QString dayKey;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QStringList f = lines[i].split(QLatin1Char('\t'));
-        if (f.value(0) == QLatin1String("G") && f.size() >= 7) {
+        if (f.value(0) == QLatin1String("G") && f.size() == 11) {
             dayKey = f[1];
-            if (!plat::IsPathPart(plat::PathPart::DayKey, dayKey)) {
+            if (!plat::IsPathPart(plat::PathPart::DayKey, dayKey) || !dayKey.startsWith(yearText)) {
                 day = nullptr;
                 continue;
             }
@@ -186,40 +357,87 @@ void loadIndexFile(const QString& yearFolder, YearIndex& year) {
             s.size = f[4].toLongLong();
             s.changedSeconds = f[5].toLongLong();
             s.changedNanoseconds = f[6].toLongLong();
+            s.statusSeconds = f[7].toLongLong();
+            s.statusNanoseconds = f[8].toLongLong();
+            s.coarse = f[9] == QLatin1String("1");
             day = &year.days[dayKey];
             *day = DayIndex{};
             day->stamp = s;
+            day->lookedAtMs = f[10].toLongLong();
+            continue;
+        }
+        if (!day) continue;
+        if (f.value(0) == QLatin1String("X") && f.size() >= 5) {
+            const std::optional<IssuedKind> kind = IssuedKindOfRegisterCode(f[1]);
+            if (!kind) continue;
+            day->outOfRange.push_back({LedgerProblem::Kind::NumberOutOfRange,
+                                       JoinPath(yearFolder, dayKey + QStringLiteral(".txt")),
+                                       dayKey,
+                                       {},
+                                       f[3].toInt(),
+                                       f.mid(4).join(QLatin1Char(' ')),
+                                       *kind,
+                                       f[2].toLongLong()});
             continue;
         }
         const std::optional<IssuedKind> kind = IssuedKindOfRegisterCode(f.value(0));
         bool ok = false;
         const qint32 number = f.value(1).toInt(&ok);
-        if (!day || !kind || !ok || number <= 0 || f.size() < 4) continue;
-        day->docs.push_back(
-            {{*kind, number, f.mid(3).join(QLatin1Char(' ')), dayKey}, f[2] == QLatin1String("1")});
+        if (!kind || !ok || number <= 0 || f.size() < 3) continue;
+        day->docs.push_back({{*kind, number, f.mid(2).join(QLatin1Char(' ')), dayKey}, true});
     }
-    for (auto& [key, d] : year.days)
-        computeHighest(d);
+    computeAllHighest(year);
 }
 
 QStringList indexLines(const YearIndex& year) {
     QStringList lines{kIndexTitle};
     for (const auto& [key, day] : year.days) {
-        if (!day.stamp || day.readPending) continue;
-        lines << QStringLiteral("G\t") + key + QLatin1Char('\t') + stampText(*day.stamp);
+        if (!day.stamp || (year.staged && year.staged->dayKey == key)) continue;
+        lines << QStringLiteral("G\t") + key + QLatin1Char('\t') + stampText(*day.stamp) +
+                     QLatin1Char('\t') + QString::number(day.lookedAtMs);
         for (const LedgerEntry& e : day.docs)
             lines << RegisterCodeOf(e.kind) + QLatin1Char('\t') + QString::number(e.number) +
-                         QLatin1Char('\t') + (e.counts ? QLatin1Char('1') : QLatin1Char('0')) +
                          QLatin1Char('\t') + e.party;
+        for (const LedgerProblem& p : day.outOfRange)
+            lines << QStringLiteral("X\t") + RegisterCodeOf(p.documentKind) + QLatin1Char('\t') +
+                         QString::number(p.number) + QLatin1Char('\t') + QString::number(p.row) +
+                         QLatin1Char('\t') + p.party;
     }
     return lines;
 }
 
 void writeIndex(const QString& yearFolder, YearIndex& year) {
     if (!year.dirty) return;
+    // The earlier index is the one place of the days it counted as brought
+    // in: it stays until the register keeps them.
+    if (!year.carriedDays.isEmpty()) {
+        const std::optional<QStringList> lines =
+            RegisterLinesWithDaysBroughtIn(yearFolder, year.carriedDays, year.carriedDocs);
+        if (!lines || !plat::WriteLines(IssuedDocumentsFileIn(yearFolder), *lines)) return;
+        NoteDaysBroughtInRegistered(yearFolder, year.carriedDays, year.carriedDocs);
+        year.carriedDays.clear();
+        year.carriedDocs.clear();
+    }
+    QByteArray bytes = plat::AtomicBatch::LinesBytes(indexLines(year));
+    bytes += indexCheckLine(bytes, yearOfFolder(yearFolder));
     // The index is a cache of what the day files say: a write that fails
     // leaves the day files to be read again, and nothing is lost.
-    if (plat::WriteLines(LedgerIndexFileIn(yearFolder), indexLines(year))) year.dirty = false;
+    if (plat::WriteBytes(LedgerIndexFileIn(yearFolder), bytes)) year.dirty = false;
+}
+
+// What the register says was numbered elsewhere, taken again when it
+// changed; every day's documents then count again.
+void syncElsewhere(const QString& yearFolder, YearIndex& year) {
+    const quint64 generation = NumberedElsewhereGeneration(yearFolder);
+    if (generation == year.elsewhereGeneration) return;
+    QString unreadable;
+    year.elsewhere.clear();
+    for (const ElsewhereDocument& d : NumberedElsewhereOfYear(yearFolder, &unreadable))
+        year.elsewhere.insert(elsewhereKey(d.dayKey, d.kind, d.number, d.party));
+    year.registerUnreadable =
+        unreadable.isEmpty() ? std::nullopt : std::optional<QString>(unreadable);
+    year.elsewhereGeneration = generation;
+    computeAllHighest(year);
 }
 
 // The year's index, read from its file the first time it is asked.
@@ -234,30 +452,44 @@ YearIndex& yearIndex(const QString& yearFolder) {
 void refresh(const QString& yearFolder, YearIndex& year, const QString& exceptDayKey = {},
              bool write = true) {
     year.refreshed = true;
+    syncElsewhere(yearFolder, year);
     const QString yearText = yearOfFolder(yearFolder);
+    const qint64 now = plat::StampClockNowMs();
+    // The folder's stamp before its listing: a file added after it moves
+    // the stamp again.
+    year.folderStamp = plat::StampOfFile(plat::ResolvePath(yearFolder));
+    year.unsettled = year.folderStamp && !plat::StampSettledAt(*year.folderStamp, now);
+    const QString staged = year.staged ? year.staged->dayKey : QString();
     QSet<QString> present;
     for (const QString& name : plat::ListFolder(yearFolder, QStringLiteral("*.txt"))) {
         if (!isDayFileName(name, yearText)) continue;
         const QString key = name.left(8);
         present.insert(key);
+        if (key == staged) continue;
         const QString path = JoinPath(yearFolder, name);
         const std::optional<plat::FileStamp> stamp = plat::StampOfFile(plat::ResolvePath(path));
         if (!stamp) continue;
+        if (!plat::StampSettledAt(*stamp, now)) year.unsettled = true;
         const auto it = year.days.find(key);
-        if (it != year.days.end() && it->second.stamp == stamp) continue;
+        // A stamp taken within the file system's resolution of a change
+        // may not tell a later change: such a day is read again.
+        if (it != year.days.end() && !it->second.unreadable && !it->second.readPending &&
+            it->second.stamp == stamp && plat::StampSettledAt(*stamp, it->second.lookedAtMs))
+            continue;
         // A day file changed or found outside the program is read again;
-        // its accounts count as they did (a day brought in is told apart
-        // when it is brought in: a save cut short by a crash leaves a day
-        // file the index has not seen either, with accounts only typed).
+        // its accounts count as the register says (a day brought in is kept
+        // there when it is brought in).
+        // The index file changes only once the day is read: until then its
+        // part, with the stamp it was read with, is read again anyway.
         DayIndex& day = year.days[key];
-        day.stamp = stamp;
-        year.dirty = true;
+        day.seen = stamp;
+        day.seenAtMs = now;
         // The open day is read when another day asks about it: its rows are
         // in memory, and it may be the largest file of the year.
         day.readPending = true;
     }
     for (auto it = year.days.begin(); it != year.days.end();) {
-        if (present.contains(it->first)) {
+        if (present.contains(it->first) || it->first == staged) {
             ++it;
         } else {
             it = year.days.erase(it);
@@ -269,30 +501,44 @@ void refresh(const QString& yearFolder, YearIndex& year, const QString& exceptDa
     // opened.
     std::vector<std::pair<QString, DayIndex*>> toRead;
     for (auto& [key, day] : year.days)
-        if (day.readPending && key != exceptDayKey) toRead.emplace_back(key, &day);
-    std::vector<std::optional<std::vector<LedgerEntry>>> read(toRead.size());
+        if (day.readPending && key != exceptDayKey && key != staged) toRead.emplace_back(key, &day);
+    std::vector<DayRead> read(toRead.size());
     plat::RunTasks(int(toRead.size()), [&](int i) {
         const QString& key = toRead[size_t(i)].first;
-        read[size_t(i)] = readDayDocuments(JoinPath(yearFolder, key + QStringLiteral(".txt")), key);
+        DayRead& r = read[size_t(i)];
+        r.docs = readDayDocuments(JoinPath(yearFolder, key + QStringLiteral(".txt")), &r.error);
     });
     for (size_t i = 0; i < toRead.size(); ++i) {
-        takeDay(std::move(read[i]), *toRead[i].second, false);
+        takeDay(year, toRead[i].first, std::move(read[i]), *toRead[i].second);
         year.dirty = true;
     }
     if (write) writeIndex(yearFolder, year);
 }
 
-// The year's index, looked at once this run (without writing it: a question
-// on the way of a save or a print writes nothing but its own files).
+// The year's index as the folder stands now, without writing it (a question
+// on the way of a save or a print writes nothing but its own files): its
+// day files' stamps are looked at the first time, and again whenever the
+// folder's own stamp moved (a day file added, removed or renamed) or a
+// stamp was too fresh to be trusted.
 YearIndex& readyIndex(const QString& yearFolder, const QString& exceptDayKey = {}) {
     YearIndex& year = yearIndex(yearFolder);
-    if (!year.refreshed) refresh(yearFolder, year, exceptDayKey, false);
+    if (!year.refreshed || year.unsettled ||
+        plat::StampOfFile(plat::ResolvePath(yearFolder)) != year.folderStamp)
+        refresh(yearFolder, year, exceptDayKey, false);
+    else
+        syncElsewhere(yearFolder, year);
     return year;
 }
 
-// Whether the year's register holds the account as printed for its party.
+// Whether the year's register holds the account as printed for its party,
+// or as numbered elsewhere on its day (a day being brought in too).
 bool registerHolds(const QString& yearFolder, const LedgerDocument& d,
                    std::optional<std::map<qint32, IssuedRecord>>& records) {
+    if (plat::FolderExists(yearFolder)) {
+        YearIndex& year = yearIndex(yearFolder);
+        syncElsewhere(yearFolder, year);
+        if (heldElsewhere(year, elsewhereKey(d.dayKey, d.kind, d.number, d.party))) return true;
+    }
     const QString open = IssuedDocumentsFilePath();
     if (!open.isEmpty() && folderKey(FolderOfPath(open)) == folderKey(yearFolder)) {
         const std::optional<IssuedRecord> rec = IssuedRecordOf(d.kind, d.number);
@@ -385,7 +631,10 @@ CounterRaise WouldRaise(const QString& dayKey, const QList<LedgerDocument>& docu
     std::vector<LedgerEntry> dayBefore;
     QString dayBeforeKey;
     for (const LedgerDocument& d : documents) {
-        if (d.number <= 0 || YearOfDayKey(d.dayKey) != year) continue;
+        // A number its kind cannot carry is no document (a damaged day).
+        if (d.number <= 0 || d.number > HighestNumberOf(CounterOf(d.kind)) ||
+            YearOfDayKey(d.dayKey) != year)
+            continue;
         if (d.kind == IssuedKind::ConsignmentAccount) {
             // An account counts once printed, or when numbered elsewhere.
             if (dayBeforeKey != d.dayKey) {
@@ -481,22 +730,202 @@ void NoteDaySaved(const QString& dayFilePath) {
     if (!isDayFileName(name, yearOfFolder(yearFolder))) return; // a working copy is no document
     YearIndex& year = yearIndex(yearFolder);
     DayIndex& day = year.days[name.left(8)];
-    day.stamp = plat::StampOfFile(plat::ResolvePath(dayFilePath));
-    // Read from the file when it is next asked, off the save's path; what
-    // counted before keeps counting.
+    // Read from the file when it is next asked, off the save's path.
+    day.seen = plat::StampOfFile(plat::ResolvePath(dayFilePath));
+    day.seenAtMs = plat::StampClockNowMs();
     day.readPending = true;
 }
 
-void NoteDayBroughtIn(const QString& dayFilePath) {
-    const QString name = FileNameOfPath(dayFilePath);
-    const QString yearFolder = FolderOfPath(dayFilePath);
-    if (!isDayFileName(name, yearOfFolder(yearFolder))) return;
+namespace {
+
+QString dayTextOf(const QString& dayKey) {
+    return IssuedDayText(dayKey);
+}
+
+LedgerProblem unreadableProblem(const QString& file, const QString& dayKey, const QString& cause) {
+    LedgerProblem p;
+    p.file = file;
+    p.dayKey = dayKey;
+    p.cause = cause;
+    return p;
+}
+
+QString problemKey(const LedgerProblem& p) {
+    return p.file + QLatin1Char(';') + QString::number(int(p.kind)) + QLatin1Char(';') + p.cause +
+           QLatin1Char(';') + QString::number(p.row) + QLatin1Char(';') +
+           QString::number(int(p.documentKind)) + QLatin1Char(';') + QString::number(p.number);
+}
+
+} // namespace
+
+std::vector<LedgerProblem> YearLedgerProblems(const QString& yearFolder) {
+    std::vector<LedgerProblem> problems;
+    if (yearFolder.isEmpty() || !plat::FolderExists(yearFolder)) return problems;
+    // The open day's rows are in memory: its file is read when another day
+    // is opened.
+    const bool open = !Day().DayFilePath.isEmpty() &&
+                      folderKey(FolderOfPath(Day().DayFilePath)) == folderKey(yearFolder);
+    const YearIndex& year = readyIndex(yearFolder, open ? Day().DayKey : QString());
+    // Without the register, which days were numbered elsewhere is not
+    // known: their accounts count for nothing.
+    if (year.registerUnreadable)
+        problems.push_back(
+            unreadableProblem(IssuedDocumentsFileIn(yearFolder), {}, *year.registerUnreadable));
+    for (const auto& [key, day] : year.days) {
+        const QString file = JoinPath(yearFolder, key + QStringLiteral(".txt"));
+        if (day.unreadable) problems.push_back(unreadableProblem(file, key, *day.unreadable));
+        for (LedgerProblem p : day.outOfRange) {
+            p.file = file;
+            problems.push_back(std::move(p));
+        }
+    }
+    return problems;
+}
+
+QString LedgerProblemText(const LedgerProblem& p) {
+    const QString where =
+        p.dayKey.isEmpty() ? p.file
+                           : dayTextOf(p.dayKey) + QStringLiteral(" (") + p.file + QLatin1Char(')');
+    if (p.kind == LedgerProblem::Kind::Unreadable)
+        return where + QStringLiteral(": il file non si può leggere (") + p.cause +
+               QStringLiteral("): i suoi numeri non sono contati");
+    return where + QStringLiteral(", riga ") + QString::number(p.row) + QStringLiteral(", ") +
+           p.party + QStringLiteral(": ") + KindNoun(p.documentKind) + QLatin1Char(' ') +
+           QString::number(p.number) + QStringLiteral(" oltre il massimo ") +
+           QString::number(HighestNumberOf(CounterOf(p.documentKind))) +
+           QStringLiteral(": il numero non è contato");
+}
+
+QString LedgerProblemsMessage(const std::vector<LedgerProblem>& problems) {
+    if (problems.empty()) return QString();
+    const QString nl = Vals().NewLine;
+    QString text = QStringLiteral("Attenzione: alcuni giorni dell'anno non si leggono come "
+                                  "dovrebbero:");
+    for (const LedgerProblem& p : problems)
+        text += nl + LedgerProblemText(p);
+    text += nl + QStringLiteral("I numeri che quei giorni portano possono essere proposti di "
+                                "nuovo: controllare i file prima di numerare.");
+    return text;
+}
+
+QString LedgerProblemsToNameOnce() {
+    if (Day().DayFilePath.isEmpty()) return QString();
+    Ledgers& l = ledgers();
+    if (l.namedForDay != Day().DayFilePath) {
+        l.namedForDay = Day().DayFilePath;
+        l.named.clear();
+    }
+    QStringList texts;
+    for (const LedgerProblem& p : YearLedgerProblems(FolderOfPath(Day().DayFilePath))) {
+        const QString key = problemKey(p);
+        if (l.named.contains(key)) continue;
+        l.named.insert(key);
+        texts << LedgerProblemText(p);
+    }
+    if (texts.isEmpty()) return QString();
+    return QStringLiteral("Attenzione: ") + texts.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+
+DayDocuments DocumentsOfDayBytes(const QByteArray& bytes, const QString& dayFilePath) {
+    DayReader reader(dayFilePath, dayKeyOfPath(dayFilePath));
+    for (const QString& line : plat::DecodeLines(bytes))
+        reader.line(line);
+    return reader.take();
+}
+
+namespace {
+
+// Stands the day's documents in the index as numbered elsewhere while its
+// group is written.
+void stageDayBroughtIn(const QString& yearFolder, const QString& dayKey, const DayDocuments& read) {
+    const std::vector<LedgerEntry>& documents = read.documents;
+    YearIndex& year = readyIndex(yearFolder, dayKey);
+    Staged staged;
+    staged.dayKey = dayKey;
+    if (const auto it = year.days.find(dayKey); it != year.days.end()) staged.before = it->second;
+    for (const LedgerEntry& e : documents)
+        staged.elsewhere.insert(elsewhereKey(dayKey, e.kind, e.number, e.party));
+    year.staged = std::move(staged);
+    DayIndex& day = year.days[dayKey];
+    day = DayIndex{};
+    day.docs = documents;
+    day.outOfRange = read.outOfRange;
+    computeHighest(year, dayKey, day);
+}
+
+// The group reached the disk (`written`) and the day is the year's, or it
+// did not and the index is as it was.
+void endDayBroughtIn(const QString& yearFolder, const QString& dayFilePath, bool written) {
     YearIndex& year = yearIndex(yearFolder);
-    DayIndex& day = year.days[name.left(8)];
-    readDay(dayFilePath, name.left(8), day, true);
-    day.stamp = plat::StampOfFile(plat::ResolvePath(dayFilePath));
-    year.dirty = true;
-    writeIndex(yearFolder, year);
+    if (!year.staged) return;
+    Staged staged = std::move(*year.staged);
+    year.staged.reset();
+    if (written) {
+        DayIndex& day = year.days[staged.dayKey];
+        day.stamp = plat::StampOfFile(plat::ResolvePath(dayFilePath));
+        day.lookedAtMs = plat::StampClockNowMs();
+        year.dirty = true;
+    } else if (staged.before) {
+        year.days[staged.dayKey] = std::move(*staged.before);
+    } else {
+        year.days.erase(staged.dayKey);
+    }
+    syncElsewhere(yearFolder, year);
+    computeAllHighest(year);
+    if (written) writeIndex(yearFolder, year);
+}
+
+} // namespace
+
+BroughtInDay BringInDay(const QString& dayFilePath, const QByteArray& bytes) {
+    BroughtInDay out;
+    for (const DocumentKindFacts& f : DocumentKindTable())
+        out.before[size_t(f.counterLine)] = LastNumberOf(f.counter);
+    out.after = out.before;
+    const QString yearFolder = FolderOfPath(dayFilePath);
+    const QString dayKey = dayKeyOfPath(dayFilePath);
+    const DayDocuments read = DocumentsOfDayBytes(bytes, dayFilePath);
+    std::vector<ElsewhereDocument> elsewhere;
+    for (const LedgerEntry& e : read.documents)
+        elsewhere.push_back({e.kind, e.number, e.party, dayKey});
+    QString error;
+    const std::optional<QStringList> registerLines =
+        RegisterLinesWithDayBroughtIn(yearFolder, dayKey, elsewhere, &error);
+    if (!registerLines) {
+        out.errors << QStringLiteral("Il registro dei documenti emessi non si può leggere: ") +
+                          IssuedDocumentsFileIn(yearFolder) + QStringLiteral(" (") + error +
+                          QLatin1Char(')');
+        return out;
+    }
+    // The day's documents count from now, numbered elsewhere, while the
+    // counters are worked out; taken back if the group does not reach the
+    // disk.
+    const bool folderThere = plat::FolderExists(yearFolder);
+    if (folderThere) stageDayBroughtIn(yearFolder, dayKey, read);
+    QList<LedgerDocument> documents;
+    for (const LedgerEntry& e : read.documents)
+        documents.append(e);
+    CounterRaises raises;
+    const bool rose = SettleCountersWith(dayKey, documents, raises);
+    const bool counters = rose && !LastNumbersFileUnreadable();
+    plat::AtomicBatch batch(plat::AtomicBatch::Sync::EachFile);
+    const int group = batch.newGroup();
+    const int day = batch.add(dayFilePath, bytes, group);
+    batch.addLines(IssuedDocumentsFileIn(yearFolder), *registerLines, group);
+    if (counters) batch.addLines(Paths().LastNumbersFilePath, LastNumbersLines(), group);
+    out.written = batch.commit();
+    if (out.written) {
+        if (counters) MarkLastNumbersWritten();
+        NoteDayBroughtInRegistered(yearFolder, dayKey, elsewhere);
+    } else {
+        raises.Undo();
+        out.errors = batch.errors();
+        out.leftForTheStart = batch.leftForTheStart(day);
+    }
+    if (folderThere) endDayBroughtIn(yearFolder, dayFilePath, out.written);
+    for (const DocumentKindFacts& f : DocumentKindTable())
+        out.after[size_t(f.counterLine)] = LastNumberOf(f.counter);
+    return out;
 }
 
 qint32 LedgerHighest(const QString& yearFolder, IssuedKind kind, const QString& exceptDayKey) {
@@ -524,8 +953,8 @@ std::vector<LedgerEntry> LedgerEntriesIn(const QString& yearFolder, IssuedKind k
 
 std::vector<LedgerEntry> LedgerEntriesOfDay(const QString& yearFolder, const QString& dayKey) {
     if (yearFolder.isEmpty() || !plat::FolderExists(yearFolder)) return {};
-    // What counted is kept through the program's own saves: the day's
-    // documents as last read say it, whether or not read since.
+    // The day's documents as last read, whether or not read since (its
+    // accounts count as the register says).
     const YearIndex& year = readyIndex(yearFolder, dayKey);
     const auto it = year.days.find(dayKey);
     return it == year.days.end() ? std::vector<LedgerEntry>() : it->second.docs;

@@ -7,19 +7,31 @@
 //
 // Reading the year's 300 day files at every question would be far too slow,
 // so the numbers each day file carries (kind, number, party) are kept in an
-// index beside them ("<year>/_Numeri_dei_giorni.txt"), kept by the program's
-// own saves and checked against each file's stamp: a day file changed
-// outside the program is read again the next time its stamp is looked at (a
-// day opened, the start form, a day brought in). A day the program saved is
-// read again for the index when another day is opened, off the save's path.
+// index beside them ("<year>/_Numeri_dei_giorni.txt"). The index is a cache
+// and nothing else: it holds only what the day files say, it ends with a
+// check over its content and the year it belongs to (an index cut, edited,
+// damaged or of another year is made again from the day files), and each
+// day's part is believed only while the day file's stamp (with its inode's
+// change time, which a copy cannot set back) is the one it was read with.
+// Before a question is answered the year folder's own stamp is looked at: a
+// day file added, removed or renamed makes the day files' stamps be looked
+// at again. A day the program saved is read again for the index when
+// another day is opened, off the save's path.
 //
 // Accounts are the one kind whose numbers on the rows may be typed and never
 // printed: on this machine such a number claims its number for its supplier
 // (no other supplier may take it) but moves no counter; an account counts
 // once it is printed (the register) or when its day was numbered elsewhere
-// and brought in ("Copia da..", NoteDayBroughtIn). A day file found in the
-// folder without being brought in (a save cut short by a crash leaves one)
-// counts its other numbers, and its accounts only once printed.
+// and brought in ("Copia da..", BringInDay), which the register keeps
+// (IssuedDocuments.h: documents numbered elsewhere), never the index. A day
+// file found in the folder without being brought in (a save cut short by a
+// crash leaves one) counts its other numbers, and its accounts only once
+// printed.
+//
+// A day file that cannot be read, and a number past its kind's highest in a
+// day file (which never raises a counter), are the ledger's problems
+// (YearLedgerProblems): named at the start form and in the first numbering
+// question after it, never passed over in silence.
 
 #include "core/TextTable.h"
 #include "store/DocumentKinds.h"
@@ -124,13 +136,64 @@ struct LedgerEntry : LedgerDocument {
 void RefreshYearLedger(const QString& yearFolder, const QString& exceptDayKey = {});
 
 // The program has just written the day file `dayFilePath`: the index takes
-// its new stamp, and its documents when another day is opened;
-// an account counts as before (numbered elsewhere) or once printed.
+// its new stamp, and its documents when another day is opened.
 void NoteDaySaved(const QString& dayFilePath);
 
-// The day file `dayFilePath` was brought in from elsewhere ("Copia da.."):
-// all its documents count, numbered on another machine.
-void NoteDayBroughtIn(const QString& dayFilePath);
+// A number read from a day file that its kind cannot carry, or a day file
+// that cannot be read.
+struct LedgerProblem {
+    enum class Kind { Unreadable, NumberOutOfRange };
+    Kind kind = Kind::Unreadable;
+    QString file;   // the day file
+    QString dayKey; // "yyyymmdd"
+    QString cause;  // why it could not be read (Unreadable)
+    // A number out of range: the row of the file (from 1), the customer or
+    // supplier, the document's kind and the number as read.
+    int row = 0;
+    QString party;
+    IssuedKind documentKind = IssuedKind::Invoice;
+    qint64 number = 0;
+};
+// The year's problems as the folder stands now, by day.
+std::vector<LedgerProblem> YearLedgerProblems(const QString& yearFolder);
+// How a message names a problem: "13/12/2026 (<file>): il file non si può
+// leggere (<cause>)", "15/12/2026 (<file>), riga 3, Rossi: fattura 123456
+// oltre il massimo 99999".
+QString LedgerProblemText(const LedgerProblem& problem);
+// The start form's message when the year has problems (empty when none):
+// one message naming them all, and what the agent is to do.
+QString LedgerProblemsMessage(const std::vector<LedgerProblem>& problems);
+// The problems of the open day's year not yet named in a numbering
+// question since the day was opened, as a line for the question (empty when
+// none); from now they count as named.
+QString LedgerProblemsToNameOnce();
+
+// A day file's bytes as the ledger reads them: its documents, and the
+// numbers past their kind's highest (never documents).
+struct DayDocuments {
+    std::vector<LedgerEntry> documents;
+    std::vector<LedgerProblem> outOfRange;
+};
+DayDocuments DocumentsOfDayBytes(const QByteArray& bytes, const QString& dayFilePath);
+
+// What bringing in a day did: whether its group (the day file, the
+// register's lines of its documents numbered elsewhere, the last-numbers
+// file when a counter rose) reached the disk; when it did not, why, and
+// whether the next start completes it (a group that could not be put back);
+// and the counters before and after.
+struct BroughtInDay {
+    bool written = false;
+    bool leftForTheStart = false;
+    QStringList errors;
+    std::array<qint32, 4> before{}; // by counter line
+    std::array<qint32, 4> after{};
+};
+// Brings in `bytes` as the day file `dayFilePath` (numbered on another
+// machine): every document it carries is the year's from now, its accounts
+// too, and the latest year's counters go on above them. The day file, the
+// register's record of what it carried and the counters raised are written
+// in one group: all of it is on the disk, or none of it.
+BroughtInDay BringInDay(const QString& dayFilePath, const QByteArray& bytes);
 
 // The highest number of the kind that counts among the year's day files but
 // `exceptDayKey` (the open day, whose rows are in memory); 0 when none.

@@ -14,6 +14,7 @@
 #include "start/DayTransfer.h"
 #include "start/ProgramStart.h"
 #include "start/xdisk.h"
+#include "store/Counters.h"
 #include "store/IssuedDocuments.h"
 #include "store/NumberOwners.h"
 #include "store/YearLedger.h"
@@ -83,6 +84,21 @@ protected:
     }
 
     const QList<plat::Launch>& launched() const { return launches->launches(); }
+
+    // 16/12/2026 open with its counters on a year folder made anew, and
+    // 15/12 of another machine on the stick holding `rows`.
+    void readyToBringIn(const QList<QStringList>& rows) {
+        SetSystemDate(QDate(2026, 12, 16));
+        Vals().Today = QDate(2026, 12, 16);
+        QDir(app.file(QStringLiteral("2026"))).removeRecursively();
+        ForgetYearLedgers();
+        ForgetIssuedDocumentsRegister();
+        ASSERT_NO_FATAL_FAILURE(
+            UseDayWithCounters(app, QStringLiteral("20261216"), {"57", "100", "3", "70"}));
+        QFile onStick(stickFile(QStringLiteral("20261215.txt")));
+        ASSERT_TRUE(onStick.open(QIODevice::WriteOnly));
+        onStick.write(DayFileBytes(rows));
+    }
 };
 
 TEST_F(TransferTest, ChooserListsTheDrivesAndAnswers) {
@@ -622,6 +638,108 @@ TEST_F(TransferTest, ADayBroughtInIsCheckedBeforeAByteIsCopied) {
                     QString::fromUtf8("è stato copiato in ")));
             }
         }
+    }
+}
+
+// "Copia da.." writes the day, the register's record that it was numbered
+// elsewhere and the counters it raises as one group: whatever fails or
+// stops the copy (a full disk, a failed sync, a kill at any step), the day
+// is in the folder exactly when the message said it was copied, and after
+// the next start its account counts exactly then (the next account 96, or
+// 58 as before), whatever became of the year's index.
+TEST_F(TransferTest, ACopyIsAllDoneOrNotDoneAndSaysWhichAfterAnyFault) {
+    struct Case {
+        const char* what;
+        std::function<bool()> copy; // false: stopped as a kill stops it
+    };
+    auto transferOk = [this] {
+        DialogScript::answer(plat::vbOK);
+        chooseEntry(0);
+        transfer(TransferDirection::Import, TransferWording::Button, "15", 11, "2026");
+        return true;
+    };
+    auto faulty = [transferOk](plat::WriteStage stage, const char* name) {
+        return [transferOk, stage, name] {
+            plat::WriteFault fault(stage, QString::fromLatin1(name));
+            return transferOk();
+        };
+    };
+    std::vector<Case> cases = {
+        {"nothing in the way", transferOk},
+        {"the disk full after the day file", faulty(plat::WriteStage::Write, "_*")},
+        {"the disk full at the day file", faulty(plat::WriteStage::Write, "20261215.txt")},
+        {"the register's write fails", faulty(plat::WriteStage::Write, "_Documenti_emessi.txt")},
+        {"the counters' sync fails", faulty(plat::WriteStage::Commit, "_2020_ncv.txt")},
+        {"the folder's sync fails", faulty(plat::WriteStage::FolderSync, "")},
+    };
+    for (int step = 0; step < 8; ++step)
+        cases.push_back(
+            {"killed at a step", [transferOk, step] { return !KilledAtStep(step, transferOk); }});
+    int kills = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(
+            readyToBringIn({NumberedSale("COOP", "00130", "105", "00071", "91"),
+                            NumberedSale("DELTA", "00131", "106", "00080", "95")}));
+
+        DialogScript::clear();
+        const bool finished = c.copy();
+        if (!finished) ++kills;
+        DialogScript::clear();
+        // The next start: what a crash left is finished or taken back, the
+        // index and the counters read anew (the counters' file as the
+        // disk holds it, the index gone: a cache).
+        plat::WaitForFoldersSettled();
+        plat::RemoveSaveLeftovers(app.path());
+        ForgetYearLedgers();
+        ForgetIssuedDocumentsRegister();
+        QFile::remove(LedgerIndexFileIn(app.file(QStringLiteral("2026"))));
+        ASSERT_NO_FATAL_FAILURE(
+            UseDayWithCounters(app, QStringLiteral("20261216"), {"57", "100", "3", "70"}));
+        InstallCounterSources();
+        RefreshYearLedger(app.file(QStringLiteral("2026")), QStringLiteral("20261216"));
+        const bool inPlace = app.exists(QStringLiteral("2026/20261215.txt"));
+        const qint32 nextAccount =
+            NextNumberAfter(NumberCounter::Consignment, 0, 9998).value_or(-1);
+        EXPECT_EQ(nextAccount, inPlace ? 96 : 58);
+        EXPECT_EQ(NextNumberAfter(NumberCounter::Invoice, 0, 99999).value_or(-1),
+                  inPlace ? 81 : 71);
+    }
+    EXPECT_GT(kills, 0);
+}
+
+// What the message of a copy says is what the disk holds, right after it.
+TEST_F(TransferTest, TheCopysMessageSaysWhatIsOnTheDisk) {
+    struct Case {
+        const char* what;
+        plat::WriteStage stage;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"the disk full after the day file", plat::WriteStage::Write, "_*"},
+        {"the folder's sync fails", plat::WriteStage::FolderSync, ""},
+        {"the counters' sync fails", plat::WriteStage::Commit, "_2020_ncv.txt"},
+        {"the day file's rename fails", plat::WriteStage::Rename, "20261215.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(
+            readyToBringIn({NumberedSale("COOP", "00130", "105", "00071", "91")}));
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK);
+        chooseEntry(0);
+        {
+            plat::WriteFault fault(c.stage, QString::fromLatin1(c.name));
+            transfer(TransferDirection::Import, TransferWording::Button, "15", 11, "2026");
+        }
+        const QString told = DialogScript::messages().last();
+        const bool saidCopied = told.contains(QStringLiteral("è stato copiato in")) &&
+                                !told.contains(QStringLiteral("non è stato copiato"));
+        const bool inPlace = app.exists(QStringLiteral("2026/20261215.txt"));
+        EXPECT_EQ(saidCopied, inPlace) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("contano lo stesso"))) << told.toStdString();
+        // The counters in memory follow what is on the disk.
+        EXPECT_EQ(LastNumberOf(NumberCounter::Consignment), inPlace ? 91 : 57);
     }
 }
 

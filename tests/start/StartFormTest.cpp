@@ -2,6 +2,7 @@
 // the keys, the fish pictures, opening a day (and every refusal), the
 // last-number boxes, working-copy mode and the deletion of working copies.
 
+#include "../store/CountersTestSupport.h"
 #include "StartTestSupport.h"
 
 #include "core/Files.h"
@@ -333,6 +334,39 @@ TEST_F(StartFormTest, OpensTheChosenDayIntoTheDayList) {
     EXPECT_EQ(Vals().EditorOpen, kTrue);
     EXPECT_FALSE(StartFormLoaded());
     EXPECT_EQ(StartVals().StartFormOpen, kTrue);
+}
+
+// A day of the year that cannot be read, or that carries a number its kind
+// cannot carry, is named in one message when "Continua" opens the day, and
+// once more in the first numbering question after it; the number past its
+// highest stops nothing (the invoice box is not taken past 99999).
+TEST_F(StartFormTest, DaysThatCannotBeCountedAreNamedWhenTheDayOpens) {
+    app.write(QStringLiteral("2026/20261210.txt"),
+              DayFileBytes({NumberedSale("ALFA", "00102", "150", "", "")}));
+    app.write(QStringLiteral("2026/20261211.txt"),
+              DayFileBytes({NumberedSale("ALFA", "00101", "12", "123456", "")}));
+    plat::ReadFault unreadable(QStringLiteral("20261210.txt"));
+    plat::DialogScript::clear();
+    plat::DialogScript::answer(plat::vbOK);
+    choose(QStringLiteral("12"), 11, QStringLiteral("2026")).Command2_Click();
+    flushDeletes();
+    ASSERT_EQ(Day().DayKey, QStringLiteral("20261212"));
+    const QStringList shown = plat::DialogScript::messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+    for (const char* named : {"10/12/2026", "20261210.txt", "non si può leggere", "11/12/2026",
+                              "riga 1, 00101: fattura 123456 oltre il massimo 99999"})
+        EXPECT_TRUE(shown[0].contains(QString::fromUtf8(named)))
+            << named << " in " << shown[0].toStdString();
+    for (int question = 0; question < 2; ++question) {
+        SCOPED_TRACE(question);
+        plat::DialogScript::clear();
+        plat::DialogScript::answer(plat::vbOK);
+        EXPECT_TRUE(ConfirmNumbersLeaveNoGap(NumberCounter::TransportDoc, 200, 200, 12));
+        ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+        EXPECT_EQ(plat::DialogScript::messages()[0].contains(QStringLiteral("10/12/2026")),
+                  question == 0)
+            << plat::DialogScript::messages()[0].toStdString();
+    }
 }
 
 // The editor's window is made while the agent reads the start form, seen by

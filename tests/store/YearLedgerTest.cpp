@@ -19,6 +19,10 @@
 #include "store/YearLedger.h"
 
 #include <QDir>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +53,13 @@ protected:
                                                     printed("CV", 59, "ALFA", "20261214") +
                                                     printed("DDT", 113, "00101", "20261214") +
                                                     printed("FAT", 12, "00101", "20261214"));
+    }
+    // Brings in the day file `name` of the folder holding `rows`, from
+    // another machine.
+    void bringIn(const char* name, const QList<QStringList>& rows) {
+        const BroughtInDay done =
+            BringInDay(dir.file(QString::fromLatin1(name)), DayFileBytes(rows));
+        ASSERT_TRUE(done.written) << done.errors.join("|").toStdString();
     }
     qint32 next(NumberCounter counter) const {
         return NextNumberAfter(counter, 0, HighestNumberOf(counter)).value_or(-1);
@@ -130,12 +141,10 @@ TEST_F(YearLedgerTest, ADayOfAnEarlierYearMovesNoCounterAndGoesOnFromItsYear) {
 TEST_F(YearLedgerTest, ADayBroughtInCountsAtOnce) {
     Vals().Today = QDate(2026, 12, 16);
     ASSERT_NO_FATAL_FAILURE(openDay("20261216", {"57", "100", "3", "70"}));
-    dir.write("2026/20261215.txt",
-              DayFileBytes({NumberedSale("COOP", "00130", "105", "00071", "91"),
-                            NumberedSale("DELTA", "00131", "106", "00080", "95")}));
-    NoteDayBroughtIn(dir.file("2026/20261215.txt"));
-    CounterRaises raises;
-    EXPECT_TRUE(SettleCountersWith("20261215", {}, raises));
+    ASSERT_NO_FATAL_FAILURE(
+        bringIn("2026/20261215.txt", {NumberedSale("COOP", "00130", "105", "00071", "91"),
+                                      NumberedSale("DELTA", "00131", "106", "00080", "95")}));
+    EXPECT_EQ(countersOnDisk(), QStringList({"95", "106", "3", "80"}));
     EXPECT_EQ(LastNumberOf(NumberCounter::Invoice), 80);
     EXPECT_EQ(LastNumberOf(NumberCounter::TransportDoc), 106);
     EXPECT_EQ(LastNumberOf(NumberCounter::Consignment), 95);
@@ -172,7 +181,9 @@ TEST_F(YearLedgerTest, AccountsCountOncePrintedOrNumberedElsewhere) {
     ASSERT_NO_FATAL_FAILURE(openDay("20261217", {"57", "0", "0", "0"}));
     EXPECT_EQ(next(NumberCounter::Consignment), 58);
     // Brought in from another machine: they count.
-    NoteDayBroughtIn(dir.file("2026/20261218.txt"));
+    ASSERT_TRUE(BringInDay(dir.file("2026/20261218.txt"),
+                           DayFileBytes({NumberedSale("COOP", "00101", "", "", "95")}))
+                    .written);
     EXPECT_EQ(next(NumberCounter::Consignment), 96);
     Data().DayBookChanged = true;
     ASSERT_TRUE(SaveDayBook());
@@ -194,10 +205,10 @@ TEST_F(YearLedgerTest, TheIndexIsKeptBesideTheDaysAndFollowsTheirStamps) {
     ASSERT_NO_FATAL_FAILURE(openDay("20261217", {"0", "0", "0", "0"}));
     QStringList index;
     ASSERT_TRUE(plat::ReadLines(LedgerIndexFileIn(dir.file("2026")), &index));
-    EXPECT_TRUE(index.contains("DDT\t40\t1\t00101")) << index.join("|").toStdString();
-    EXPECT_TRUE(index.contains("FAT\t7\t1\t00101")) << index.join("|").toStdString();
+    EXPECT_TRUE(index.contains("DDT\t40\t00101")) << index.join("|").toStdString();
+    EXPECT_TRUE(index.contains("FAT\t7\t00101")) << index.join("|").toStdString();
     // An account of this machine's day, typed and never printed.
-    EXPECT_TRUE(index.contains("CV\t30\t0\tALFA")) << index.join("|").toStdString();
+    EXPECT_TRUE(index.contains("CV\t30\tALFA")) << index.join("|").toStdString();
 
     // A fresh start: the index says it all.
     ForgetYearLedgers();
@@ -284,4 +295,286 @@ TEST_F(YearLedgerTest, ADayBroughtInSettlesItsOwnYearWhateverDayIsOpen) {
         EXPECT_EQ(SettleCountersWith(day, documents, raises), c.counters != before);
         EXPECT_EQ(counters(), c.counters);
     }
+}
+
+namespace {
+
+// A year as the other tests of the index leave it, and what the numbering
+// answers on it: 15/12 of this machine (DDT 40, invoice 7, account 30 typed
+// and never printed), 16/12 brought in from another machine (account 95,
+// DDT 41, invoice 9), 17/12 open.
+class YearIndexCacheTest : public YearLedgerTest {
+protected:
+    void SetUp() override {
+        YearLedgerTest::SetUp();
+        Vals().Today = QDate(2026, 12, 17);
+        dir.write("2026/20261215.txt",
+                  DayFileBytes({NumberedSale("ALFA", "00101", "40", "00007", "30")}));
+        ASSERT_NO_FATAL_FAILURE(openDay("20261217", {"57", "39", "0", "6"}));
+        ASSERT_NO_FATAL_FAILURE(
+            bringIn("2026/20261216.txt", {NumberedSale("COOP", "00130", "41", "00009", "95"),
+                                          NumberedSale("COOP", "00131", "", "00008", "95")}));
+        // The index on the disk, once the day files' stamps are older than
+        // the file system's resolution (a stamp as recent as its change is
+        // not trusted).
+        QThread::msleep(100);
+        RefreshYearLedger(dir.file("2026"), "20261217");
+        restart();
+    }
+
+    // Every answer the numbering gives on the year: the next number of each
+    // kind, who carries some numbers, the problems.
+    QStringList answers() const {
+        QStringList a;
+        for (NumberCounter c : {NumberCounter::Consignment, NumberCounter::TransportDoc,
+                                NumberCounter::CreditNote, NumberCounter::Invoice})
+            a << QString::number(next(c));
+        const QList<NumberClaim> claims = {{IssuedKind::TransportDoc, 40, "00140", {}},
+                                           {IssuedKind::Invoice, 8, "00140", {}},
+                                           {IssuedKind::ConsignmentAccount, 95, "ALFA", {}},
+                                           {IssuedKind::ConsignmentAccount, 30, "BETA", {}}};
+        for (const NumberClaim& claim : claims)
+            a << QString::number(NumbersOfOtherParties({claim}).size());
+        a << QString::number(qsizetype(YearLedgerProblems(dir.file("2026")).size()));
+        return a;
+    }
+
+    // A fresh start of the program on the folder as it is, the last-numbers
+    // file as it was before the day was brought in (a cache of the latest
+    // year's documents, which must give its numbers back).
+    void restart() {
+        ASSERT_TRUE(plat::WriteLines(Paths().LastNumbersFilePath,
+                                     {LastNumbersTitle(), "57", "39", "0", "6"}));
+        ForgetYearLedgers();
+        ForgetIssuedDocumentsRegister();
+        LoadLastNumbers();
+    }
+};
+
+} // namespace
+
+// The index is a cache: whatever happens to its file, deleted, cut, filled
+// with garbage, edited or replaced by another year's, a fresh start gives
+// the same answers, counters and claims as with the index whole, the day
+// brought in still counts its accounts.
+TEST_F(YearIndexCacheTest, TheIndexDamagedInAnyWayChangesNoAnswer) {
+    const QString indexFile = LedgerIndexFileIn(dir.file("2026"));
+    restart();
+    const QStringList whole = answers();
+    EXPECT_EQ(whole.mid(0, 4), QStringList({"96", "42", "1", "10"}));
+    {
+        // Whole, the index says it all: a fresh start reads no day file.
+        plat::ReadFault day15("20261215.txt"), day16("20261216.txt");
+        restart();
+        EXPECT_EQ(answers(), whole);
+    }
+    QByteArray index = dir.read("2026/_Numeri_dei_giorni.txt");
+    ASSERT_FALSE(index.isEmpty());
+    // Another year's index, made by the program for 2025's days.
+    dir.write("2025/20251215.txt", DayFileBytes({NumberedSale("ALFA", "00101", "7", "", "")}));
+    RefreshYearLedger(dir.file("2025"));
+    const QByteArray otherYear = dir.read("2025/_Numeri_dei_giorni.txt");
+    ASSERT_FALSE(otherYear.isEmpty());
+    const qsizetype dayLine = index.indexOf("G\t20261216");
+    ASSERT_GT(dayLine, 0);
+    const qsizetype afterDayLine = index.indexOf("\r\n", dayLine) + 2;
+    struct Case {
+        const char* what;
+        std::function<QByteArray()> damaged; // nothing: the file removed
+    };
+    const Case cases[] = {
+        {"deleted", {}},
+        {"cut just after a day's line", [&] { return index.left(afterDayLine); }},
+        {"cut in the middle", [&] { return index.left(index.size() / 2); }},
+        {"garbage", [] { return QByteArray("\x01\x02 garbage\r\nG\tx\r\n\xff\xfe"); }},
+        {"a number edited",
+         [&] {
+             QByteArray edited = index;
+             edited.replace("DDT\t41\t", "DDT\t9000\t");
+             return edited;
+         }},
+        {"an account's line removed",
+         [&] {
+             QByteArray edited = index;
+             edited.replace("CV\t95\tCOOP\r\n", "");
+             return edited;
+         }},
+        {"another year's", [&] { return otherYear; }},
+        {"empty", [] { return QByteArray(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(indexFile);
+        if (c.damaged) dir.write("2026/_Numeri_dei_giorni.txt", c.damaged());
+        restart();
+        EXPECT_EQ(answers(), whole);
+        // A save of the open day moves no counter past the documents.
+        Data().DayBookChanged = true;
+        ASSERT_TRUE(SaveDayBook());
+        EXPECT_EQ(countersOnDisk(), QStringList({"95", "41", "0", "9"}));
+    }
+}
+
+// A day file that reaches the folder, or changes in it, while a day is open
+// is seen by the next question, whatever the copy kept of its stamp.
+TEST_F(YearIndexCacheTest, EveryQuestionSeesTheFolderAsItIsNow) {
+    const QString path = dir.file("2026/20261215.txt");
+    EXPECT_EQ(next(NumberCounter::Invoice), 10); // the year looked at
+    // The other machine's 18/12 copied by hand into the folder: invoices 10
+    // and 11 are its customer's, no longer free.
+    dir.write("2026/20261218.txt",
+              DayFileBytes({NumberedSale("DELTA", "00130", "42", "00010", ""),
+                            NumberedSale("DELTA", "00132", "43", "00011", "")}));
+    EXPECT_EQ(next(NumberCounter::Invoice), 12);
+    EXPECT_EQ(next(NumberCounter::TransportDoc), 44);
+    EXPECT_EQ(NumbersOfOtherParties({{IssuedKind::Invoice, 10, "00140", {}}}).size(), 1);
+
+    // 15/12 rewritten in place with the same size, its modification time
+    // set back as a copy that keeps stamps leaves it: read again at the next
+    // look at the day files.
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    const QByteArray rewritten = DayFileBytes({NumberedSale("ALFA", "00101", "70", "00007", "30")});
+    ASSERT_EQ(rewritten.size(), before.st_size);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_EQ(f.write(rewritten), rewritten.size());
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    RefreshYearLedger(dir.file("2026"), "20261217");
+    EXPECT_EQ(next(NumberCounter::TransportDoc), 71);
+}
+
+// On a stick's file system (no inode change time, times to 2 seconds) two
+// writes of a day file within its 2 seconds leave the same stamp: a stamp
+// that recent is never trusted.
+TEST_F(YearIndexCacheTest, AStampWithinTwoSecondsOfTheLookIsNotTrusted) {
+    plat::SetCoarseStampsForTests(true);
+    const QString path = dir.file("2026/20261215.txt");
+    dir.write("2026/20261215.txt",
+              DayFileBytes({NumberedSale("ALFA", "00101", "50", "00007", "30")}));
+    RefreshYearLedger(dir.file("2026"), "20261217");
+    EXPECT_EQ(next(NumberCounter::TransportDoc), 51);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write(DayFileBytes({NumberedSale("ALFA", "00101", "60", "00007", "30")}));
+    }
+    // The question looks again at the days while their stamps are that
+    // fresh, even with the folder's own stamp unmoved.
+    EXPECT_EQ(next(NumberCounter::TransportDoc), 61);
+    plat::SetCoarseStampsForTests(false);
+}
+
+// A number that a day file carries past its kind's highest never raises a
+// counter (after which nothing of the kind could be numbered) and is named
+// with its day, row, party and number.
+TEST_F(YearLedgerTest, ANumberPastItsKindsHighestRaisesNoCounterAndIsNamed) {
+    Vals().Today = QDate(2026, 12, 17);
+    struct Case {
+        const char* what;
+        const char* invoice;
+        const char* account;
+        const char* transport;
+        QStringList counters; // after a save of the open day
+        QString named;
+    };
+    const Case cases[] = {
+        {"an invoice of six digits",
+         "123456",
+         "",
+         "41",
+         {"57", "41", "0", "70"},
+         "riga 2, 00131: fattura 123456 oltre il massimo 99999"},
+        {"an account past the mark",
+         "00071",
+         "10000",
+         "41",
+         {"57", "41", "0", "71"},
+         "riga 2, DELTA: conto vendita 10000 oltre il massimo 9998"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(dir.file("2026")).removeRecursively();
+        ForgetYearLedgers();
+        ASSERT_NO_FATAL_FAILURE(openDay("20261217", {"57", "40", "0", "70"}));
+        // Brought in from the stick, and found in the folder at the next
+        // start.
+        const BroughtInDay done = BringInDay(
+            dir.file("2026/20261216.txt"),
+            DayFileBytes({NumberedSale("COOP", "00130", "", "", ""),
+                          NumberedSale("DELTA", "00131", c.transport, c.invoice, c.account)}));
+        ASSERT_TRUE(done.written);
+        for (int start = 0; start < 2; ++start) {
+            if (start == 1) {
+                ForgetYearLedgers();
+                QFile::remove(LedgerIndexFileIn(dir.file("2026")));
+                ASSERT_NO_FATAL_FAILURE(openDay("20261217", {"57", "40", "0", "70"}));
+            }
+            Data().DayBookChanged = true;
+            ASSERT_TRUE(SaveDayBook());
+            EXPECT_EQ(countersOnDisk(), c.counters);
+            EXPECT_EQ(next(NumberCounter::Invoice), c.counters[3].toInt() + 1);
+            const std::vector<LedgerProblem> problems = YearLedgerProblems(dir.file("2026"));
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_TRUE(LedgerProblemText(problems[0]).contains(c.named))
+                << LedgerProblemText(problems[0]).toStdString();
+            EXPECT_TRUE(LedgerProblemText(problems[0]).startsWith("16/12/2026"));
+        }
+    }
+}
+
+// A day file of the year that cannot be read is named, with its cause, at
+// the first numbering question once the day is open (once), and by the
+// ledger's problems for as long as it cannot be read.
+TEST_F(YearLedgerTest, AnUnreadableDayIsNamedAtTheFirstQuestion) {
+    Vals().Today = QDate(2026, 12, 17);
+    dir.write("2026/20261213.txt", DayFileBytes({NumberedSale("ALFA", "00102", "150", "", "")}));
+    dir.write("2026/20261215.txt", DayFileBytes({NumberedSale("ALFA", "00101", "120", "", "")}));
+    plat::ReadFault unreadable("20261213.txt");
+    ASSERT_NO_FATAL_FAILURE(openDay("20261217", {"57", "120", "0", "0"}));
+    const std::vector<LedgerProblem> problems = YearLedgerProblems(dir.file("2026"));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].kind, LedgerProblem::Kind::Unreadable);
+    EXPECT_EQ(problems[0].dayKey, "20261213");
+    EXPECT_FALSE(problems[0].cause.isEmpty());
+    for (int question = 0; question < 2; ++question) {
+        SCOPED_TRACE(question);
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK);
+        EXPECT_TRUE(ConfirmTypedNumbers(NumberCounter::TransportDoc, 130, 130));
+        ASSERT_EQ(DialogScript::messages().size(), 1);
+        const QString asked = DialogScript::messages()[0];
+        EXPECT_EQ(asked.contains("13/12/2026") && asked.contains("non si può leggere"),
+                  question == 0)
+            << asked.toStdString();
+    }
+}
+
+// A day brought in before the register kept such days was known as such
+// only by the index of that time: its accounts go on counting, and the
+// register keeps them from the first look at the year, so that the index can
+// go.
+TEST_F(YearLedgerTest, AnEarlierIndexHandsTheDaysBroughtInToTheRegister) {
+    Vals().Today = QDate(2026, 12, 17);
+    dir.write("2026/20261216.txt", DayFileBytes({NumberedSale("COOP", "00130", "41", "", "95")}));
+    const std::optional<plat::FileStamp> s = plat::StampOfFile(dir.file("2026/20261216.txt"));
+    ASSERT_TRUE(s);
+    const QStringList earlier = {
+        "Numeri dei documenti di ogni giorno dell'anno (indice rifatto dal programma dai file "
+        "dei giorni)",
+        "G\t20261216\t" + QString::number(s->device) + "\t" + QString::number(s->inode) + "\t" +
+            QString::number(s->size) + "\t" + QString::number(s->changedSeconds) + "\t" +
+            QString::number(s->changedNanoseconds),
+        "DDT\t41\t1\t00130", "CV\t95\t1\tCOOP"};
+    ASSERT_TRUE(plat::WriteLines(LedgerIndexFileIn(dir.file("2026")), earlier));
+    ASSERT_NO_FATAL_FAILURE(openDay("20261217", {"57", "0", "0", "0"}));
+    EXPECT_EQ(next(NumberCounter::Consignment), 96);
+    EXPECT_TRUE(dir.read("2026/_Documenti_emessi.txt").contains("ALTROVE\tCV\t95\tCOOP\t20261216"));
+    QFile::remove(LedgerIndexFileIn(dir.file("2026")));
+    ForgetYearLedgers();
+    ASSERT_NO_FATAL_FAILURE(openDay("20261217", {"57", "0", "0", "0"}));
+    EXPECT_EQ(next(NumberCounter::Consignment), 96);
 }
