@@ -129,6 +129,7 @@
 #include "store/Customers.h"
 #include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
+#include "store/YearLedger.h"
 #include "transport/DocNumbers.h"
 #include "transport/Zsani.h"
 #include "transport/Zsani1R.h"
@@ -1801,6 +1802,10 @@ protected:
     // generator of their own too.
     Draws years;
     bool yearDay = false;
+    // What the agent does outside the program's windows (day files copied,
+    // changed or removed by hand, a day brought in with no day open, Cancel
+    // at the start form) draws from a generator of its own as well.
+    Draws outside;
 
     QString year() const { return dayKey.left(4); }
     QString dayFile() const {
@@ -1920,25 +1925,23 @@ protected:
     // the agent types a last number in one of the form's number boxes.
     void openTheDay() {
         B_Inizio& f = choose(dayKey.mid(6), DateOf(dayKey).month() - 1, year());
+        int typedBox = -1, typed = 0;
         if (chance(12)) {
             QLineEdit* const boxes[] = {f.Text2, f.Text4, f.Text5, f.Text6};
             const char* const names[] = {"Ultimo NCV", "Ultimo NA", "Ultima FAT", "Ultimo DDT"};
             const int k = pick(4);
             if (boxes[k]->isEnabled()) {
                 const int shown = boxes[k]->text().trimmed().toInt();
-                const int typed =
-                    chance(50) ? shown + 1 + pick(3) : std::max(0, shown - 1 - pick(3));
+                typed = chance(50) ? shown + 1 + pick(3) : std::max(0, shown - 1 - pick(3));
                 boxes[k]->setText(QString::number(typed));
-                typedOnStartForm[k] = typed;
+                typedBox = k;
                 steps.append(QStringLiteral("start form: %1 %2 (shown %3)")
                                  .arg(names[k])
                                  .arg(typed)
                                  .arg(shown));
             }
         }
-        f.Command2_Click();
-        flushDeletes();
-        reloaded = true;
+        continueOnStartForm(f, typedBox, typed);
     }
 
     // A step begins: the boxes it shows are answered OK up to a random
@@ -2159,6 +2162,69 @@ protected:
                                t.at(DayField::RowNumber, r).trimmed());
     }
 
+    // A gap question ("... lascia vuoti i numeri 12–14") names numbers no
+    // document of the year carries: none on another party's rows (the open
+    // day's as they stand, the year's other days), none in the register.
+    // The documents being numbered are named in the question: their own
+    // numbers may be left.
+    void checkGapsAreEmpty() {
+        static const QRegularExpression gap(
+            QStringLiteral("(?:Il numero|I numeri) di (fattura|nota di accredito) .*?vuot[oi] "
+                           "(?:il numero|i numeri) (\\d+)(?:\\x{2013}(\\d+))?"));
+        for (const plat::ShownBox& b : DialogScript::log()) {
+            if (b.kind != plat::ShownBox::Message) continue;
+            const QRegularExpressionMatch m = gap.match(b.text);
+            if (!m.hasMatch()) continue;
+            const QString kind = m.captured(1) == QStringLiteral("fattura") ? QStringLiteral("FAT")
+                                                                            : QStringLiteral("NAC");
+            const qint64 first = m.captured(2).toLongLong();
+            const qint64 last = m.captured(3).isEmpty() ? first : m.captured(3).toLongLong();
+            const auto others = [&](const QString& party) {
+                return !party.isEmpty() && !b.text.contains(party);
+            };
+            std::map<qint64, QString> carried;
+            const auto lineNumbers = [&](const QString& line, const QString& where) {
+                const QStringList f = line.split(QLatin1Char('\t'));
+                if (f.size() < DayField::Count) return;
+                const QString name = f[DayField::CustomerName - 1].trimmed();
+                const QString code = f[DayField::CustomerCode - 1].trimmed();
+                if (!others(name) || !others(code)) return;
+                for (const auto& [k, n] : NumbersOfDayLine(line))
+                    if (k == kind && n >= first && n <= last) carried[n] = name + where;
+            };
+            const TextTable& t = Data().DayBookTable;
+            for (int r = 1; r <= rows(); ++r) {
+                QStringList f;
+                for (int k = 1; k <= t.fieldCount(); ++k)
+                    f.append(t.at(k, r));
+                lineNumbers(f.join(QLatin1Char('\t')), QStringLiteral(", open day"));
+            }
+            const QDir dir(folder + QLatin1Char('/') + year());
+            for (const QString& name :
+                 dir.entryList({QStringLiteral("????????.txt")}, QDir::Files, QDir::Name)) {
+                if (name.left(8) == dayKey) continue;
+                QStringList lines;
+                if (!plat::ReadLines(dir.filePath(name), &lines)) continue;
+                for (const QString& line : lines)
+                    lineNumbers(line, QStringLiteral(", day ") + name.left(8));
+            }
+            for (const RegisterLine& r : RegisterLines(registerFile()))
+                if (r.kind == kind && r.number >= first && r.number <= last &&
+                    r.fields.size() > 2 && others(r.fields[2].trimmed()) &&
+                    others(KnownPartyOf(r.fields[2].trimmed())))
+                    carried[r.number] = r.fields[2].trimmed() + QStringLiteral(", on paper");
+            for (const auto& [n, who] : carried)
+                model.fail(QStringLiteral("a gap question names a number a document carries: ") +
+                               kind,
+                           QStringLiteral("%1 %2 (%3) in: %4")
+                               .arg(kind)
+                               .arg(n)
+                               .arg(who, QString(b.text).replace(QStringLiteral("\r\n"),
+                                                                 QStringLiteral(" / "))),
+                           false);
+        }
+    }
+
     // The day-book rows a printed document was made from: its party's rows
     // of its kind carrying its number. None when the open day book cannot
     // tell (no editor, the day read again or stopped by a kill, an account
@@ -2308,6 +2374,7 @@ protected:
         }
         model.release(a);
         checkDefaults();
+        checkGapsAreEmpty();
         const QList<plat::RecordedDocument> docs = plat::TestPrinterDocuments(kPaper);
         std::vector<PaperDocument> printed;
         for (int i = paperSeen; i < docs.size(); ++i) {
@@ -2484,11 +2551,11 @@ protected:
     // ---- the agent's steps ------------------------------------------------------------------
 
     // A sale or a credit note typed box by box, then F5.
-    void typeLine(Edita& e) {
+    void typeLine(Edita& e, bool creditNote = false) {
         using namespace box;
         const SupplierTyped& s = Suppliers()[size_t(pick(int(Suppliers().size())))];
         const Party& c = Customers()[size_t(pick(int(Customers().size())))];
-        const bool credit = chance(20);
+        const bool credit = creditNote || chance(20);
         QString weight = typedWeight();
         // Now and then a weight pasted with a thousands separator: one
         // reading of it ("1.234,5" is 1234,5 kg) or a refusal.
@@ -2501,7 +2568,10 @@ protected:
                               .arg(tenths);
             weight = QStringLiteral("%1,%2").arg(thousands * 1000 + units).arg(tenths);
         }
-        const QString price = typedPrice();
+        QString price = typedPrice();
+        // Now and then a credit note of no amount ("-0,00"): still a credit
+        // note, by its sign.
+        if (credit && outside.chance(15)) price = QStringLiteral("0,00");
         const char* species = kSpecies[pick(3)];
         steps.append(QStringLiteral("type %1 %2 %3 %4 kg %5 %6")
                          .arg(credit ? "credit" : "sale", c.code, QString::fromLatin1(s.name),
@@ -2547,7 +2617,35 @@ protected:
             steps.last() += QStringLiteral(" NCV %1").arg(number);
             box(e, AccountNumber)->setText(QString::number(number));
         }
+        const int before = rows();
+        const bool automatic = e.Check12->isChecked();
         e.Command5_Click();
+        // A credit note added carries its own kind's number or none, never
+        // an invoice's: it is told by its sign, whatever its amount ("-0,00").
+        if (credit && FormLoaded<Edita>() && rows() == before + 1) {
+            const TextTable& t = Data().DayBookTable;
+            const QString number = t.at(DayField::InvoiceNumber, rows()).trimmed();
+            if (t.at(DayField::Price, rows()).trimmed().startsWith(QLatin1Char('-')) &&
+                NumberIn(number) && !number.startsWith(QStringLiteral("NA"), Qt::CaseInsensitive))
+                model.fail(QStringLiteral("a credit note added under an invoice's number"),
+                           QStringLiteral("%1 at -%2 for %3 carries %4")
+                               .arg(QString::fromLatin1(species), price, c.code, number),
+                           false);
+        }
+        // With "#DDT automatico" on, a sale added carries its transport
+        // document, at any price above 0 (cents too), unless its counter
+        // cannot be read (the sale then waits for its number, as told).
+        if (!credit && automatic && FormLoaded<Edita>() && rows() == before + 1 &&
+            CounterReadableNow(NumberCounter::TransportDoc)) {
+            const TextTable& t = Data().DayBookTable;
+            if (t.at(DayField::Price, rows()).trimmed() == price &&
+                t.at(DayField::TransportDocNumber, rows()).trimmed().isEmpty())
+                model.fail(QStringLiteral("a sale added with \"#DDT automatico\" without a "
+                                          "transport document"),
+                           QStringLiteral("%1 at %2 for %3")
+                               .arg(QString::fromLatin1(species), price, c.code),
+                           false);
+        }
     }
 
     // The account number the supplier's rows of the day carry, if any.
@@ -4640,22 +4738,13 @@ protected:
                              .arg(held->second));
             check();
             begin();
-            plat::AtomicBatch::SetStepHook({});
-            plat::AtomicBatch::SetWriteHook({});
-            unloadAll();
-            resetProgramState();
-            // This start too forgets the printers: the day's paper is read on.
-            usePaper();
-            QStringList lines;
-            plat::ReadLines(folder + QStringLiteral("/_2020_ncv.txt"), &lines);
-            if (line < lines.size()) lines[line] = QStringLiteral("4x0");
-            plat::WriteLines(folder + QStringLiteral("/_2020_ncv.txt"), lines);
-            setToday();
-            DialogScript::clear();
-            begin();
-            InstallProgramWiring();
-            TheMainWindow().Form_Load();
-            if (ProgramEnded()) return;
+            const bool started = startAgainToTheForm([this, line] {
+                QStringList lines;
+                plat::ReadLines(folder + QStringLiteral("/_2020_ncv.txt"), &lines);
+                if (line < lines.size()) lines[line] = QStringLiteral("4x0");
+                plat::WriteLines(folder + QStringLiteral("/_2020_ncv.txt"), lines);
+            });
+            if (!started) return;
             B_Inizio& f = choose(dayKey.mid(6), DateOf(dayKey).month() - 1, year());
             // The file's order (account, transport, credit note, invoice)
             // and the form's boxes.
@@ -4672,6 +4761,25 @@ protected:
         } else {
             transferredDay(e);
         }
+    }
+
+    // The program stopped and started again up to its start form, no day
+    // opened; `whileStopped` runs in between (a file changed by hand). This
+    // start too forgets the printers: the day's paper is read on. False when
+    // the program ended at its start.
+    bool startAgainToTheForm(const std::function<void()>& whileStopped = {}) {
+        plat::AtomicBatch::SetStepHook({});
+        plat::AtomicBatch::SetWriteHook({});
+        unloadAll();
+        resetProgramState();
+        usePaper();
+        if (whileStopped) whileStopped();
+        setToday();
+        DialogScript::clear();
+        begin();
+        InstallProgramWiring();
+        TheMainWindow().Form_Load();
+        return !ProgramEnded();
     }
 
     // Above what this folder's documents carry: a number typed or given on
@@ -4734,18 +4842,35 @@ protected:
     // its sales carrying transport documents, invoices and accounts of two
     // suppliers above every number of the year. The open day is opened again;
     // the day brought in counts at once.
+    // Now and then the day brought in is of the later year while a day of
+    // the earlier one is open, or the program is started again and the day
+    // brought in before any day is opened: either way the day brought in
+    // decides the year whose counters it moves.
     void broughtInByCopy(Edita& e) {
-        const QString day = DateOf(dayKey).addDays(-1).toString(QStringLiteral("yyyyMMdd"));
-        const QString path =
-            folder + QLatin1Char('/') + year() + QLatin1Char('/') + day + QStringLiteral(".txt");
-        if (day.left(4) != year() || QFile::exists(path)) return;
-        // On a day of an earlier year, above that year's documents.
+        QString day = DateOf(dayKey).addDays(-1).toString(QStringLiteral("yyyyMMdd"));
+        const QString lastDay = QString::fromLatin1(kDays[std::size(kDays) - 1]);
+        const bool laterYear =
+            year() < lastDay.left(4) && QDir(folder).exists(lastDay.left(4)) && outside.chance(50);
+        if (laterYear) day = DateOf(lastDay).addDays(-1).toString(QStringLiteral("yyyyMMdd"));
+        const bool noDayOpen = outside.chance(40);
+        const QString path = folder + QLatin1Char('/') + day.left(4) + QLatin1Char('/') + day +
+                             QStringLiteral(".txt");
+        if ((day.left(4) != year() && !laterYear) || QFile::exists(path)) return;
+        // On a day of an earlier year, above that year's documents; on one
+        // of the later year, above the counters' and that year's documents.
+        const auto above = [&](NumberCounter counter, const QString& kind) -> qint64 {
+            if (!laterYear) return aboveTheYear(counter, kind);
+            const std::map<QString, qint64> counters = ReadCounters(countersFile());
+            const auto it = counters.find(kind);
+            return std::max(it == counters.end() ? 0 : it->second,
+                            model.highestCarried(folder, day, kind));
+        };
         const qint64 invoice =
-            aboveTheYear(NumberCounter::Invoice, QStringLiteral("FAT")) + 1 + years.pick(5);
+            above(NumberCounter::Invoice, QStringLiteral("FAT")) + 1 + years.pick(5);
         const qint64 transport =
-            aboveTheYear(NumberCounter::TransportDoc, QStringLiteral("DDT")) + 1 + years.pick(5);
+            above(NumberCounter::TransportDoc, QStringLiteral("DDT")) + 1 + years.pick(5);
         const qint64 account =
-            aboveTheYear(NumberCounter::Consignment, QStringLiteral("CV")) + 1 + years.pick(5);
+            above(NumberCounter::Consignment, QStringLiteral("CV")) + 1 + years.pick(5);
         const QString first = QString::fromLatin1(Suppliers()[0].name);
         const QString second = QString::fromLatin1(Suppliers()[1].name);
         const QStringList lines = {
@@ -4758,19 +4883,26 @@ protected:
         if (!stick.isValid() ||
             !plat::WriteLines(stick.filePath(day + QStringLiteral(".txt")), lines))
             return;
-        steps.append(QStringLiteral("a day %1 brought in with \"Copia da..\" (invoices %2-%3, "
-                                    "transport documents %4-%5, accounts %6-%7), not opened")
-                         .arg(day)
-                         .arg(invoice)
-                         .arg(invoice + 1)
-                         .arg(transport)
-                         .arg(transport + 1)
-                         .arg(account)
-                         .arg(account + 1));
+        steps.append(
+            QStringLiteral("a day %1 brought in with \"Copia da..\" (invoices %2-%3, "
+                           "transport documents %4-%5, accounts %6-%7), not opened%8")
+                .arg(day)
+                .arg(invoice)
+                .arg(invoice + 1)
+                .arg(transport)
+                .arg(transport + 1)
+                .arg(account)
+                .arg(account + 1)
+                .arg(noDayOpen ? QStringLiteral(", the program started again first") : QString()));
         closing = true;
         e.close();
         flushDeletes();
         if (FormLoaded<Edita>()) return;
+        if (noDayOpen) {
+            check();
+            begin();
+            if (!startAgainToTheForm()) return;
+        }
         const QString root = stick.path();
         plat::SetVolumeSource([root] {
             return QList<plat::Volume>{{QStringLiteral("CHIAVETTA"), root}};
@@ -4793,7 +4925,7 @@ protected:
         }
         // A day brought in counts at once: the latest year's counters stand
         // at its numbers before any day is opened.
-        if (broughtIn && year() == countersYear()) {
+        if (broughtIn && day.left(4) == countersYear()) {
             const std::map<QString, qint64> counters = ReadCounters(countersFile());
             const std::pair<const char*, qint64> carried[] = {
                 {"FAT", invoice + 1}, {"DDT", transport + 1}, {"CV", account + 1}};
@@ -4843,6 +4975,25 @@ protected:
             lines.append(SoldElsewhere(i + 1, Customers()[size_t(i + 2)],
                                        QString::fromLatin1(Suppliers()[0].name), transport + i,
                                        invoice + i, QStringLiteral("9999")));
+        // Now and then a credit note of no amount that the other machine
+        // numbered: "-0,00" is a credit note by its sign.
+        const qint64 note =
+            aboveTheYear(NumberCounter::CreditNote, QStringLiteral("NAC")) + 1 + outside.pick(3);
+        if (outside.chance(60)) {
+            QStringList f =
+                SoldElsewhere(3, Customers()[2], QString::fromLatin1(Suppliers()[0].name), 0, 0,
+                              QStringLiteral("9999"))
+                    .split(QLatin1Char('\t'));
+            f[DayField::Price - 1] = QStringLiteral("-0,00");
+            f[DayField::TransportDocNumber - 1] =
+                QStringLiteral("R.Fat. %1 - 10/12/%2").arg(invoice).arg(year());
+            f[DayField::AccountTransportRef - 1] = f[DayField::TransportDocNumber - 1];
+            f[DayField::InvoiceNumber - 1] =
+                QStringLiteral("NA%1").arg(note, 3, 10, QLatin1Char('0'));
+            lines.append(f.join(QLatin1Char('\t')));
+            steps.last() += QStringLiteral(", with credit note NA%1 of -0,00").arg(note);
+            ceiling.allow(QStringLiteral("NAC"), note);
+        }
         if (!writeAsTheAgent(path, lines)) return;
         // Its numbers are documents of another machine: the agent brought them.
         ceiling.allow(QStringLiteral("FAT"), invoice + 1);
@@ -4861,6 +5012,267 @@ protected:
         (void)TheEditor().Command20_Click();
     }
 
+    // ---- the agent outside the program's windows ---------------------------------------------
+
+    // The year's last numbers as the program's index of the day files
+    // answers them, against a reading of the same files afresh (a copy of
+    // the year folder without the index): the index only saves reading
+    // them, so it answers what they say. Accounts too where `accounts`.
+    void checkLedgerReadAfresh(const QString& after, bool accounts) {
+        const QString yearFolder = folder + QLatin1Char('/') + year();
+        if (killed || !QFileInfo(yearFolder).isDir()) return;
+        QTemporaryDir scratch(QFileInfo(folder).absolutePath() +
+                              QStringLiteral("/velmo-afresh-XXXXXX"));
+        const QString copy = scratch.filePath(year());
+        if (!scratch.isValid() || !QDir().mkpath(copy)) return;
+        const QString index = QFileInfo(LedgerIndexFileIn(yearFolder)).fileName();
+        for (const QString& name : QDir(yearFolder).entryList(QDir::Files))
+            if (name.compare(index, Qt::CaseInsensitive) != 0)
+                QFile::copy(yearFolder + QLatin1Char('/') + name, copy + QLatin1Char('/') + name);
+        const std::pair<IssuedKind, const char*> kinds[] = {{IssuedKind::TransportDoc, "DDT"},
+                                                            {IssuedKind::Invoice, "FAT"},
+                                                            {IssuedKind::CreditNote, "NAC"},
+                                                            {IssuedKind::ConsignmentAccount, "CV"}};
+        for (const auto& [kind, name] : kinds) {
+            if (kind == IssuedKind::ConsignmentAccount && (!accounts || model.manualAccounts))
+                continue;
+            const qint32 held = YearLastNumber(yearFolder, kind, dayKey);
+            const qint32 afresh = YearLastNumber(copy, kind, dayKey);
+            if (held != afresh)
+                model.fail(QStringLiteral("the year's last number is not what its files say: ") +
+                               QString::fromLatin1(name),
+                           QStringLiteral("%1 of %2 after %3: the program's index says %4, the "
+                                          "day files and the register read afresh %5")
+                               .arg(QString::fromLatin1(name), year(), after)
+                               .arg(held)
+                               .arg(afresh),
+                           false);
+        }
+    }
+
+    // The open day closed and opened again on the start form, as the agent
+    // does to see a folder changed by hand.
+    bool reopenTheDay() {
+        closing = true;
+        if (FormLoaded<Edita>()) TheEditor().close();
+        flushDeletes();
+        if (FormLoaded<Edita>()) return false;
+        openTheDay();
+        if (!FormLoaded<Edita>()) return false;
+        TheEditor().Check12->setChecked(true);
+        return true;
+    }
+
+    // A day of another machine that the agent copied into the year folder
+    // by hand (never opened here), then changed there or removed by hand:
+    // after each, the open day is closed and opened again, and the year's
+    // numbers are those of its files as they are now.
+    QString handCopiedDay; // the day file, while it is in the folder
+    void dayChangedOutside() {
+        const QString yearFolder = folder + QLatin1Char('/') + year();
+        if (!handCopiedDay.isEmpty() && !handCopiedDay.startsWith(yearFolder + QLatin1Char('/')))
+            handCopiedDay.clear();
+        if (handCopiedDay.isEmpty() || !QFile::exists(handCopiedDay)) {
+            handCopiedDay.clear();
+            for (int back = 2; back < 9 && handCopiedDay.isEmpty(); ++back) {
+                const QString day =
+                    DateOf(dayKey).addDays(-back).toString(QStringLiteral("yyyyMMdd"));
+                const QString path = yearFolder + QLatin1Char('/') + day + QStringLiteral(".txt");
+                if (day.left(4) == year() && !QFile::exists(path)) handCopiedDay = path;
+            }
+            if (handCopiedDay.isEmpty()) return;
+            if (!writeOtherMachinesDay(handCopiedDay, 0)) {
+                handCopiedDay.clear();
+                return;
+            }
+            steps.last() += QStringLiteral(", day %1 copied by hand into the folder")
+                                .arg(QFileInfo(handCopiedDay).baseName());
+            if (!reopenTheDay()) return;
+            checkLedgerReadAfresh(QStringLiteral("a day copied by hand"), false);
+            nextPartOfStep();
+        }
+        const QString day = QFileInfo(handCopiedDay).baseName();
+        if (outside.chance(40)) {
+            steps.append(QStringLiteral("day %1 removed from the folder by hand; the day opened "
+                                        "again")
+                             .arg(day));
+            QFile::remove(handCopiedDay);
+            handCopiedDay.clear();
+        } else {
+            steps.append(
+                QStringLiteral("day %1 changed by hand (a sale and higher numbers); the day "
+                               "opened again")
+                    .arg(day));
+            if (!writeOtherMachinesDay(handCopiedDay, 1 + outside.pick(3))) return;
+        }
+        if (!reopenTheDay()) return;
+        checkLedgerReadAfresh(steps.last(), false);
+    }
+
+    // Writes a day of another machine at `path`: two sales carrying an
+    // invoice and a transport document each above every number of the
+    // year, and `more` sales after them, with their own numbers; no
+    // account numbered. Its numbers are documents the agent brought.
+    bool writeOtherMachinesDay(const QString& path, int more) {
+        const qint64 invoice =
+            aboveTheYear(NumberCounter::Invoice, QStringLiteral("FAT")) + 1 + outside.pick(3);
+        const qint64 transport =
+            aboveTheYear(NumberCounter::TransportDoc, QStringLiteral("DDT")) + 1 + outside.pick(3);
+        QStringList lines;
+        QStringList old;
+        if (more > 0 && plat::ReadLines(path, &old)) lines = old;
+        const int first = int(lines.size());
+        for (int i = 0; i < (more > 0 ? more : 2); ++i)
+            lines.append(SoldElsewhere(first + i + 1, Customers()[size_t((first + i) % 2 + 2)],
+                                       QString::fromLatin1(Suppliers()[0].name), transport + i,
+                                       invoice + i, QStringLiteral("9999")));
+        if (!writeAsTheAgent(path, lines)) return false;
+        const int n = more > 0 ? more : 2;
+        ceiling.allow(QStringLiteral("FAT"), invoice + n - 1);
+        ceiling.allow(QStringLiteral("DDT"), transport + n - 1);
+        return true;
+    }
+
+    // The start form's last-number box typed, its question cancelled: the
+    // form stays, with nothing stored. Then the day opened as it shows.
+    void startFormCancelled(Edita& e) {
+        steps.append(QStringLiteral("close the day"));
+        closing = true;
+        e.close();
+        flushDeletes();
+        if (FormLoaded<Edita>()) return;
+        B_Inizio& f = choose(dayKey.mid(6), DateOf(dayKey).month() - 1, year());
+        QLineEdit* const boxes[] = {f.Text2, f.Text4, f.Text5, f.Text6};
+        const char* const names[] = {"Ultimo NCV", "Ultimo NA", "Ultima FAT", "Ultimo DDT"};
+        const int k = outside.pick(4);
+        if (!boxes[k]->isEnabled()) {
+            openTheDay();
+            return;
+        }
+        const int shown = boxes[k]->text().trimmed().toInt();
+        const int typed = outside.chance(70) ? shown + 1 + outside.pick(30)
+                                             : std::max(0, shown - 1 - outside.pick(3));
+        steps.last() += QStringLiteral(", start form: %1 %2 (shown %3), Cancel at its question")
+                            .arg(QString::fromLatin1(names[k]))
+                            .arg(typed)
+                            .arg(shown);
+        boxes[k]->setText(QString::number(typed));
+        answerByLooking(0);
+        continueOnStartForm(f, k, typed);
+        if (FormLoaded<Edita>()) {
+            TheEditor().Check12->setChecked(true);
+            return;
+        }
+        // The agent opens the day with the form's boxes as they show now.
+        nextPartOfStep();
+        if (!FormLoaded<B_Inizio>()) return;
+        TheStartForm().Command2_Click();
+        flushDeletes();
+        reloaded = true;
+        if (FormLoaded<Edita>()) TheEditor().Check12->setChecked(true);
+    }
+
+    // "&Continua ..." on the start form with `typed` in box `k` (-1: none
+    // typed). A question cancelled there, or a refusal, leaves the form open
+    // and stores no last number: the counters stay as they were.
+    void continueOnStartForm(B_Inizio& f, int k, qint64 typed) {
+        const QByteArray counters = bytesOf(countersFile());
+        if (k >= 0) typedOnStartForm[k] = typed;
+        f.Command2_Click();
+        flushDeletes();
+        reloaded = true;
+        if (FormLoaded<Edita>() || k < 0) return;
+        typedOnStartForm.erase(k);
+        if (bytesOf(countersFile()) != counters)
+            model.fail(QStringLiteral("the start form stored a last number it did not take"),
+                       QStringLiteral("box %1 typed %2, the day not opened, the counters "
+                                      "changed: %3")
+                           .arg(k)
+                           .arg(typed)
+                           .arg(askedQuestions().join(QStringLiteral(" / "))),
+                       false);
+    }
+
+    // ---- the credit notes at the counter ---------------------------------------------------
+
+    // Credit notes typed one after the other through the editor, each
+    // numbered in the invoice window as it comes, with the number the window
+    // proposes: no two customers' credit notes take one number, on a day of
+    // an earlier year too (whose credit notes its own rows number).
+    void creditNotesInTurn() {
+        steps.append(QStringLiteral("credit notes typed one after the other, each numbered as "
+                                    "it comes"));
+        const int count = 2 + outside.pick(2);
+        for (int i = 0; i < count && FormLoaded<Edita>(); ++i) {
+            nextPartOfStep();
+            const int before = rows();
+            typeLine(TheEditor(), true);
+            if (!FormLoaded<Edita>()) return;
+            const QString code =
+                rows() == before + 1
+                    ? Data().DayBookTable.at(DayField::CustomerCode, rows()).trimmed()
+                    : QString();
+            nextPartOfStep();
+            const bool print = outside.chance(50);
+            steps.append(print ? QStringLiteral("the invoice window: the credit note printed "
+                                                "alone by double click")
+                               : QStringLiteral("the invoice window: the credit notes numbered "
+                                                "as proposed"));
+            answerByLooking(outside.chance(80) ? 99 : outside.pick(2));
+            creditNoteAsItComes(print ? code : QString());
+        }
+    }
+
+    // In the invoice window (either): "Numera NA", the number it proposes
+    // taken; or, for the customer `printFor`, its credit note printed alone
+    // by a double click (the window numbers it as it prints it).
+    void creditNoteAsItComes(const QString& printFor) {
+        DialogScript::modal([this, printFor](QWidget* w) {
+            auto* f = qobject_cast<ZFatture*>(w);
+            if (!printFor.isEmpty() && f) {
+                for (int r = 0; r < f->ListNA->count(); ++r)
+                    if (f->CreditNoteEntries(EntryField::Code, r + 1).trimmed() == printFor) {
+                        chosenParty = f->CreditNoteEntries(EntryField::Name, r + 1).trimmed();
+                        chosenKinds = {QStringLiteral("NAC")};
+                        f->Personalizzata->setChecked(true);
+                        f->Stampale->setChecked(true);
+                        f->ShowCreditNoteMode();
+                        f->ListNA->setCurrentRow(r);
+                        f->ListNA_DblClick();
+                        break;
+                    }
+                f->close();
+                return;
+            }
+            const auto number = [](auto* window) {
+                if (window->ListNA->count() > 0) window->MenuAutoNA_Click();
+                window->close();
+            };
+            if (f)
+                number(f);
+            else if (auto* q = qobject_cast<ZFattureQUBEX*>(w))
+                number(q);
+        });
+        TheEditor().Command22_Click();
+    }
+
+    // The steps drawn from the generator of their own: the year folder
+    // changed by hand, Cancel at the start form, a day brought in, credit
+    // notes one after the other.
+    void ownDrawnStep(Edita& e) {
+        const int what = outside.pick(4);
+        if (what == 0) {
+            steps.append(QStringLiteral("the year folder by hand"));
+            dayChangedOutside();
+        } else if (what == 1) {
+            startFormCancelled(e);
+        } else if (what == 2) {
+            broughtInByCopy(e);
+        } else {
+            creditNotesInTurn();
+        }
+    }
+
     // One step at random; a kill may be armed at a step of the file batches
     // the step writes.
     void randomStep() {
@@ -4877,6 +5289,10 @@ protected:
                 broughtInByCopy(e);
             else
                 otherYearsDay(e);
+            return;
+        }
+        if (outside.chance(7)) {
+            ownDrawnStep(e);
             return;
         }
         int kill = -1;
@@ -5023,6 +5439,7 @@ protected:
         years.rng.seed(seed * 2654435761u + 97u);
         yearDay = years.chance(35);
         faultDraws.rng.seed(seed ^ 0x5eedfa17u);
+        outside.rng.seed(seed * 40503u + 0x0dd5eedu);
         if (qEnvironmentVariableIsSet("VELMO_SHOW_STEPS")) fprintf(stderr, "DAY %u\n", seed);
         freshFolder();
         check();
