@@ -5341,6 +5341,13 @@ protected:
     // window), the lists numbered first now and then: the register gains
     // exactly the documents that reached paper.
     void printAllCombination(Edita& e) {
+        // With VELMO_RANDOM_PRINT_FAULTS=1 a credit note is typed first now
+        // and then, so that the batch has one to print.
+        if (printFaults && outside.chance(50)) {
+            typeLine(e, true);
+            if (!FormLoaded<Edita>()) return;
+            nextPartOfStep();
+        }
         const int ticked = outside.pick(64);
         const bool numberFirst = outside.chance(50);
         steps.append(QStringLiteral("invoices: \"Stampa Fat+Na\" with%1%2%3%4%5%6%7")
@@ -5379,7 +5386,7 @@ protected:
             }
         });
         paperIsRegister = true;
-        e.Command22_Click();
+        TheEditor().Command22_Click();
     }
 
     // The step's invoices and credit notes on paper are those the register
