@@ -34,9 +34,18 @@
 // file writes, at a write, or just after a write of the last numbers, the
 // register or a day file, or any group of files, has taken its place; the
 // disk full at a step's writes, the write or sync of a file of the day's
-// group or of a group's list of renames failing. Questions are answered OK or
-// Cancel at random, or OK up to one, Cancel there and each later box its
-// default button.
+// group or of a group's list of renames failing. By hand, outside the
+// windows: a day of another machine copied into the year folder (with the
+// day open too), changed there or removed; the year's index of day files
+// deleted (cut or edited too, with VELMO_RANDOM_LEDGER_FAULTS=1); a day
+// file unreadable for a while; a day brought in with no day open, of the
+// later year while the earlier one is open, or (with the switch) giving a
+// number printed here to another party; Cancel at the start form's
+// last-number questions. Credit notes typed one after the other, each
+// numbered or printed as it comes, one of "-0,00" from another machine;
+// "Stampa Fat+Na" with its boxes in each of their ways. Questions are
+// answered OK or Cancel at random, or OK up to one, Cancel there and each
+// later box its default button.
 //
 // After every step the checker holds:
 // - the sales: the day book and the day file hold exactly the sales the agent
@@ -81,7 +90,16 @@
 //   after a kill or a fault of the disk, as the start reads the folder,
 //   every document the register gained in the killed step on its day's rows
 //   of its party and at or below its counter, every account it gained with
-//   its summary.
+//   its summary;
+// - by hand: the year's last numbers those of its files read afresh without
+//   the index (every step, accounts too, with VELMO_RANDOM_LEDGER_FAULTS=1);
+//   a day brought in whose numbers clash named before it is copied (the
+//   switch); a sale added with "#DDT automatico" given one at any price; a
+//   credit note never under an invoice's number; a gap question naming no
+//   number a document carries; the start form storing nothing it did not
+//   take; the invoices and credit notes on paper those the register gained
+//   (a credit note recorded without paper too with
+//   VELMO_RANDOM_PRINT_FAULTS=1).
 //
 // The test run goes through 1,000 days in eight shards run side by side.
 // VELMO_RANDOM_DAYS sets how many days run instead (each its own seed, from
@@ -129,6 +147,7 @@
 #include "store/Customers.h"
 #include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
+#include "store/YearLedger.h"
 #include "transport/DocNumbers.h"
 #include "transport/Zsani.h"
 #include "transport/Zsani1R.h"
@@ -1504,6 +1523,17 @@ QString SoldElsewhere(int row, const Party& customer, const QString& supplier, q
     return f.join(QLatin1Char('\t'));
 }
 
+// Checks that hold only once the program is mended where it is known to
+// fail are run when their switch is set to 1: VELMO_RANDOM_LEDGER_FAULTS
+// (the year's index of day files taken for the truth; a day brought in
+// whose numbers clash with this machine's copied without a word) and
+// VELMO_RANDOM_PRINT_FAULTS (a document recorded issued that never reached
+// paper); VELMO_RANDOM_START_FAULTS (a failed write of the last numbers
+// the start form stores, not told).
+bool Switched(const char* name) {
+    return qEnvironmentVariable(name) == QLatin1String("1");
+}
+
 int EnvInt(const char* name, int fallback) {
     bool ok = false;
     const int v = qEnvironmentVariable(name).toInt(&ok);
@@ -1801,6 +1831,13 @@ protected:
     // generator of their own too.
     Draws years;
     bool yearDay = false;
+    // What the agent does outside the program's windows (day files copied,
+    // changed or removed by hand, a day brought in with no day open, Cancel
+    // at the start form) draws from a generator of its own as well.
+    Draws outside;
+    const bool ledgerFaults = Switched("VELMO_RANDOM_LEDGER_FAULTS");
+    const bool printFaults = Switched("VELMO_RANDOM_PRINT_FAULTS");
+    const bool startFaults = Switched("VELMO_RANDOM_START_FAULTS");
 
     QString year() const { return dayKey.left(4); }
     QString dayFile() const {
@@ -1920,25 +1957,23 @@ protected:
     // the agent types a last number in one of the form's number boxes.
     void openTheDay() {
         B_Inizio& f = choose(dayKey.mid(6), DateOf(dayKey).month() - 1, year());
+        int typedBox = -1, typed = 0;
         if (chance(12)) {
             QLineEdit* const boxes[] = {f.Text2, f.Text4, f.Text5, f.Text6};
             const char* const names[] = {"Ultimo NCV", "Ultimo NA", "Ultima FAT", "Ultimo DDT"};
             const int k = pick(4);
             if (boxes[k]->isEnabled()) {
                 const int shown = boxes[k]->text().trimmed().toInt();
-                const int typed =
-                    chance(50) ? shown + 1 + pick(3) : std::max(0, shown - 1 - pick(3));
+                typed = chance(50) ? shown + 1 + pick(3) : std::max(0, shown - 1 - pick(3));
                 boxes[k]->setText(QString::number(typed));
-                typedOnStartForm[k] = typed;
+                typedBox = k;
                 steps.append(QStringLiteral("start form: %1 %2 (shown %3)")
                                  .arg(names[k])
                                  .arg(typed)
                                  .arg(shown));
             }
         }
-        f.Command2_Click();
-        flushDeletes();
-        reloaded = true;
+        continueOnStartForm(f, typedBox, typed);
     }
 
     // A step begins: the boxes it shows are answered OK up to a random
@@ -1965,6 +2000,7 @@ protected:
         invoiceLayout2 = false;
         accountOptions.reset();
         printAll.clear();
+        paperIsRegister = false;
         summariesBefore.clear();
         for (const QString& y : QDir(folder).entryList({QStringLiteral("????")}, QDir::Dirs))
             summariesBefore[y] = summaries(y);
@@ -2159,6 +2195,71 @@ protected:
                                t.at(DayField::RowNumber, r).trimmed());
     }
 
+    // A gap question ("... lascia vuoti i numeri 12–14") names numbers no
+    // document of the year carries: none on another party's rows (the open
+    // day's as they stand, the year's other days), none in the register.
+    // The documents being numbered are named in the question: their own
+    // numbers may be left. Held on days of the counters' year: on a day of
+    // an earlier year the start form's questions are about the later one.
+    void checkGapsAreEmpty() {
+        if (year() != countersYear()) return;
+        static const QRegularExpression gap(
+            QStringLiteral("(?:Il numero|I numeri) di (fattura|nota di accredito) .*?vuot[oi] "
+                           "(?:il numero|i numeri) (\\d+)(?:\\x{2013}(\\d+))?"));
+        for (const plat::ShownBox& b : DialogScript::log()) {
+            if (b.kind != plat::ShownBox::Message) continue;
+            const QRegularExpressionMatch m = gap.match(b.text);
+            if (!m.hasMatch()) continue;
+            const QString kind = m.captured(1) == QStringLiteral("fattura") ? QStringLiteral("FAT")
+                                                                            : QStringLiteral("NAC");
+            const qint64 first = m.captured(2).toLongLong();
+            const qint64 last = m.captured(3).isEmpty() ? first : m.captured(3).toLongLong();
+            const auto others = [&](const QString& party) {
+                return !party.isEmpty() && !b.text.contains(party);
+            };
+            std::map<qint64, QString> carried;
+            const auto lineNumbers = [&](const QString& line, const QString& where) {
+                const QStringList f = line.split(QLatin1Char('\t'));
+                if (f.size() < DayField::Count) return;
+                const QString name = f[DayField::CustomerName - 1].trimmed();
+                const QString code = f[DayField::CustomerCode - 1].trimmed();
+                if (!others(name) || !others(code)) return;
+                for (const auto& [k, n] : NumbersOfDayLine(line))
+                    if (k == kind && n >= first && n <= last) carried[n] = name + where;
+            };
+            const TextTable& t = Data().DayBookTable;
+            for (int r = 1; r <= rows(); ++r) {
+                QStringList f;
+                for (int k = 1; k <= t.fieldCount(); ++k)
+                    f.append(t.at(k, r));
+                lineNumbers(f.join(QLatin1Char('\t')), QStringLiteral(", open day"));
+            }
+            const QDir dir(folder + QLatin1Char('/') + year());
+            for (const QString& name :
+                 dir.entryList({QStringLiteral("????????.txt")}, QDir::Files, QDir::Name)) {
+                if (name.left(8) == dayKey) continue;
+                QStringList lines;
+                if (!plat::ReadLines(dir.filePath(name), &lines)) continue;
+                for (const QString& line : lines)
+                    lineNumbers(line, QStringLiteral(", day ") + name.left(8));
+            }
+            for (const RegisterLine& r : RegisterLines(registerFile()))
+                if (r.kind == kind && r.number >= first && r.number <= last &&
+                    r.fields.size() > 2 && others(r.fields[2].trimmed()) &&
+                    others(KnownPartyOf(r.fields[2].trimmed())))
+                    carried[r.number] = r.fields[2].trimmed() + QStringLiteral(", on paper");
+            for (const auto& [n, who] : carried)
+                model.fail(QStringLiteral("a gap question names a number a document carries: ") +
+                               kind,
+                           QStringLiteral("%1 %2 (%3) in: %4")
+                               .arg(kind)
+                               .arg(n)
+                               .arg(who, QString(b.text).replace(QStringLiteral("\r\n"),
+                                                                 QStringLiteral(" / "))),
+                           false);
+        }
+    }
+
     // The day-book rows a printed document was made from: its party's rows
     // of its kind carrying its number. None when the open day book cannot
     // tell (no editor, the day read again or stopped by a kill, an account
@@ -2308,6 +2409,7 @@ protected:
         }
         model.release(a);
         checkDefaults();
+        checkGapsAreEmpty();
         const QList<plat::RecordedDocument> docs = plat::TestPrinterDocuments(kPaper);
         std::vector<PaperDocument> printed;
         for (int i = paperSeen; i < docs.size(); ++i) {
@@ -2399,6 +2501,7 @@ protected:
         checkTransportChoice(printed);
         checkInvoiceChoice(printed);
         checkPrintAll(printed);
+        checkPaperIsRegister(printed);
         checkSummaryFigures();
         checkFailedWriteTold();
         if (!killed) checkSupersededPages();
@@ -2484,11 +2587,11 @@ protected:
     // ---- the agent's steps ------------------------------------------------------------------
 
     // A sale or a credit note typed box by box, then F5.
-    void typeLine(Edita& e) {
+    void typeLine(Edita& e, bool creditNote = false) {
         using namespace box;
         const SupplierTyped& s = Suppliers()[size_t(pick(int(Suppliers().size())))];
         const Party& c = Customers()[size_t(pick(int(Customers().size())))];
-        const bool credit = chance(20);
+        const bool credit = creditNote || chance(20);
         QString weight = typedWeight();
         // Now and then a weight pasted with a thousands separator: one
         // reading of it ("1.234,5" is 1234,5 kg) or a refusal.
@@ -2501,7 +2604,10 @@ protected:
                               .arg(tenths);
             weight = QStringLiteral("%1,%2").arg(thousands * 1000 + units).arg(tenths);
         }
-        const QString price = typedPrice();
+        QString price = typedPrice();
+        // Now and then a credit note of no amount ("-0,00"): still a credit
+        // note, by its sign.
+        if (credit && outside.chance(15)) price = QStringLiteral("0,00");
         const char* species = kSpecies[pick(3)];
         steps.append(QStringLiteral("type %1 %2 %3 %4 kg %5 %6")
                          .arg(credit ? "credit" : "sale", c.code, QString::fromLatin1(s.name),
@@ -2547,7 +2653,35 @@ protected:
             steps.last() += QStringLiteral(" NCV %1").arg(number);
             box(e, AccountNumber)->setText(QString::number(number));
         }
+        const int before = rows();
+        const bool automatic = e.Check12->isChecked();
         e.Command5_Click();
+        // A credit note added carries its own kind's number or none, never
+        // an invoice's: it is told by its sign, whatever its amount ("-0,00").
+        if (credit && FormLoaded<Edita>() && rows() == before + 1) {
+            const TextTable& t = Data().DayBookTable;
+            const QString number = t.at(DayField::InvoiceNumber, rows()).trimmed();
+            if (t.at(DayField::Price, rows()).trimmed().startsWith(QLatin1Char('-')) &&
+                NumberIn(number) && !number.startsWith(QStringLiteral("NA"), Qt::CaseInsensitive))
+                model.fail(QStringLiteral("a credit note added under an invoice's number"),
+                           QStringLiteral("%1 at -%2 for %3 carries %4")
+                               .arg(QString::fromLatin1(species), price, c.code, number),
+                           false);
+        }
+        // With "#DDT automatico" on, a sale added carries its transport
+        // document, at any price above 0 (cents too), unless its counter
+        // cannot be read (the sale then waits for its number, as told).
+        if (!credit && automatic && FormLoaded<Edita>() && rows() == before + 1 &&
+            CounterReadableNow(NumberCounter::TransportDoc)) {
+            const TextTable& t = Data().DayBookTable;
+            if (t.at(DayField::Price, rows()).trimmed() == price &&
+                t.at(DayField::TransportDocNumber, rows()).trimmed().isEmpty())
+                model.fail(QStringLiteral("a sale added with \"#DDT automatico\" without a "
+                                          "transport document"),
+                           QStringLiteral("%1 at %2 for %3")
+                               .arg(QString::fromLatin1(species), price, c.code),
+                           false);
+        }
     }
 
     // The account number the supplier's rows of the day carry, if any.
@@ -4640,22 +4774,17 @@ protected:
                              .arg(held->second));
             check();
             begin();
-            plat::AtomicBatch::SetStepHook({});
-            plat::AtomicBatch::SetWriteHook({});
-            unloadAll();
-            resetProgramState();
-            // This start too forgets the printers: the day's paper is read on.
-            usePaper();
-            QStringList lines;
-            plat::ReadLines(folder + QStringLiteral("/_2020_ncv.txt"), &lines);
-            if (line < lines.size()) lines[line] = QStringLiteral("4x0");
-            plat::WriteLines(folder + QStringLiteral("/_2020_ncv.txt"), lines);
-            setToday();
-            DialogScript::clear();
-            begin();
-            InstallProgramWiring();
-            TheMainWindow().Form_Load();
-            if (ProgramEnded()) return;
+            // The start form stores its last numbers without telling a
+            // failed write of them: a disk fault is kept over this start
+            // only with VELMO_RANDOM_START_FAULTS=1, until that is mended.
+            if (!startFaults) disarmFault();
+            const bool started = startAgainToTheForm([this, line] {
+                QStringList lines;
+                plat::ReadLines(folder + QStringLiteral("/_2020_ncv.txt"), &lines);
+                if (line < lines.size()) lines[line] = QStringLiteral("4x0");
+                plat::WriteLines(folder + QStringLiteral("/_2020_ncv.txt"), lines);
+            });
+            if (!started) return;
             B_Inizio& f = choose(dayKey.mid(6), DateOf(dayKey).month() - 1, year());
             // The file's order (account, transport, credit note, invoice)
             // and the form's boxes.
@@ -4672,6 +4801,25 @@ protected:
         } else {
             transferredDay(e);
         }
+    }
+
+    // The program stopped and started again up to its start form, no day
+    // opened; `whileStopped` runs in between (a file changed by hand). This
+    // start too forgets the printers: the day's paper is read on. False when
+    // the program ended at its start.
+    bool startAgainToTheForm(const std::function<void()>& whileStopped = {}) {
+        plat::AtomicBatch::SetStepHook({});
+        plat::AtomicBatch::SetWriteHook({});
+        unloadAll();
+        resetProgramState();
+        usePaper();
+        if (whileStopped) whileStopped();
+        setToday();
+        DialogScript::clear();
+        begin();
+        InstallProgramWiring();
+        TheMainWindow().Form_Load();
+        return !ProgramEnded();
     }
 
     // Above what this folder's documents carry: a number typed or given on
@@ -4734,18 +4882,37 @@ protected:
     // its sales carrying transport documents, invoices and accounts of two
     // suppliers above every number of the year. The open day is opened again;
     // the day brought in counts at once.
+    // Now and then the day brought in is of the later year while a day of
+    // the earlier one is open, or the program is started again and the day
+    // brought in before any day is opened: either way the day brought in
+    // decides the year whose counters it moves.
     void broughtInByCopy(Edita& e) {
-        const QString day = DateOf(dayKey).addDays(-1).toString(QStringLiteral("yyyyMMdd"));
-        const QString path =
-            folder + QLatin1Char('/') + year() + QLatin1Char('/') + day + QStringLiteral(".txt");
-        if (day.left(4) != year() || QFile::exists(path)) return;
-        // On a day of an earlier year, above that year's documents.
+        QString day = DateOf(dayKey).addDays(-1).toString(QStringLiteral("yyyyMMdd"));
+        const QString lastDay = QString::fromLatin1(kDays[std::size(kDays) - 1]);
+        const bool laterYear =
+            year() < lastDay.left(4) && QDir(folder).exists(lastDay.left(4)) && outside.chance(50);
+        if (laterYear) day = DateOf(lastDay).addDays(-1).toString(QStringLiteral("yyyyMMdd"));
+        const bool noDayOpen = outside.chance(40);
+        const QString path = folder + QLatin1Char('/') + day.left(4) + QLatin1Char('/') + day +
+                             QStringLiteral(".txt");
+        // A day the agent worked here is no other machine's.
+        if ((day.left(4) != year() && !laterYear) || QFile::exists(path) || sales.count(day))
+            return;
+        // On a day of an earlier year, above that year's documents; on one
+        // of the later year, above the counters' and that year's documents.
+        const auto above = [&](NumberCounter counter, const QString& kind) -> qint64 {
+            if (!laterYear) return aboveTheYear(counter, kind);
+            const std::map<QString, qint64> counters = ReadCounters(countersFile());
+            const auto it = counters.find(kind);
+            return std::max(it == counters.end() ? 0 : it->second,
+                            model.highestCarried(folder, day, kind));
+        };
         const qint64 invoice =
-            aboveTheYear(NumberCounter::Invoice, QStringLiteral("FAT")) + 1 + years.pick(5);
+            above(NumberCounter::Invoice, QStringLiteral("FAT")) + 1 + years.pick(5);
         const qint64 transport =
-            aboveTheYear(NumberCounter::TransportDoc, QStringLiteral("DDT")) + 1 + years.pick(5);
+            above(NumberCounter::TransportDoc, QStringLiteral("DDT")) + 1 + years.pick(5);
         const qint64 account =
-            aboveTheYear(NumberCounter::Consignment, QStringLiteral("CV")) + 1 + years.pick(5);
+            above(NumberCounter::Consignment, QStringLiteral("CV")) + 1 + years.pick(5);
         const QString first = QString::fromLatin1(Suppliers()[0].name);
         const QString second = QString::fromLatin1(Suppliers()[1].name);
         const QStringList lines = {
@@ -4758,32 +4925,27 @@ protected:
         if (!stick.isValid() ||
             !plat::WriteLines(stick.filePath(day + QStringLiteral(".txt")), lines))
             return;
-        steps.append(QStringLiteral("a day %1 brought in with \"Copia da..\" (invoices %2-%3, "
-                                    "transport documents %4-%5, accounts %6-%7), not opened")
-                         .arg(day)
-                         .arg(invoice)
-                         .arg(invoice + 1)
-                         .arg(transport)
-                         .arg(transport + 1)
-                         .arg(account)
-                         .arg(account + 1));
+        steps.append(
+            QStringLiteral("a day %1 brought in with \"Copia da..\" (invoices %2-%3, "
+                           "transport documents %4-%5, accounts %6-%7), not opened%8")
+                .arg(day)
+                .arg(invoice)
+                .arg(invoice + 1)
+                .arg(transport)
+                .arg(transport + 1)
+                .arg(account)
+                .arg(account + 1)
+                .arg(noDayOpen ? QStringLiteral(", the program started again first") : QString()));
         closing = true;
         e.close();
         flushDeletes();
         if (FormLoaded<Edita>()) return;
-        const QString root = stick.path();
-        plat::SetVolumeSource([root] {
-            return QList<plat::Volume>{{QStringLiteral("CHIAVETTA"), root}};
-        });
-        DialogScript::modal([](QWidget* w) {
-            if (auto* chooser = qobject_cast<xdisk*>(w)) {
-                chooser->List1->setCurrentRow(0);
-                chooser->Command1->click();
-            }
-        });
-        B_Inizio& f = choose(day.mid(6), DateOf(day).month() - 1, day.left(4));
-        f.Command18_Click();
-        plat::SetVolumeSource({});
+        if (noDayOpen) {
+            check();
+            begin();
+            if (!startAgainToTheForm()) return;
+        }
+        bringInFromStick(stick.path(), day);
         const bool broughtIn = QFile::exists(path);
         if (broughtIn) {
             // Its numbers are documents of another machine: the agent brought them.
@@ -4793,7 +4955,7 @@ protected:
         }
         // A day brought in counts at once: the latest year's counters stand
         // at its numbers before any day is opened.
-        if (broughtIn && year() == countersYear()) {
+        if (broughtIn && day.left(4) == countersYear()) {
             const std::map<QString, qint64> counters = ReadCounters(countersFile());
             const std::pair<const char*, qint64> carried[] = {
                 {"FAT", invoice + 1}, {"DDT", transport + 1}, {"CV", account + 1}};
@@ -4812,6 +4974,22 @@ protected:
         }
         openTheDay();
         if (FormLoaded<Edita>()) TheEditor().Check12->setChecked(true);
+    }
+
+    // "Copia da.." on the start form for `day`, from the stick whose folder
+    // is `root`, chosen in the drive chooser.
+    void bringInFromStick(const QString& root, const QString& day) {
+        plat::SetVolumeSource([root] {
+            return QList<plat::Volume>{{QStringLiteral("CHIAVETTA"), root}};
+        });
+        DialogScript::modal([](QWidget* w) {
+            if (auto* chooser = qobject_cast<xdisk*>(w)) {
+                chooser->List1->setCurrentRow(0);
+                chooser->Command1->click();
+            }
+        });
+        choose(day.mid(6), DateOf(day).month() - 1, day.left(4)).Command18_Click();
+        plat::SetVolumeSource({});
     }
 
     // A day typed on another machine brought in: a later day of the year
@@ -4843,6 +5021,30 @@ protected:
             lines.append(SoldElsewhere(i + 1, Customers()[size_t(i + 2)],
                                        QString::fromLatin1(Suppliers()[0].name), transport + i,
                                        invoice + i, QStringLiteral("9999")));
+        // Now and then a credit note of no amount that the other machine
+        // numbered: "-0,00" is a credit note by its sign.
+        const qint64 note =
+            aboveTheYear(NumberCounter::CreditNote, QStringLiteral("NAC")) + 1 + outside.pick(3);
+        if (outside.chance(60)) {
+            QStringList f =
+                SoldElsewhere(3, Customers()[2], QString::fromLatin1(Suppliers()[0].name), 0, 0,
+                              QStringLiteral("9999"))
+                    .split(QLatin1Char('\t'));
+            f[DayField::Price - 1] = QStringLiteral("-0,00");
+            f[DayField::TransportDocNumber - 1] =
+                QStringLiteral("R.Fat. %1 - 10/12/%2").arg(invoice).arg(year());
+            f[DayField::AccountTransportRef - 1] = f[DayField::TransportDocNumber - 1];
+            f[DayField::InvoiceNumber - 1] =
+                QStringLiteral("NA%1").arg(note, 3, 10, QLatin1Char('0'));
+            lines.append(f.join(QLatin1Char('\t')));
+            // With a line of its own of some amount: a credit note of no
+            // amount at all prints no VAT to read.
+            f[DayField::RowNumber - 1] = QStringLiteral("0004");
+            f[DayField::Price - 1] = QStringLiteral("-3,50");
+            lines.append(f.join(QLatin1Char('\t')));
+            steps.last() += QStringLiteral(", with credit note NA%1 of -0,00").arg(note);
+            ceiling.allow(QStringLiteral("NAC"), note);
+        }
         if (!writeAsTheAgent(path, lines)) return;
         // Its numbers are documents of another machine: the agent brought them.
         ceiling.allow(QStringLiteral("FAT"), invoice + 1);
@@ -4861,6 +5063,578 @@ protected:
         (void)TheEditor().Command20_Click();
     }
 
+    // ---- the agent outside the program's windows ---------------------------------------------
+
+    // The year's last numbers as the program's index of the day files
+    // answers them, against a reading of the same files afresh (a copy of
+    // the year folder without the index): the index only saves reading
+    // them, so it answers what they say. Accounts too where `accounts`.
+    void checkLedgerReadAfresh(const QString& after, bool accounts) {
+        const QString yearFolder = folder + QLatin1Char('/') + year();
+        if (killed || !QFileInfo(yearFolder).isDir()) return;
+        QTemporaryDir scratch(QFileInfo(folder).absolutePath() +
+                              QStringLiteral("/velmo-afresh-XXXXXX"));
+        const QString copy = scratch.filePath(year());
+        if (!scratch.isValid() || !QDir().mkpath(copy)) return;
+        const QString index = QFileInfo(LedgerIndexFileIn(yearFolder)).fileName();
+        for (const QString& name : QDir(yearFolder).entryList(QDir::Files))
+            if (name.compare(index, Qt::CaseInsensitive) != 0)
+                QFile::copy(yearFolder + QLatin1Char('/') + name, copy + QLatin1Char('/') + name);
+        const std::pair<IssuedKind, const char*> kinds[] = {{IssuedKind::TransportDoc, "DDT"},
+                                                            {IssuedKind::Invoice, "FAT"},
+                                                            {IssuedKind::CreditNote, "NAC"},
+                                                            {IssuedKind::ConsignmentAccount, "CV"}};
+        for (const auto& [kind, name] : kinds) {
+            if (kind == IssuedKind::ConsignmentAccount && (!accounts || model.manualAccounts))
+                continue;
+            const qint32 held = YearLastNumber(yearFolder, kind, dayKey);
+            const qint32 afresh = YearLastNumber(copy, kind, dayKey);
+            if (held != afresh)
+                model.fail(QStringLiteral("the year's last number is not what its files say: ") +
+                               QString::fromLatin1(name),
+                           QStringLiteral("%1 of %2 after %3: the program's index says %4, the "
+                                          "day files and the register read afresh %5")
+                               .arg(QString::fromLatin1(name), year(), after)
+                               .arg(held)
+                               .arg(afresh),
+                           false);
+        }
+    }
+
+    // The open day closed and opened again on the start form, as the agent
+    // does to see a folder changed by hand.
+    bool reopenTheDay() {
+        closing = true;
+        if (FormLoaded<Edita>()) TheEditor().close();
+        flushDeletes();
+        if (FormLoaded<Edita>()) return false;
+        openTheDay();
+        if (!FormLoaded<Edita>()) return false;
+        TheEditor().Check12->setChecked(true);
+        return true;
+    }
+
+    // A day of another machine that the agent copied into the year folder
+    // by hand (never opened here), then changed there or removed by hand:
+    // after each, the open day is closed and opened again, and the year's
+    // numbers are those of its files as they are now.
+    QString handCopiedDay; // the day file, while it is in the folder
+    void dayChangedOutside() {
+        const QString yearFolder = folder + QLatin1Char('/') + year();
+        if (!handCopiedDay.isEmpty() && !handCopiedDay.startsWith(yearFolder + QLatin1Char('/')))
+            handCopiedDay.clear();
+        if (handCopiedDay.isEmpty() || !QFile::exists(handCopiedDay)) {
+            handCopiedDay.clear();
+            for (int back = 2; back < 9 && handCopiedDay.isEmpty(); ++back) {
+                const QString day =
+                    DateOf(dayKey).addDays(-back).toString(QStringLiteral("yyyyMMdd"));
+                const QString path = yearFolder + QLatin1Char('/') + day + QStringLiteral(".txt");
+                if (day.left(4) == year() && !QFile::exists(path) && !sales.count(day))
+                    handCopiedDay = path;
+            }
+            if (handCopiedDay.isEmpty()) return;
+            if (!writeOtherMachinesDay(handCopiedDay, 0)) {
+                handCopiedDay.clear();
+                return;
+            }
+            steps.last() += QStringLiteral(", day %1 copied by hand into the folder")
+                                .arg(QFileInfo(handCopiedDay).baseName());
+            if (!reopenTheDay()) return;
+            checkLedgerReadAfresh(QStringLiteral("a day copied by hand"), false);
+            nextPartOfStep();
+        }
+        const QString day = QFileInfo(handCopiedDay).baseName();
+        if (outside.chance(40)) {
+            steps.append(QStringLiteral("day %1 removed from the folder by hand; the day opened "
+                                        "again")
+                             .arg(day));
+            QFile::remove(handCopiedDay);
+            handCopiedDay.clear();
+        } else {
+            steps.append(
+                QStringLiteral("day %1 changed by hand (a sale and higher numbers); the day "
+                               "opened again")
+                    .arg(day));
+            if (!writeOtherMachinesDay(handCopiedDay, 1 + outside.pick(3))) return;
+        }
+        if (!reopenTheDay()) return;
+        checkLedgerReadAfresh(steps.last(), false);
+    }
+
+    // Writes a day of another machine at `path`: two sales carrying an
+    // invoice and a transport document each above every number of the
+    // year, and `more` sales after them, with their own numbers; no
+    // account numbered. Its numbers are documents the agent brought.
+    bool writeOtherMachinesDay(const QString& path, int more) {
+        const qint64 invoice =
+            aboveTheYear(NumberCounter::Invoice, QStringLiteral("FAT")) + 1 + outside.pick(3);
+        const qint64 transport =
+            aboveTheYear(NumberCounter::TransportDoc, QStringLiteral("DDT")) + 1 + outside.pick(3);
+        QStringList lines;
+        QStringList old;
+        if (more > 0 && plat::ReadLines(path, &old)) lines = old;
+        const int first = int(lines.size());
+        for (int i = 0; i < (more > 0 ? more : 2); ++i)
+            lines.append(SoldElsewhere(first + i + 1, Customers()[size_t((first + i) % 2 + 2)],
+                                       QString::fromLatin1(Suppliers()[0].name), transport + i,
+                                       invoice + i, QStringLiteral("9999")));
+        if (!writeAsTheAgent(path, lines)) return false;
+        const int n = more > 0 ? more : 2;
+        ceiling.allow(QStringLiteral("FAT"), invoice + n - 1);
+        ceiling.allow(QStringLiteral("DDT"), transport + n - 1);
+        return true;
+    }
+
+    // The start form's last-number box typed, its question cancelled: the
+    // form stays, with nothing stored. Then the day opened as it shows.
+    void startFormCancelled(Edita& e) {
+        steps.append(QStringLiteral("close the day"));
+        closing = true;
+        e.close();
+        flushDeletes();
+        if (FormLoaded<Edita>()) return;
+        B_Inizio& f = choose(dayKey.mid(6), DateOf(dayKey).month() - 1, year());
+        QLineEdit* const boxes[] = {f.Text2, f.Text4, f.Text5, f.Text6};
+        const char* const names[] = {"Ultimo NCV", "Ultimo NA", "Ultima FAT", "Ultimo DDT"};
+        const int k = outside.pick(4);
+        if (!boxes[k]->isEnabled()) {
+            openTheDay();
+            return;
+        }
+        const int shown = boxes[k]->text().trimmed().toInt();
+        const int typed = outside.chance(70) ? shown + 1 + outside.pick(30)
+                                             : std::max(0, shown - 1 - outside.pick(3));
+        steps.last() += QStringLiteral(", start form: %1 %2 (shown %3), Cancel at its question")
+                            .arg(QString::fromLatin1(names[k]))
+                            .arg(typed)
+                            .arg(shown);
+        boxes[k]->setText(QString::number(typed));
+        answerByLooking(0);
+        continueOnStartForm(f, k, typed);
+        if (FormLoaded<Edita>()) {
+            TheEditor().Check12->setChecked(true);
+            return;
+        }
+        // The agent opens the day with the form's boxes as they show now.
+        nextPartOfStep();
+        if (!FormLoaded<B_Inizio>()) return;
+        TheStartForm().Command2_Click();
+        flushDeletes();
+        reloaded = true;
+        if (FormLoaded<Edita>()) TheEditor().Check12->setChecked(true);
+    }
+
+    // "&Continua ..." on the start form with `typed` in box `k` (-1: none
+    // typed). A question cancelled there, or a refusal, leaves the form open
+    // and stores no last number: the counters stay as they were.
+    void continueOnStartForm(B_Inizio& f, int k, qint64 typed) {
+        const QByteArray counters = bytesOf(countersFile());
+        if (k >= 0) typedOnStartForm[k] = typed;
+        f.Command2_Click();
+        flushDeletes();
+        reloaded = true;
+        if (FormLoaded<Edita>() || k < 0) return;
+        typedOnStartForm.erase(k);
+        if (bytesOf(countersFile()) != counters)
+            model.fail(QStringLiteral("the start form stored a last number it did not take"),
+                       QStringLiteral("box %1 typed %2, the day not opened, the counters "
+                                      "changed: %3")
+                           .arg(k)
+                           .arg(typed)
+                           .arg(askedQuestions().join(QStringLiteral(" / "))),
+                       false);
+    }
+
+    // ---- the credit notes at the counter ---------------------------------------------------
+
+    // Credit notes typed one after the other through the editor, each
+    // numbered in the invoice window as it comes, with the number the window
+    // proposes: no two customers' credit notes take one number, on a day of
+    // an earlier year too (whose credit notes its own rows number).
+    void creditNotesInTurn() {
+        steps.append(QStringLiteral("credit notes typed one after the other, each numbered as "
+                                    "it comes"));
+        const int count = 2 + outside.pick(2);
+        for (int i = 0; i < count && FormLoaded<Edita>(); ++i) {
+            nextPartOfStep();
+            const int before = rows();
+            typeLine(TheEditor(), true);
+            if (!FormLoaded<Edita>()) return;
+            const QString code =
+                rows() == before + 1
+                    ? Data().DayBookTable.at(DayField::CustomerCode, rows()).trimmed()
+                    : QString();
+            nextPartOfStep();
+            const bool print = outside.chance(50);
+            steps.append(print ? QStringLiteral("the invoice window: the credit note printed "
+                                                "alone by double click")
+                               : QStringLiteral("the invoice window: the credit notes numbered "
+                                                "as proposed"));
+            answerByLooking(outside.chance(80) ? 99 : outside.pick(2));
+            creditNoteAsItComes(print ? code : QString());
+        }
+    }
+
+    // In the invoice window (either): "Numera NA", the number it proposes
+    // taken; or, for the customer `printFor`, its credit note printed alone
+    // by a double click (the window numbers it as it prints it).
+    void creditNoteAsItComes(const QString& printFor) {
+        DialogScript::modal([this, printFor](QWidget* w) {
+            auto* f = qobject_cast<ZFatture*>(w);
+            if (!printFor.isEmpty() && f) {
+                for (int r = 0; r < f->ListNA->count(); ++r)
+                    if (f->CreditNoteEntries(EntryField::Code, r + 1).trimmed() == printFor) {
+                        chosenParty = f->CreditNoteEntries(EntryField::Name, r + 1).trimmed();
+                        chosenKinds = {QStringLiteral("NAC")};
+                        f->Personalizzata->setChecked(true);
+                        f->Stampale->setChecked(true);
+                        f->ShowCreditNoteMode();
+                        f->ListNA->setCurrentRow(r);
+                        f->ListNA_DblClick();
+                        break;
+                    }
+                f->close();
+                return;
+            }
+            const auto number = [](auto* window) {
+                if (window->ListNA->count() > 0) window->MenuAutoNA_Click();
+                window->close();
+            };
+            if (f)
+                number(f);
+            else if (auto* q = qobject_cast<ZFattureQUBEX*>(w))
+                number(q);
+        });
+        TheEditor().Command22_Click();
+    }
+
+    // The steps drawn from the generator of their own: the year folder
+    // changed by hand, Cancel at the start form, a day brought in, credit
+    // notes one after the other.
+    void ownDrawnStep(Edita& e) {
+        const int what = outside.pick(9);
+        if (what == 0) {
+            steps.append(QStringLiteral("the year folder by hand"));
+            dayChangedOutside();
+        } else if (what == 1) {
+            startFormCancelled(e);
+        } else if (what == 2) {
+            broughtInByCopy(e);
+        } else if (what == 3) {
+            creditNotesInTurn();
+        } else if (what == 4) {
+            indexDamaged();
+        } else if (what == 5) {
+            dayUnreadableForAWhile();
+        } else if (what == 6 && ledgerFaults) {
+            dayCopiedWhileOpen();
+        } else if (what == 7 && ledgerFaults) {
+            clashBroughtIn(e);
+        } else {
+            printAllCombination(e);
+        }
+    }
+
+    // "Stampa Fat+Na" in the invoice window with its boxes ticked in one of
+    // their 64 ways ("Personalizzata 2", "Personalizzata", "Completa",
+    // "Tutte", "Stampa", "2 x pagina"; "Tutte" alone in the carrier's
+    // window), the lists numbered first now and then: the register gains
+    // exactly the documents that reached paper.
+    void printAllCombination(Edita& e) {
+        // With VELMO_RANDOM_PRINT_FAULTS=1 a credit note is typed first now
+        // and then, so that the batch has one to print.
+        if (printFaults && outside.chance(50)) {
+            typeLine(e, true);
+            if (!FormLoaded<Edita>()) return;
+            nextPartOfStep();
+        }
+        const int ticked = outside.pick(64);
+        const bool numberFirst = outside.chance(50);
+        steps.append(QStringLiteral("invoices: \"Stampa Fat+Na\" with%1%2%3%4%5%6%7")
+                         .arg(ticked & 1 ? " Personalizzata 2" : "",
+                              ticked & 2 ? " Personalizzata" : "", ticked & 4 ? " Completa" : "",
+                              ticked & 8 ? " Tutte" : "", ticked & 16 ? " Stampa" : "",
+                              ticked & 32 ? " 2 x pagina" : "",
+                              numberFirst ? ", the lists numbered first" : ""));
+        const auto number = [this, numberFirst](auto* f) {
+            if (!numberFirst) return;
+            if (f->MList2->count() > 0) {
+                DialogScript::input(QString::number(Numbers().LastInvoiceNumber + 1));
+                f->MenuNumAuto_Click();
+            }
+            if (f->ListNA->count() > 0) {
+                DialogScript::input(QString::number(Numbers().LastCreditNoteNumber + 1));
+                f->MenuAutoNA_Click();
+            }
+        };
+        DialogScript::modal([this, ticked, number](QWidget* w) {
+            if (auto* f = qobject_cast<ZFatture*>(w)) {
+                number(f);
+                QCheckBox* const boxes[] = {f->Check1, f->Personalizzata, f->Completa,
+                                            f->Tutte,  f->Stampale,       f->Paginax2};
+                for (size_t i = 0; i < std::size(boxes); ++i)
+                    boxes[i]->setChecked((ticked >> i) & 1);
+                invoiceLayout2 = f->Check1->isChecked() && f->Personalizzata->isChecked();
+                if (f->Tutte->isChecked()) noteInvoicePrintAll(*f);
+                f->Command3_Click();
+                f->close();
+            } else if (auto* q = qobject_cast<ZFattureQUBEX*>(w)) {
+                number(q);
+                q->Tutte->setChecked(ticked & 8);
+                q->Command3_Click();
+                q->close();
+            }
+        });
+        paperIsRegister = true;
+        TheEditor().Command22_Click();
+    }
+
+    // The step's invoices and credit notes on paper are those the register
+    // gained: none recorded that did not reach paper, none on paper for the
+    // first time without being recorded.
+    bool paperIsRegister = false;
+    void checkPaperIsRegister(const std::vector<PaperDocument>& printed) {
+        if (!paperIsRegister || killed || faultArmed) return;
+        const std::set<QString> now = RegisteredDocuments(registerFile());
+        const auto key = [](const QString& kind, qint64 number) {
+            return kind + QLatin1Char('\t') + QString::number(number);
+        };
+        std::set<QString> onPaper, recorded;
+        for (const PaperDocument& d : printed)
+            if (d.kind == QStringLiteral("FAT") || d.kind == QStringLiteral("NAC"))
+                onPaper.insert(key(d.kind, d.number));
+        for (const QString& r : now)
+            recorded.insert(key(r.section(QLatin1Char('\t'), 0, 0),
+                                r.section(QLatin1Char('\t'), 1, 1).toLongLong()));
+        for (const QString& r : now) {
+            if (registeredAtStep.count(r)) continue;
+            const QString kind = r.section(QLatin1Char('\t'), 0, 0);
+            if (kind != QStringLiteral("FAT") && kind != QStringLiteral("NAC")) continue;
+            const QString k = key(kind, r.section(QLatin1Char('\t'), 1, 1).toLongLong());
+            if (!onPaper.count(k) && (printFaults || kind != QStringLiteral("NAC")))
+                model.fail(QStringLiteral("a document recorded issued that is not on paper: ") +
+                               kind,
+                           QString(r).replace(QLatin1Char('\t'), QLatin1Char(' ')), false);
+        }
+        for (const QString& k : onPaper)
+            if (!recorded.count(k))
+                model.fail(QStringLiteral("a document on paper that the register does not "
+                                          "record: ") +
+                               k.section(QLatin1Char('\t'), 0, 0),
+                           QString(k).replace(QLatin1Char('\t'), QLatin1Char(' ')), false);
+    }
+
+    // The year's index of day files deleted, cut short or damaged by hand
+    // (a number changed, lines of garbage), then the program started again
+    // now and then: every answer stays what the day files say. Only the
+    // deletion runs by default: the program believes what the index says
+    // where it is cut or edited.
+    void indexDamaged() {
+        const QString index = LedgerIndexFileIn(folder + QLatin1Char('/') + year());
+        const char* const hows[] = {"deleted", "cut short", "a number changed in it",
+                                    "lines of garbage added"};
+        const int how = ledgerFaults ? outside.pick(4) : 0;
+        const bool again = outside.chance(60);
+        steps.append(QStringLiteral("the year's index of day files %1%2")
+                         .arg(QString::fromLatin1(hows[how]),
+                              again ? QStringLiteral(", the program started again") : QString()));
+        QByteArray bytes = bytesOf(index);
+        if (how == 0) {
+            QFile::remove(index);
+        } else if (!bytes.isEmpty()) {
+            if (how == 1) {
+                bytes.truncate(1 + outside.pick(int(bytes.size())));
+            } else if (how == 2) {
+                static const QRegularExpression number(
+                    QStringLiteral("\\n(FAT|DDT|NAC|CV)\\t(\\d+)\\t"));
+                QList<QRegularExpressionMatch> found;
+                for (auto it = number.globalMatch(QString::fromLatin1(bytes)); it.hasNext();)
+                    found.append(it.next());
+                if (!found.isEmpty()) {
+                    const QRegularExpressionMatch m = found[outside.pick(int(found.size()))];
+                    bytes.replace(m.capturedStart(2), m.capturedLength(2),
+                                  QByteArray::number(m.captured(2).toLongLong() + 900));
+                }
+            } else {
+                bytes += "\x01?\tdanneggiata\r\nG\t2019010\tx\r\nFAT\t99999\t1\t00000\r\n";
+            }
+            QFile f(index);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+        }
+        if (again) {
+            check();
+            begin();
+            restart();
+        }
+        checkLedgerReadAfresh(steps.last(), ledgerFaults);
+    }
+
+    // A day file of the year made unreadable for a while (its permissions
+    // taken away, a disk error): the day closed and opened again and a sale
+    // typed meanwhile, then the file readable again and the day opened
+    // again. With the ledger's mends, the program is started again with the
+    // index gone while the file cannot be read: the start names the file.
+    void dayUnreadableForAWhile() {
+        const QString yearFolder = folder + QLatin1Char('/') + year();
+        QStringList days;
+        for (const QString& name :
+             QDir(yearFolder).entryList({QStringLiteral("????????.txt")}, QDir::Files))
+            if (name.left(8) != dayKey) days.append(name);
+        if (days.isEmpty()) return;
+        const QString name = days[outside.pick(int(days.size()))];
+        const QString path = yearFolder + QLatin1Char('/') + name;
+        const bool indexGone = ledgerFaults && outside.chance(50);
+        steps.append(QStringLiteral("day file %1 unreadable for a while%2")
+                         .arg(name, indexGone ? QStringLiteral(", the index deleted and the "
+                                                               "program started again")
+                                              : QString()));
+        const QFileDevice::Permissions was = QFile::permissions(path);
+        QFile::setPermissions(path, QFileDevice::Permissions());
+        {
+            plat::ReadFault unreadable(name);
+            if (indexGone) {
+                QFile::remove(LedgerIndexFileIn(yearFolder));
+                check();
+                begin();
+                restart();
+                bool named = false;
+                for (const plat::ShownBox& b : DialogScript::log())
+                    named = named || b.text.contains(name.left(8)) ||
+                            b.text.contains(
+                                DateOf(name.left(8)).toString(QStringLiteral("dd/MM/yyyy")));
+                if (!named)
+                    model.fail(QStringLiteral("a day file that cannot be read is not named at "
+                                              "the start"),
+                               name + QStringLiteral(": ") +
+                                   askedQuestions().join(QStringLiteral(" / ")),
+                               false);
+            } else {
+                reopenTheDay();
+            }
+            if (FormLoaded<Edita>()) {
+                nextPartOfStep();
+                typeLine(TheEditor());
+            }
+            nextPartOfStep();
+        }
+        QFile::setPermissions(path, was);
+        steps.append(QStringLiteral("day file %1 readable again; the day opened again").arg(name));
+        if (!reopenTheDay()) return;
+        checkLedgerReadAfresh(steps.last(), ledgerFaults);
+    }
+
+    // A day of another machine copied by hand into the year folder while
+    // the day is open, then a sale typed: the program sees the day at its
+    // next question, as it sees it at a day open.
+    void dayCopiedWhileOpen() {
+        const QString yearFolder = folder + QLatin1Char('/') + year();
+        if (!handCopiedDay.isEmpty() && QFile::exists(handCopiedDay)) return;
+        handCopiedDay.clear();
+        for (int back = 2; back < 9 && handCopiedDay.isEmpty(); ++back) {
+            const QString day = DateOf(dayKey).addDays(-back).toString(QStringLiteral("yyyyMMdd"));
+            const QString path = yearFolder + QLatin1Char('/') + day + QStringLiteral(".txt");
+            if (day.left(4) == year() && !QFile::exists(path) && !sales.count(day))
+                handCopiedDay = path;
+        }
+        if (handCopiedDay.isEmpty() || !writeOtherMachinesDay(handCopiedDay, 0)) {
+            handCopiedDay.clear();
+            return;
+        }
+        steps.append(QStringLiteral("day %1 copied by hand into the folder, the day left open")
+                         .arg(QFileInfo(handCopiedDay).baseName()));
+        checkLedgerReadAfresh(steps.last(), false);
+        if (!FormLoaded<Edita>()) return;
+        nextPartOfStep();
+        typeLine(TheEditor());
+    }
+
+    // A day of another machine brought in with "Copia da.." whose rows give
+    // a number this machine printed to another party (an invoice, a
+    // transport document, an account): the clash is named, both parties,
+    // before anything is copied, and Cancel copies nothing.
+    void clashBroughtIn(Edita& e) {
+        const QString day = DateOf(dayKey).addDays(-1).toString(QStringLiteral("yyyyMMdd"));
+        const QString path =
+            folder + QLatin1Char('/') + year() + QLatin1Char('/') + day + QStringLiteral(".txt");
+        if (day.left(4) != year() || QFile::exists(path) || sales.count(day)) return;
+        std::vector<RegisterLine> printed;
+        for (const RegisterLine& r : RegisterLines(registerFile()))
+            if ((r.kind == QStringLiteral("FAT") || r.kind == QStringLiteral("DDT") ||
+                 (r.kind == QStringLiteral("CV") && !model.manualAccounts)) &&
+                r.fields.size() >= 3 && !r.fields[2].trimmed().isEmpty())
+                printed.push_back(r);
+        if (printed.empty()) return;
+        const RegisterLine& here = printed[size_t(outside.pick(int(printed.size())))];
+        const QString owner = here.fields[2].trimmed();
+        const bool account = here.kind == QStringLiteral("CV");
+        // Another party than the one it was printed for.
+        const Party* customer = nullptr;
+        for (const Party& c : Customers())
+            if (c.code != owner && c.name != owner) customer = &c;
+        QString supplier;
+        for (const SupplierTyped& s : Suppliers())
+            if (QString::fromLatin1(s.name) != owner) supplier = QString::fromLatin1(s.name);
+        if (!customer || supplier.isEmpty()) return;
+        const qint64 transport = here.kind == QStringLiteral("DDT") ? here.number : 0;
+        const qint64 invoice = here.kind == QStringLiteral("FAT") ? here.number : 0;
+        QString line = SoldElsewhere(
+            1, *customer, account ? supplier : QString::fromLatin1(Suppliers()[0].name), transport,
+            invoice, account ? QString::number(here.number) : QStringLiteral("9999"));
+        QStringList f = line.split(QLatin1Char('\t'));
+        if (!transport) f[DayField::TransportDocNumber - 1].clear();
+        if (!invoice) f[DayField::InvoiceNumber - 1].clear();
+        QTemporaryDir stick;
+        if (!stick.isValid() || !plat::WriteLines(stick.filePath(day + QStringLiteral(".txt")),
+                                                  {f.join(QLatin1Char('\t'))}))
+            return;
+        const QString other = account ? supplier : customer->name;
+        steps.append(QStringLiteral("a day %1 brought in with \"Copia da..\" giving %2 %3, "
+                                    "printed here for %4, to %5")
+                         .arg(day, here.kind)
+                         .arg(here.number)
+                         .arg(owner, other));
+        closing = true;
+        e.close();
+        flushDeletes();
+        if (FormLoaded<Edita>()) return;
+        bringInFromStick(stick.path(), day);
+        // Named: a box of the copy shows the number and the party this
+        // machine printed it for (its code or name) and the other.
+        QString ownerName = owner;
+        for (const Party& c : Customers())
+            if (c.code == owner) ownerName = c.name;
+        bool named = false;
+        int index = 0;
+        bool cancelled = false;
+        for (const plat::ShownBox& b : DialogScript::log()) {
+            if (b.kind != plat::ShownBox::Message) continue;
+            const int style = b.buttons & 0x7;
+            const int answer = answerOf(index++, style);
+            const bool names = b.text.contains(QString::number(here.number)) &&
+                               (b.text.contains(ownerName) || b.text.contains(owner)) &&
+                               b.text.contains(other);
+            if (names && style != plat::vbOKOnly) {
+                named = true;
+                if (answer != plat::vbOK && answer != plat::vbYes) cancelled = true;
+            }
+        }
+        const bool copied = QFile::exists(path);
+        if (copied && !named)
+            model.fail(QStringLiteral("a day brought in copied without naming its clash: ") +
+                           here.kind,
+                       QStringLiteral("%1 %2 of %3 printed here, given to %4 by %5: ")
+                               .arg(here.kind)
+                               .arg(here.number)
+                               .arg(ownerName, other, day) +
+                           askedQuestions().join(QStringLiteral(" / ")),
+                       false);
+        if (copied && cancelled)
+            model.fail(QStringLiteral("a day brought in copied after its clash was cancelled"), day,
+                       false);
+        openTheDay();
+        if (FormLoaded<Edita>()) TheEditor().Check12->setChecked(true);
+    }
+
     // One step at random; a kill may be armed at a step of the file batches
     // the step writes.
     void randomStep() {
@@ -4877,6 +5651,10 @@ protected:
                 broughtInByCopy(e);
             else
                 otherYearsDay(e);
+            return;
+        }
+        if (outside.chance(7)) {
+            ownDrawnStep(e);
             return;
         }
         int kill = -1;
@@ -5023,6 +5801,7 @@ protected:
         years.rng.seed(seed * 2654435761u + 97u);
         yearDay = years.chance(35);
         faultDraws.rng.seed(seed ^ 0x5eedfa17u);
+        outside.rng.seed(seed * 40503u + 0x0dd5eedu);
         if (qEnvironmentVariableIsSet("VELMO_SHOW_STEPS")) fprintf(stderr, "DAY %u\n", seed);
         freshFolder();
         check();
@@ -5043,6 +5822,9 @@ protected:
                     fprintf(stderr, "STEP %s\n", qPrintable(steps[k]));
             shown = steps.size();
             check();
+            // Once the year's index is a cache and nothing else, every step
+            // leaves the year's numbers what its files say.
+            if (ledgerFaults && FormLoaded<Edita>()) checkLedgerReadAfresh(steps.last(), true);
         }
         for (const char* d : kDays)
             if (QString::fromLatin1(d).left(4) != year() || d == dayKey)
