@@ -7,6 +7,7 @@
 #include "core/Numbering.h"
 #include "core/Startup.h"
 #include "editor/RowStore.h"
+#include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
@@ -256,7 +257,12 @@ OpenDayResult OpenDay(const OpenDayRequest& r) {
     // gave are stored now, before the lists missing from the folder are
     // written behind (loadDayLists): written after, their write would wait
     // for all of those to reach the disk.
-    StoreLastNumberChanges(*confirmed);
+    if (!StoreLastNumberChanges(*confirmed))
+        plat::MsgBox(QStringLiteral("Il file degli ultimi numeri non è stato salvato:") +
+                         Vals().NewLine + Paths().LastNumbersFilePath + Vals().NewLine +
+                         QStringLiteral("I numeri scritti nella maschera non sono sul disco: "
+                                        "controllare il disco e scriverli di nuovo."),
+                     plat::vbOKOnly | plat::vbExclamation);
 
     ChosenDay& day = Day();
     StartState& st = StartVals();

@@ -1149,9 +1149,10 @@ TEST_F(ManualPrintFlowTest, PrintingEveryAccountAsksOnceAboutNumbersAtOrBelowThe
 // moves the new year's counter; a reprint writes nothing; a number at or
 // below 2024's last is asked about, with the run's one question.
 TEST_F(ManualPrintFlowTest, AnAccountOfAnEarlierYearMovesNoCounterOfTheNewYear) {
-    ASSERT_TRUE(plat::WriteLines(app.file("2024/20240314.txt"),
-                                 {DayBookLine(DayBookOf({manual("56", "Marea")}).row(1))}));
-    NoteDayBroughtIn(app.file("2024/20240314.txt"));
+    ASSERT_TRUE(BringInDay(app.file("2024/20240314.txt"),
+                           plat::EncodeCp1252(
+                               DayBookLine(DayBookOf({manual("56", "Marea")}).row(1)) + "\r\n"))
+                    .written);
     ASSERT_TRUE(QDir().mkpath(app.file("2025")));
     Vals().Today = QDate(2025, 1, 10);
     Numbers().LastConsignmentNumber = 1;

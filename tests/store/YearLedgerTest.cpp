@@ -225,9 +225,9 @@ TEST_F(YearLedgerTest, TheIndexIsKeptBesideTheDaysAndFollowsTheirStamps) {
 }
 
 // A day brought in settles its own year, whatever day the editor holds:
-// another year's day, another day of its year or none. What WouldRaise says
-// beforehand is what the settling does, and it changes nothing itself. A
-// day of an earlier year brought in moves nothing, whatever is open.
+// another year's day, another day of its year or none; once settled, its
+// documents raise nothing more. A day of an earlier year brought in moves
+// nothing, whatever is open.
 TEST_F(YearLedgerTest, ADayBroughtInSettlesItsOwnYearWhateverDayIsOpen) {
     Vals().Today = QDate(2026, 12, 17);
     const QStringList before = {"57", "100", "3", "70"};
@@ -265,14 +265,6 @@ TEST_F(YearLedgerTest, ADayBroughtInSettlesItsOwnYearWhateverDayIsOpen) {
         const QString day = QString::fromLatin1(c.broughtIn);
         const QString folder = dir.file(day.left(4));
         const QString file = day.left(4) + "/" + day + ".txt";
-        dir.write(file, DayFileBytes({NumberedSale("COOP", "00130", "105", "00071", "91"),
-                                      NumberedSale("DELTA", "00131", "106", "00080", "95")}));
-        NoteDayBroughtIn(dir.file(file));
-        QList<LedgerDocument> documents;
-        for (const LedgerEntry& e : LedgerEntriesOfDay(folder, day))
-            documents.append(e);
-        ASSERT_EQ(documents.size(), 6);
-
         // In the last-numbers file's order.
         const IssuedKind kinds[] = {IssuedKind::ConsignmentAccount, IssuedKind::TransportDoc,
                                     IssuedKind::CreditNote, IssuedKind::Invoice};
@@ -282,17 +274,20 @@ TEST_F(YearLedgerTest, ADayBroughtInSettlesItsOwnYearWhateverDayIsOpen) {
                 now << QString::number(LastNumberOf(CounterOf(kind)));
             return now;
         };
-        const CounterRaise raise = WouldRaise(day, documents);
-        EXPECT_EQ(counters(), before);
-        QStringList told;
-        for (IssuedKind kind : kinds)
-            told << QString::number(raise.of(kind) > 0 ? raise.of(kind)
-                                                       : LastNumberOf(CounterOf(kind)));
-        EXPECT_EQ(told, c.counters);
-        EXPECT_EQ(raise.any(), c.counters != before);
-
+        const BroughtInDay done = BringInDay(
+            dir.file(file), DayFileBytes({NumberedSale("COOP", "00130", "105", "00071", "91"),
+                                          NumberedSale("DELTA", "00131", "106", "00080", "95")}));
+        ASSERT_TRUE(done.written) << done.errors.join("|").toStdString();
+        EXPECT_EQ(counters(), c.counters);
+        QList<LedgerDocument> documents;
+        for (const LedgerEntry& e : LedgerEntriesOfDay(folder, day))
+            documents.append(e);
+        ASSERT_EQ(documents.size(), 6);
+        // Settled once: the same documents raise nothing more, and settling
+        // them again changes nothing, whatever day is open.
+        EXPECT_FALSE(WouldRaise(day, documents).any());
         CounterRaises raises;
-        EXPECT_EQ(SettleCountersWith(day, documents, raises), c.counters != before);
+        EXPECT_FALSE(SettleCountersWith(day, documents, raises));
         EXPECT_EQ(counters(), c.counters);
     }
 }
