@@ -1,6 +1,7 @@
 #include "core/Form.h"
 
 #include "core/WindowHelpers.h"
+#include "platform/Dialogs.h"
 #include "platform/Surface.h"
 #include "platform/Vb.h"
 
@@ -82,6 +83,8 @@ void installPreviewFilter() {
         filter = new FormKeyPreviewFilter;
         filter->setParent(qApp);
         qApp->installEventFilter(filter);
+        // Keys held while a command runs never reach the windows' preview.
+        plat::KeysHeld::SeeKeysFirst();
     }
 }
 } // namespace

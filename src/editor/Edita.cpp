@@ -1396,6 +1396,13 @@ bool Edita::Form_KeyDown(int keyCode, int shift) {
     // A key typed while the credit-note window opens is that window's (or,
     // once it has gone, the price box's), not a command of the editor's.
     if (creditNoteOpen_) return false;
+    // The keys typed on while a command of a key runs go where they would
+    // have gone had the agent waited (the add and the modify hold their
+    // own: a line ends there).
+    std::optional<plat::KeysHeld> keys;
+    if (keyCode == plat::vbKeyF1 || keyCode == plat::vbKeyF2 || keyCode == plat::vbKeyF6 ||
+        (keyCode >= plat::vbKeyF8 && keyCode <= plat::vbKeyF12))
+        keys.emplace(plat::TypedAhead::IntoWhatOpens);
     switch (keyCode) {
     case plat::vbKeyPageUp:
     case plat::vbKeyPageDown:
@@ -1490,8 +1497,26 @@ void EditorShowRow(int row) {
 // ---------------------------------------------------------------------------
 // Add
 
+// The keys the agent types on after ending a line are the next line's: they
+// go to its boxes once the line is stored and its notices answered, or are
+// dropped with the line when it is refused (the agent is told, and they
+// would land in its boxes).
+class Edita::LineKeys {
+public:
+    LineKeys() : held_(plat::TypedAhead::AfterWhatOpens) {}
+    ~LineKeys() {
+        if (!stored_) plat::KeysHeld::DropTypedAhead();
+    }
+    void stored() { stored_ = true; }
+
+private:
+    plat::KeysHeld held_;
+    bool stored_ = false;
+};
+
 void Edita::Command5_Click() {
     if (addFlag_) return;
+    LineKeys keys;
     ScopedFlag adding(addFlag_);
     const SettingsRecord& s = Settings();
 
@@ -1524,7 +1549,7 @@ void Edita::Command5_Click() {
         return;
     case AddStart::ReplacePlaceholder:
         adding.release();
-        Command2_Click();
+        if (Command2_Click()) keys.stored();
         return;
     case AddStart::Add:
         break;
@@ -1564,6 +1589,7 @@ void Edita::Command5_Click() {
         return;
     }
     ShowEntryStatus(QStringLiteral("BENE"));
+    keys.stored();
     // What the agent is told about the line now that it is stored, once the
     // boxes are ready for the next one.
     const EntryBoxes stored = b;
@@ -1629,6 +1655,7 @@ void Edita::Command5_Click() {
 
 bool Edita::Command2_Click() {
     if (modifyFlag_) return false;
+    LineKeys keys;
     ScopedFlag modifying(modifyFlag_);
     // The row the boxes name is the one written, wherever a sort or a
     // renumbering has put it and whatever line the day list has selected.
@@ -1760,6 +1787,7 @@ bool Edita::Command2_Click() {
                     Sinks().dayList->count());
     ShowEntryStatus(QStringLiteral("BENE"));
     StoreDayBookRow(b, r);
+    keys.stored();
     SetBoxes(b);
     const QString joined = JoinedPrintedDocumentsNotice(Data().DayBookTable.row(r), printedBefore);
     {
@@ -1778,6 +1806,7 @@ bool Edita::Command2_Click() {
 
 void Edita::Command6_Click() {
     if (deleteFlag_) return;
+    const plat::KeysHeld keys(plat::TypedAhead::IntoWhatOpens);
     ScopedFlag deleting(deleteFlag_);
     Frame1->hide();
     ListSink* list = Sinks().dayList;
@@ -1831,6 +1860,7 @@ void Edita::Command6_Click() {
 
 Edita::SaveResult Edita::Command20_Click() {
     if (saveFlag_) return SaveResult::Cancelled;
+    const plat::KeysHeld keys(plat::TypedAhead::IntoWhatOpens);
     ScopedFlag saving(saveFlag_);
     ListSink* list = Sinks().dayList;
     SaveResult result = SaveResult::Cancelled;
@@ -1871,6 +1901,7 @@ Edita::SaveResult Edita::Command20_Click() {
 // Empty the day
 
 void Edita::MenuCancellaTutto_Click() {
+    const plat::KeysHeld keys(plat::TypedAhead::IntoWhatOpens);
     if (plat::MsgBox(QStringLiteral("OK per cancellare tutti i dati..."),
                      plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2) != plat::vbOK)
         return;

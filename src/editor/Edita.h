@@ -370,9 +370,8 @@ private:
     void showPresetList(const std::function<void()>& list);
     void typeIntoLastBox(const QString& text, bool replace);
     void creditNoteMinus();
-    // A key that reaches a box of the editor while the credit-note command
-    // runs, the window no longer shown: it waits for the price box.
-    void passOnKeyTypedMeanwhile(const QKeyEvent& key);
+    // Held around the add and the modify (Edita.cpp).
+    class LineKeys;
     // Opens a window through its entry of the editor's table; an entry still
     // empty says the command's window is not available (false).
     bool openDocumentWindow(const Hook<void()>& window, const QPushButton* command);
@@ -402,9 +401,6 @@ private:
     bool clearAllFlag_ = false, showingRow_ = false, closing_ = false;
     bool fillFlag_ = false, codeFromNameFlag_ = false, allMarked_ = false;
     bool creditNoteOpen_ = false;
-    // Keys typed while the credit-note window was open and not shown; the
-    // price box takes them, in order, once the window has closed.
-    std::vector<std::unique_ptr<QKeyEvent>> keysForPriceBox_;
     int standardHeight_ = 0; // pixels, set by the opening
     RowId shownRow_ = 0;     // the row the boxes name
     QStringList shownCells_; // its cells when the boxes took them

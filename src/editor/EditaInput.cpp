@@ -11,6 +11,7 @@
 #include "core/WindowHelpers.h"
 #include "editor/EditorCommands.h"
 #include "editor/EntryChain.h"
+#include "platform/Dialogs.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
 
@@ -111,13 +112,6 @@ void Edita::installInputHandling() {
 }
 
 bool Edita::boxEvent(int k, QEvent* event) {
-    // Keys typed faster than the credit-note window opens were queued for the
-    // price box; the disabled box would drop them.
-    if (creditNoteOpen_ &&
-        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
-        passOnKeyTypedMeanwhile(*static_cast<QKeyEvent*>(event));
-        return true;
-    }
     switch (event->type()) {
     case QEvent::FocusIn:
         // The window active again (after a message, another window, a
@@ -475,6 +469,9 @@ void Edita::restoreTypedSeparator(int k) {
 
 void Edita::creditNoteMinus() {
     if (creditNoteOpen_) return;
+    // The keys typed on are the credit note's: the window takes them, and
+    // those typed once it has gone go where the focus then is.
+    const plat::KeysHeld keys(plat::TypedAhead::IntoWhatOpens);
     creditNoteOpen_ = true;
     setEnabled(false);
     const bool confirmed = EditorHooks().showCreditNote();
@@ -488,19 +485,6 @@ void Edita::creditNoteMinus() {
     }
     if (price->isEnabled() && price->isVisibleTo(this)) price->setFocus(Qt::OtherFocusReason);
     creditNoteOpen_ = false;
-    // What was typed after the window had gone goes on in the price box, as
-    // it would have been typed there.
-    std::vector<std::unique_ptr<QKeyEvent>> keys = std::move(keysForPriceBox_);
-    keysForPriceBox_.clear();
-    for (const std::unique_ptr<QKeyEvent>& key : keys)
-        QApplication::sendEvent(price, key.get());
-}
-
-void Edita::passOnKeyTypedMeanwhile(const QKeyEvent& key) {
-    // While the window is shown, the keys the editor gets go on to it
-    // (plat::ModalInput::PassedOn); one that still reaches a box came
-    // after it had gone, and waits for the price box, in the order typed.
-    keysForPriceBox_.emplace_back(key.clone());
 }
 
 // ---------------------------------------------------------------------------

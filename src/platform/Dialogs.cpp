@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -17,8 +18,10 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace plat {
 
@@ -153,6 +156,9 @@ void bringToFront(QDialog* box, QWidget* focus, const std::function<void(QWidget
     });
 }
 
+// Shows a message or input box until it is answered; its result.
+int execBox(QDialog* box);
+
 int realMsgBox(const QString& prompt, int style, const QString& title,
                const std::function<void(QWidget*)>& look = {}) {
     // Not a child of its owner: a box of a window kept disabled while a
@@ -223,7 +229,7 @@ int realMsgBox(const QString& prompt, int style, const QString& title,
                                       QSizePolicy::Expanding),
                       grid->rowCount(), 0, 1, grid->columnCount());
     bringToFront(&box, box.defaultButton(), look);
-    box.exec();
+    execBox(&box);
     const auto clicked = box.standardButton(box.clickedButton());
     for (const B& b : buttons)
         if (b.button == clicked) return b.code;
@@ -246,7 +252,7 @@ QString realInputBox(const QString& prompt, const QString& title, const QString&
         edit->setFixedWidth(widthForTitle(boxTitle(title)) - m.left() - m.right());
     }
     bringToFront(&box, box.findChild<QLineEdit*>(), look);
-    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
+    return execBox(&box) == QDialog::Accepted ? box.textValue() : QString();
 }
 
 void reportUnscripted(const ShownBox& b) {
@@ -298,43 +304,144 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 
 namespace {
 
-// While a window is shown with ModalInput::PassedOn: the program's windows
-// that were open when it showed take no input of their own, as windows a
-// modal window blocks take none, but the keys they receive go on to the
-// window's focus box in the order typed. (Qt drops the keys of a blocked
-// window, and the window manager keeps sending keys to the window typed in
-// until it has handed the keyboard to the new one.) Windows opened later,
-// such as a message of the window's own, are left alone.
-class InputPassedOn : public QObject {
+// Runs `show` and then a local event loop until `window` is hidden, closed
+// or gone.
+void ShowUntilHidden(QWidget* window, const std::function<void()>& show) {
+    QPointer<QWidget> guard(window);
+    QEventLoop loop;
+    struct Watcher : QObject {
+        QEventLoop* loop;
+        explicit Watcher(QEventLoop* l) : loop(l) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Hide || e->type() == QEvent::Close) loop->quit();
+            return false;
+        }
+    } watcher(&loop);
+    window->installEventFilter(&watcher);
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    show();
+    if (guard && guard->isVisible()) loop.exec();
+    if (guard) guard->removeEventFilter(&watcher);
+}
+
+// The keys held while the program works on a key (KeysHeld), and the
+// windows shown meanwhile that take keys of their own. Qt drops the keys of
+// a window a modal window blocks, and the window manager goes on sending
+// keys to the window typed in until it has handed the keyboard to the new
+// one: while keys are held, a message or a window shown in front of the
+// windows open is not modal for Qt; the windows behind it are kept from
+// input here instead, and their keys kept.
+class KeyHolder : public QObject {
 public:
-    explicit InputPassedOn(QWidget* window) : window_(window) {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != window && w->isVisible()) others_.append(w);
-        qApp->installEventFilter(this);
+    // Made and put before the application's other event filters once: a
+    // filter put in while an event goes through them would shift them, and
+    // the one before it would see that event twice.
+    static KeyHolder& get() {
+        static KeyHolder* holder = nullptr;
+        if (!holder) {
+            holder = new KeyHolder;
+            qApp->installEventFilter(holder);
+        }
+        return *holder;
     }
-    ~InputPassedOn() override { qApp->removeEventFilter(this); }
+
+    bool holding() const { return !aheads_.empty(); }
+    bool typedAheadIntoWhatOpens() const {
+        return holding() && aheads_.back() == TypedAhead::IntoWhatOpens;
+    }
+
+    void begin(TypedAhead ahead) {
+        if (settling_) {
+            // The keys waiting for the window to be active again wait for
+            // this work too.
+            settling_ = false;
+            settle_.stop();
+        } else if (aheads_.empty() && !draining_) {
+            start();
+        }
+        aheads_.push_back(ahead);
+    }
+
+    void end() {
+        aheads_.pop_back();
+        // A window in front that takes the keys typed ahead gets those the
+        // key just worked on left.
+        feedFront();
+        if (aheads_.empty() && !draining_) settle();
+    }
+
+    void drop() { keys_.clear(); }
+
+    int waiting() const { return int(keys_.size()); }
+
+    // Whether a window or box shown now is shown as one that takes its own
+    // keys only (the others' are held): while keys are held and no modal
+    // window of Qt's is open.
+    bool showsHeld(bool passedOn) const {
+        return (holding() || passedOn) && !QApplication::activeModalWidget();
+    }
+
+    // Shows `window` in front until it is hidden or closed. It takes the keys
+    // typed into it; the keys typed into the other windows wait, or go on to
+    // its focus box (`intoIt`), the ones typed ahead of it first.
+    void showAndWait(QWidget* window, bool intoIt) {
+        const InFront inFront(*this, window, intoIt);
+        window->setWindowModality(Qt::NonModal);
+        ShowUntilHidden(window, [window] {
+            window->show();
+            window->raise();
+            window->activateWindow();
+        });
+    }
+
+    // A window shown modally by Qt (`show` returns once it is gone) while
+    // keys are held: the keys typed ahead of it go to it when the innermost
+    // hold says so.
+    void shownModally(QWidget* window, const std::function<void()>& show) {
+        const InFront inFront(*this, window, typedAheadIntoWhatOpens());
+        show();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (!watched->isWidgetType() || !window_ || !window_->isVisible()) return false;
+        if (!holding() && !draining_ && !settling_) return false;
+        if (settling_ && e->type() == QEvent::WindowActivate && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow()) {
+            // A window is active again: the keys go on once it has taken its
+            // focus back.
+            QTimer::singleShot(0, this, [this] {
+                if (settling_) settle();
+            });
+            return false;
+        }
+        // What the window system brings: typed keys, clicks. The program's
+        // own events (and the keys passed on here) go their way.
+        if (!e->spontaneous() || !watched->isWidgetType() || e == delivering_) return false;
         QWidget* top = static_cast<QWidget*>(watched)->window();
-        if (!others_.contains(top)) return false;
+        const Qt::WindowType type = top->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip) return false;
+        const Shown* front = frontShown();
+        // The window in front takes its own input; a window of Qt's modal
+        // loop (its own messages) too.
+        if (front && top == front->window) return false;
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && top == modal->window())
+            return false;
         switch (e->type()) {
-        case QEvent::ShortcutOverride:
-            // No shortcut of the other window: the key comes as a key.
+        case QEvent::ShortcutOverride: {
+            // A key passed on is a key, no shortcut of the window behind;
+            // the one being passed on goes its way.
+            const auto* ke = static_cast<QKeyEvent*>(e);
+            if (delivering_ && ke->key() == delivering_->key() &&
+                ke->modifiers() == delivering_->modifiers())
+                return false;
             e->accept();
             return true;
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease: {
-            // While a window of its own (a message) is in front of it, the
-            // window takes no keys either.
-            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window_)
-                return true;
-            QWidget* target = window_->focusWidget() ? window_->focusWidget() : window_.data();
-            std::unique_ptr<QEvent> copy(e->clone());
-            QApplication::sendEvent(target, copy.get());
-            return true;
         }
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            keys_.emplace_back(static_cast<QKeyEvent*>(e)->clone());
+            feedFront();
+            return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
@@ -346,24 +453,26 @@ protected:
         case QEvent::Drop:
         case QEvent::TouchBegin:
         case QEvent::TabletPress:
-            return true;
+            // Behind a window in front, as behind a modal window.
+            return front != nullptr;
         case QEvent::Close:
             // The user's request to close a window behind; the program's own
             // closing goes on.
-            if (!e->spontaneous()) return false;
+            if (!front || !e->spontaneous()) return false;
             e->ignore();
             return true;
         case QEvent::WindowActivate:
-            // The window stays the one the keys go to, or a window of its own
-            // in front of it (a message). Once per window, not per child.
-            if (watched != top) return false;
-            QTimer::singleShot(0, window_.data(), [w = window_] {
+            // The window in front stays the one the keys go to, or a window
+            // of its own in front of it (a message). Once per window, not per
+            // child.
+            if (!front || watched != top) return false;
+            QTimer::singleShot(0, front->window.data(), [w = front->window] {
                 if (!w || !w->isVisible()) return;
                 QWidget* modal = QApplication::activeModalWidget();
-                QWidget* front = modal && modal != w ? modal : w.data();
-                if (front->isActiveWindow()) return;
-                front->raise();
-                front->activateWindow();
+                QWidget* f = modal && modal != w ? modal : w.data();
+                if (f->isActiveWindow()) return;
+                f->raise();
+                f->activateWindow();
             });
             return false;
         default:
@@ -372,11 +481,174 @@ protected:
     }
 
 private:
-    QPointer<QWidget> window_;
-    QList<QPointer<QWidget>> others_;
+    struct Shown {
+        QPointer<QWidget> window;
+        bool intoIt = false;
+    };
+    // A window in front while it is shown; the keys typed ahead of it go to
+    // it once it is (`intoIt`).
+    class InFront {
+    public:
+        InFront(KeyHolder& holder, QWidget* window, bool intoIt)
+            : holder_(holder), window_(window) {
+            holder_.shown_.push_back({window_, intoIt});
+            if (intoIt) QTimer::singleShot(0, window, [h = &holder_] { h->feedFront(); });
+        }
+        ~InFront() {
+            auto& shown = holder_.shown_;
+            shown.erase(
+                std::remove_if(shown.begin(), shown.end(),
+                               [this](const Shown& s) { return s.window == window_ || !s.window; }),
+                shown.end());
+        }
+        InFront(const InFront&) = delete;
+        InFront& operator=(const InFront&) = delete;
+
+    private:
+        KeyHolder& holder_;
+        QPointer<QWidget> window_;
+    };
+
+    KeyHolder() : QObject(qApp) {
+        settle_.setSingleShot(true);
+        connect(&settle_, &QTimer::timeout, this, [this] {
+            if (settling_) drain();
+        });
+    }
+
+    // The work is done. The keys typed meanwhile go on once the window they
+    // go to is the active one again (a message or a window closing hands it
+    // the activation back through the window manager): a box taking the
+    // focus in an inactive window is not told, and would not select its
+    // text for the next key to replace. A window that stays inactive gets
+    // them all the same, a moment later.
+    void settle() {
+        QWidget* to = target();
+        if (keys_.empty() || !to || to->window()->isActiveWindow()) {
+            drain();
+            return;
+        }
+        settling_ = true;
+        settle_.start(500);
+        // As the window manager does when the window in front of it closes.
+        to->window()->activateWindow();
+    }
+
+    void start() {
+        home_ = QApplication::activeWindow();
+        openBefore_.clear();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) openBefore_.append(w);
+        pressedIn_.clear();
+    }
+
+    const Shown* frontShown() const {
+        for (auto it = shown_.rbegin(); it != shown_.rend(); ++it)
+            if (it->window && it->window->isVisible()) return &*it;
+        return nullptr;
+    }
+
+    // The keys waiting go to the window in front while it takes them and is
+    // shown, one at a time: a key that closes it leaves the rest waiting.
+    void feedFront() {
+        while (!keys_.empty()) {
+            const Shown* front = frontShown();
+            if (!front || !front->intoIt) return;
+            QWidget* w = front->window;
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != w) return;
+            std::unique_ptr<QKeyEvent> key = std::move(keys_.front());
+            keys_.pop_front();
+            deliver(w->focusWidget() ? w->focusWidget() : w, std::move(key));
+        }
+    }
+
+    // Where a key goes once nothing holds it: the window worked in, unless
+    // the work opened another that now has the keyboard.
+    QWidget* target() const {
+        auto usable = [](const QWidget* w) { return w && w->isVisible() && w->isEnabled(); };
+        QWidget* w = QApplication::activeWindow();
+        const bool opened = usable(w) && !openBefore_.contains(w);
+        if (!opened) w = usable(home_) ? home_.data() : (usable(w) ? w : nullptr);
+        if (!w) return nullptr;
+        return w->focusWidget() ? w->focusWidget() : w;
+    }
+
+    void drain() {
+        settling_ = false;
+        settle_.stop();
+        draining_ = true;
+        while (!keys_.empty()) {
+            std::unique_ptr<QKeyEvent> key = std::move(keys_.front());
+            keys_.pop_front();
+            if (QWidget* t = target()) deliver(t, std::move(key));
+        }
+        draining_ = false;
+    }
+
+    void deliver(QWidget* to, std::unique_ptr<QKeyEvent> key) {
+        // A release goes where its press went; a press that went to a window
+        // gone takes its release with it.
+        if (key->type() == QEvent::KeyRelease) {
+            const auto it = pressedIn_.find(key->key());
+            if (it != pressedIn_.end()) {
+                const QPointer<QWidget> pressed = it->second;
+                pressedIn_.erase(it);
+                if (!pressed || !pressed->isVisible()) return;
+                to = pressed;
+            }
+        } else {
+            pressedIn_[key->key()] = to;
+        }
+        const QKeyEvent* before = delivering_;
+        delivering_ = key.get();
+        QApplication::sendEvent(to, key.get());
+        delivering_ = before;
+    }
+
+    std::vector<TypedAhead> aheads_;
+    std::vector<Shown> shown_;
+    std::deque<std::unique_ptr<QKeyEvent>> keys_;
+    QPointer<QWidget> home_;
+    QList<QPointer<QWidget>> openBefore_;
+    std::map<int, QPointer<QWidget>> pressedIn_;
+    const QKeyEvent* delivering_ = nullptr;
+    bool draining_ = false;
+    bool settling_ = false;
+    QTimer settle_;
 };
 
+int execBox(QDialog* box) {
+    KeyHolder& keys = KeyHolder::get();
+    if (keys.showsHeld(false)) {
+        keys.showAndWait(box, keys.typedAheadIntoWhatOpens());
+        return box->result();
+    }
+    int result = 0;
+    keys.shownModally(box, [box, &result] { result = box->exec(); });
+    return result;
+}
+
 } // namespace
+
+KeysHeld::KeysHeld(TypedAhead ahead) {
+    KeyHolder::get().begin(ahead);
+}
+
+KeysHeld::~KeysHeld() {
+    KeyHolder::get().end();
+}
+
+void KeysHeld::DropTypedAhead() {
+    KeyHolder::get().drop();
+}
+
+int KeysHeld::Waiting() {
+    return KeyHolder::get().waiting();
+}
+
+void KeysHeld::SeeKeysFirst() {
+    KeyHolder::get();
+}
 
 void ShowModal(QWidget* window, ModalInput input) {
     if (!window) return;
@@ -405,36 +677,30 @@ void ShowModal(QWidget* window, ModalInput input) {
         return;
     }
     const bool passedOn = input == ModalInput::PassedOn;
-    if (auto* dlg = qobject_cast<QDialog*>(window); dlg && !passedOn) {
-        bringToFront(dlg, nullptr, {});
-        dlg->exec();
+    KeyHolder& keys = KeyHolder::get();
+    if (keys.showsHeld(passedOn)) {
+        // Shown with ModalInput::PassedOn the window takes the keys typed
+        // ahead of it, whatever the work that opens it says.
+        std::optional<KeysHeld> held;
+        if (passedOn) held.emplace(TypedAhead::IntoWhatOpens);
+        keys.showAndWait(window, passedOn);
+        if (guard) guard->setWindowModality(Qt::NonModal);
         return;
     }
-    QEventLoop loop;
-    struct Watcher : QObject {
-        QEventLoop* loop;
-        explicit Watcher(QEventLoop* l) : loop(l) {}
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Hide || e->type() == QEvent::Close) loop->quit();
-            return false;
-        }
-    } watcher(&loop);
-    window->installEventFilter(&watcher);
-    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    std::optional<InputPassedOn> others;
-    if (passedOn)
-        others.emplace(window);
-    else
-        window->setWindowModality(Qt::ApplicationModal);
-    window->show();
-    window->raise();
-    window->activateWindow();
-    loop.exec();
-    others.reset();
-    if (guard) {
-        guard->removeEventFilter(&watcher);
-        guard->setWindowModality(Qt::NonModal);
+    if (auto* dlg = qobject_cast<QDialog*>(window)) {
+        bringToFront(dlg, nullptr, {});
+        keys.shownModally(dlg, [dlg] { dlg->exec(); });
+        return;
     }
+    window->setWindowModality(Qt::ApplicationModal);
+    keys.shownModally(window, [window] {
+        ShowUntilHidden(window, [window] {
+            window->show();
+            window->raise();
+            window->activateWindow();
+        });
+    });
+    if (guard) guard->setWindowModality(Qt::NonModal);
 }
 
 void DialogScript::setActive(bool on) {

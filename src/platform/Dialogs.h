@@ -75,6 +75,49 @@ QString InputBox(const QString& prompt, const QString& title = QString(),
 enum class ModalInput { Blocked, PassedOn };
 void ShowModal(QWidget* window, ModalInput input = ModalInput::Blocked);
 
+// Where the keys typed ahead of a window or a message go: the keys typed
+// while the program works on a key, before what it opens is on the screen
+// and has the keyboard.
+enum class TypedAhead {
+    // To what opens, in order, as if typed once it was there: the agent who
+    // asks for a question or a window (save, delete, the credit-note window)
+    // types its answer on.
+    IntoWhatOpens,
+    // After it: what opens (a notice, a refusal, a question about the line
+    // just ended) waits for a key typed once it is on the screen, and the
+    // keys typed before go where they go once it is answered: the agent who
+    // ends a line types the next one on.
+    AfterWhatOpens,
+};
+
+// Keys held while the program works on a key: from the moment an object is
+// made until the last one alive is gone, every key typed into the program's
+// windows (a busy window, one that is closing, the window behind a message
+// opening) is kept instead of being dropped or reaching a box the command
+// is writing, and then passed on in the order typed to where the keyboard
+// goes then (the focus box of the window worked in, or of a window the
+// command opened). A message or input box opened meanwhile, and a window
+// shown with ModalInput::PassedOn, take the keys typed into them; the keys
+// typed into the other windows wait, or go to them, as the innermost
+// object says (TypedAhead).
+class KeysHeld {
+public:
+    explicit KeysHeld(TypedAhead ahead);
+    ~KeysHeld();
+    KeysHeld(const KeysHeld&) = delete;
+    KeysHeld& operator=(const KeysHeld&) = delete;
+
+    // The keys typed ahead and not yet passed on are dropped: what they
+    // followed was refused, and they would land in its boxes.
+    static void DropTypedAhead();
+    // Keys typed and not yet passed on.
+    static int Waiting();
+    // The keys are seen here before the application's event filters put in
+    // so far (the windows' key preview): called once, when the first of them
+    // is put in, and never while an event is on its way.
+    static void SeeKeysFirst();
+};
+
 // What a test sees of a shown box.
 struct ShownBox {
     enum Kind { Message, Input, Modal } kind = Message;

@@ -2,6 +2,7 @@
 
 #include "core/Dates.h"
 #include "core/EditorLink.h"
+#include "core/Files.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/WindowHelpers.h"
@@ -9,6 +10,9 @@
 #include "platform/Vb.h"
 #include "store/DocumentKinds.h"
 #include "store/EditorBoxes.h"
+#include "store/IssuedDocuments.h"
+#include "store/NumberOwners.h"
+#include "store/YearLedger.h"
 
 #include <QDate>
 #include <QKeyEvent>
@@ -96,6 +100,51 @@ CreditNoteKey DateBoxKey(QChar ch) {
     return CreditNoteKey::Refuse;
 }
 
+bool InvoiceGivenToCustomer(const QString& number, const QString& date, const QString& customerCode,
+                            const QString& customerName) {
+    bool whole = false;
+    const qint32 n = plat::Trim(number).toInt(&whole);
+    const std::optional<QDate> d = readDate(date);
+    if (!whole || n <= 0 || !d) return false;
+    const QString code = customerCode.trimmed(), name = customerName.trimmed();
+    auto isCustomer = [&](const QString& party) {
+        const QString p = party.trimmed();
+        return !p.isEmpty() && ((!code.isEmpty() && p.compare(code, Qt::CaseInsensitive) == 0) ||
+                                (!name.isEmpty() && p.compare(name, Qt::CaseInsensitive) == 0));
+    };
+    const QString year = QString::number(d->year());
+    const bool openYear = YearOfDayKey(Day().DayKey) == year;
+    // The open day's rows are in memory, not yet on the disk.
+    if (openYear)
+        for (const LedgerDocument& doc : DocumentsOfRows(Data().DayBookTable, Day().DayKey))
+            if (doc.kind == IssuedKind::Invoice && doc.number == n && isCustomer(doc.party))
+                return true;
+    const QString yearFolder = JoinPath(Paths().AppFolder, year);
+    const QString except = openYear ? Day().DayKey : QString();
+    RefreshYearLedger(yearFolder, except);
+    for (const LedgerEntry& e : LedgerEntriesIn(yearFolder, IssuedKind::Invoice, n, n, except))
+        if (isCustomer(e.party)) return true;
+    const std::map<qint32, IssuedRecord> issued =
+        IssuedRecordsOfYear(yearFolder, IssuedKind::Invoice);
+    const auto it = issued.find(n);
+    return it != issued.end() && isCustomer(it->second.party);
+}
+
+QString InvoiceNotGivenQuestion(const QString& number, const QString& date,
+                                const QString& customerCode, const QString& customerName) {
+    const std::optional<QDate> d = readDate(date);
+    const QString code = customerCode.trimmed(), name = customerName.trimmed();
+    const QString customer = name.isEmpty()   ? code
+                             : code.isEmpty() ? name
+                                              : name + QStringLiteral(" (") + code + u')';
+    return QStringLiteral("La fattura ") + plat::Trim(number) +
+           QStringLiteral(" non risulta data a ") + customer +
+           QStringLiteral(" nei documenti del ") +
+           (d ? QString::number(d->year()) : plat::Trim(date)) + QStringLiteral(".") +
+           Vals().NewLine +
+           QStringLiteral("OK per tenerla come riferimento, Annulla per correggere il numero.");
+}
+
 // ---- the dialog ----------------------------------------------------------------------------
 
 NotaAcc::NotaAcc() {
@@ -154,15 +203,29 @@ NotaAcc::NotaAcc() {
     Label2->setText(QStringLiteral("data:\ni = ieri\no = oggi"));
     const QLineEdit* price = EditorBox(box::Price);
     Text1[0]->setText(CreditNoteAmountText(CreditNoteAmount(price ? price->text() : QString())));
+    // The invoice a credit note shown in the editor refers to is the one to
+    // correct; a new line's reference is its own, never the one the line
+    // before left in the box.
     QString number, date;
+    const QLineEdit* invoice = EditorBox(box::InvoiceNumber);
     const QLineEdit* reference = EditorBox(box::AccountReference);
-    SplitCreditNoteReference(reference ? reference->text() : QString(), &number, &date);
+    if (invoice && reference &&
+        invoice->text().trimmed().startsWith(RowPrefixOf(IssuedKind::CreditNote)))
+        SplitCreditNoteReference(reference->text(), &number, &date);
     Text1[1]->setText(number);
     Text1[2]->setText(date);
     Text1[0]->setFocus();
 }
 
+void NotaAcc::enterBox(int i) {
+    Text1[size_t(i)]->setFocus();
+    Text1[size_t(i)]->selectAll();
+}
+
 void NotaAcc::Command2_Click() {
+    // The question below is the agent's to answer: the keys typed on before
+    // it is on the screen wait for it to be answered.
+    const plat::KeysHeld keys(plat::TypedAhead::AfterWhatOpens);
     setEditorEnabled(false);
     const double amount = CreditNoteAmount(Text1[0]->text());
     const QString number = plat::Trim(Text1[1]->text());
@@ -173,6 +236,21 @@ void NotaAcc::Command2_Click() {
     }
     if (!IsCreditNoteDate(date)) {
         Text1[2]->clear();
+        return;
+    }
+    const QLineEdit* code = EditorBox(box::CustomerCode);
+    const QLineEdit* name = EditorBox(box::CustomerName);
+    const QString customerCode = code ? code->text() : QString();
+    const QString customerName = name ? name->text() : QString();
+    if (!number.isEmpty() &&
+        !(customerCode.trimmed().isEmpty() && customerName.trimmed().isEmpty()) &&
+        !InvoiceGivenToCustomer(number, date, customerCode, customerName) &&
+        plat::MsgBox(InvoiceNotGivenQuestion(number, date, customerCode, customerName),
+                     plat::vbOKCancel + plat::vbQuestion) != plat::vbOK) {
+        // Back to the number; what was typed on before the question was
+        // answered belonged to a note that is not written.
+        plat::KeysHeld::DropTypedAhead();
+        enterBox(1);
         return;
     }
     const QString reference = CreditNoteReference(number, date);
@@ -242,8 +320,8 @@ bool NotaAcc::eventFilter(QObject* watched, QEvent* event) {
         ch = ke->text().at(0);
 
     if (ch == QChar(13)) {
-        if (box == 0) Text1[1]->setFocus();
-        if (box == 1) Text1[2]->setFocus();
+        if (box == 0) enterBox(1);
+        if (box == 1) enterBox(2);
         if (box == 2) Command2_Click();
         return true;
     }

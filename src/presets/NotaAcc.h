@@ -48,6 +48,18 @@ enum class CreditNoteKey { Take, Refuse, DecimalChar, Yesterday, Today };
 CreditNoteKey AmountBoxKey(QChar ch, const QString& text);
 CreditNoteKey DateBoxKey(QChar ch);
 
+// Whether the documents of the year of the invoice date `date` (a date the
+// dialog takes) gave invoice `number` to the customer (code, else name):
+// the open day's rows, the year's other day files and its register. A number
+// that is no whole number was given to nobody.
+bool InvoiceGivenToCustomer(const QString& number, const QString& date, const QString& customerCode,
+                            const QString& customerName);
+
+// The question asked when it was not: it names the number, the customer and
+// the year.
+QString InvoiceNotGivenQuestion(const QString& number, const QString& date,
+                                const QString& customerCode, const QString& customerName);
+
 // ---- the dialog ------------------------------------------------------------------------
 
 class NotaAcc : public Form {
@@ -76,6 +88,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // Box i takes the focus with its text selected, so that typing
+    // replaces it.
+    void enterBox(int i);
     bool written_ = false;
 };
 

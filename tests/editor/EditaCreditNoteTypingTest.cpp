@@ -1,14 +1,16 @@
 // Keys typed in the price box while the credit-note window opens: a fast
-// typist's keys reach the window (or, once it has closed, the price box) in
-// the order typed, as a slow typist's do, and the row stores what the box
-// shows.
+// typist's keys reach the window (or, once it has closed, the box the focus
+// is in) in the order typed, as a slow typist's do, and the row stores what
+// the box shows.
 
 #include "EditorTestSupport.h"
+#include "WindowSystemTypist.h"
 
 #include "editor/EditorCommands.h"
 #include "platform/Dialogs.h"
 #include "store/RecordFields.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QEventLoop>
 #include <QTimer>
@@ -36,17 +38,6 @@ public:
     QLineEdit* amount = nullptr;
 };
 
-struct TypedKey {
-    Qt::Key key;
-    const char* text;
-};
-
-void postKey(QWidget* target, const TypedKey& k) {
-    const QString text = QString::fromLatin1(k.text);
-    QApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, k.key, Qt::NoModifier, text));
-    QApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, k.key, Qt::NoModifier, text));
-}
-
 class EditaCreditNoteTypingTest : public EditorInputTest {
 protected:
     // The editor opens the stand-in as it opens the credit-note window; on
@@ -67,84 +58,51 @@ protected:
         };
         SetEditorCommands(c);
     }
-
-    // Where a key typed now goes: the focus box of the window in front of
-    // the editor, otherwise the editor's focus box.
-    static QWidget* keyboardTarget(Edita& e) {
-        QWidget* w = QApplication::activeWindow();
-        if (!w || w == &e) w = &e;
-        return w->focusWidget() ? w->focusWidget() : w;
-    }
-
-    // One key at a time, each sent where the keyboard then goes, with the
-    // events of the one before processed in between.
-    void typeSlowly(Edita& e, const std::vector<TypedKey>& keys) {
-        QEventLoop done;
-        size_t next = 0;
-        QTimer typist;
-        typist.setInterval(20);
-        QObject::connect(&typist, &QTimer::timeout, [&] {
-            if (next == keys.size()) {
-                typist.stop();
-                done.quit();
-                return;
-            }
-            postKey(keyboardTarget(e), keys[next++]);
-        });
-        QTimer::singleShot(10000, &done, &QEventLoop::quit);
-        typist.start();
-        done.exec();
-        QApplication::processEvents();
-    }
-
-    // Every key queued in the price box before any of them is processed, as
-    // when they are typed faster than the window opens.
-    static void typeAtOnce(Edita& e, const std::vector<TypedKey>& keys) {
-        for (const TypedKey& k : keys)
-            postKey(e.Text1[Price], k);
-        QApplication::processEvents();
-    }
 };
 
 } // namespace
 
+// Typed through the window system at 1, 10 and 50 ms a key: the keys reach
+// the window while it opens, and those typed once it has gone go where the
+// focus then is, one after the other (an Enter in the price box moves on
+// to the packages box, and the next key lands there).
 TEST_F(EditaCreditNoteTypingTest, KeysTypedWhileTheWindowOpensAreNotLost) {
-    const TypedKey minus{Qt::Key_Minus, "-"}, nine{Qt::Key_9, "9"}, comma{Qt::Key_Comma, ","},
-        eight{Qt::Key_8, "8"}, seven{Qt::Key_7, "7"}, enter{Qt::Key_Return, "\r"},
-        esc{Qt::Key_Escape, "\x1b"}, five{Qt::Key_5, "5"};
     const struct {
         const char* name;
         const char* before; // the price box when "-" is typed
-        std::vector<TypedKey> keys;
-        const char* typed;  // then shown in the price box
-        const char* stored; // in the row after F4, and shown in the box
+        std::vector<TypedStep> keys;
+        int focus;            // the box with the focus after the keys
+        const char* typed;    // then shown in the price box
+        const char* packages; // then shown in the packages box
+        const char* stored;   // in the row after F4, and shown in the box
     } cases[] = {
         // The amount replaces the one the window starts from; Enter confirms.
-        {"credit note of 9,87",
-         "11,00",
-         {minus, nine, comma, eight, seven, enter},
-         "-9,87",
-         "-9,87"},
+        {"credit note of 9,87", "11,00", Keys("-9,87\r"), Price, "-9,87", "4", "-9,87"},
         // The window cancelled: the key after it goes to the price box.
-        {"credit note cancelled, then 5", "", {minus, esc, five}, "5", "5,00"},
+        {"credit note cancelled, then 5", "", Keys("-") + Key(Qt::Key_Escape) + Keys("5"), Price,
+         "5", "4", "5,00"},
+        // Enter in the price box moves on; the packages follow there.
+        {"credit note of 12,35, then 1 package", "11,00", Keys("-12,35\r\r1"), Packages, "-12,35",
+         "1", "-12,35"},
     };
     writeDay(1);
     Edita& e = open();
     useCreditNoteStandIn(e);
+    // No lot to type: Enter in the price box goes to the packages.
+    e.Check4->setChecked(true);
     for (const auto& c : cases) {
-        for (const bool slowly : {true, false}) {
-            SCOPED_TRACE(std::string(c.name) + (slowly ? ", typed slowly" : ", typed at once"));
+        for (const int ms : {1, 10, 50}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(ms) + " ms a key");
             e.Text1[Price]->setText(QString::fromLatin1(c.before));
+            e.Text1[Packages]->setText(QStringLiteral("4"));
             e.Text1[InvoiceNumber]->clear();
             Data().DayBookTable.set(DayField::Price, 1, QStringLiteral("1,00"));
             focusBox(e, Price);
-            if (slowly)
-                typeSlowly(e, c.keys);
-            else
-                typeAtOnce(e, c.keys);
+            TypeThroughWindowSystem(&e, c.keys, ms);
             EXPECT_TRUE(e.isEnabled());
-            EXPECT_EQ(focusedBox(e), Price);
+            EXPECT_EQ(focusedBox(e), c.focus);
             EXPECT_EQ(e.Text1[Price]->text().toStdString(), c.typed);
+            EXPECT_EQ(e.Text1[Packages]->text().toStdString(), c.packages);
             PressKey(e.Text1[Price], Qt::Key_F4);
             EXPECT_EQ(Data().DayBookTable(DayField::Price, 1).toStdString(), c.stored);
             EXPECT_EQ(e.Text1[Price]->text().toStdString(), c.stored);

@@ -335,12 +335,17 @@ protected:
             // "-" in the price box asks for the credit note's amount and invoice.
             const QString amount = QString::fromLatin1(s.price);
             const QString ref = QString::fromLatin1(s.invoiceRef);
-            DialogScript::modal([amount, ref](QWidget* w) {
+            DialogScript::modal([amount, ref, &e](QWidget* w) {
                 auto* n = qobject_cast<NotaAcc*>(w);
                 ASSERT_NE(n, nullptr);
                 n->Text1[0]->setText(amount);
                 n->Text1[1]->setText(ref);
                 n->Text1[2]->setText(QStringLiteral("11/12/2026"));
+                // An invoice of before the program's documents: kept when
+                // asked about.
+                if (!InvoiceGivenToCustomer(ref, n->Text1[2]->text(), e.Text1[CustomerCode]->text(),
+                                            e.Text1[CustomerName]->text()))
+                    DialogScript::answer(plat::vbOK);
                 n->Command2->click();
             });
             typeInto(e, Price, QStringLiteral("-"));
@@ -841,6 +846,8 @@ TEST_F(MarketDay, FromTheFirstSaleToTheLastDocument) {
     // The boxes the user met, in order.
     const QStringList expected = {
         kMensa,
+        // The credit note's invoice is of before the program's documents.
+        "La fattura 9 non risulta data a Mare Nostrum Distribuzione S.p.A. (00103)",
         "OK per salvare 7 dati immessi...",
         "OK per stampare tutti i Conti Vendita...",
         "fatto...",
@@ -974,6 +981,7 @@ TEST_F(MarketDay, TheSameDayWithAccountsNumberedByHandAndOperatorInvoices) {
 
     const QStringList expected = {
         kMensa,
+        "La fattura 9 non risulta data a Mare Nostrum Distribuzione S.p.A. (00103)",
         "OK per salvare 7 dati immessi...",
         "OK per stampare tutti i Conti Vendita",
         "Stampante VERTICALE",

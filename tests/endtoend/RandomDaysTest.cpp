@@ -2631,12 +2631,18 @@ protected:
         else
             typeInto(e, Weight, weight);
         if (credit) {
-            DialogScript::modal([price](QWidget* w) {
+            DialogScript::modal([price, &e](QWidget* w) {
                 auto* n = qobject_cast<NotaAcc*>(w);
                 if (!n) return;
                 n->Text1[0]->setText(price);
                 n->Text1[1]->setText(QStringLiteral("9"));
                 n->Text1[2]->setText(QStringLiteral("11/12/2026"));
+                // An invoice of before the program's documents: kept when
+                // asked about.
+                if (!InvoiceGivenToCustomer(n->Text1[1]->text(), n->Text1[2]->text(),
+                                            e.Text1[box::CustomerCode]->text(),
+                                            e.Text1[box::CustomerName]->text()))
+                    DialogScript::answer(plat::vbOK);
                 n->Command2->click();
             });
             typeInto(e, Price, QStringLiteral("-"));

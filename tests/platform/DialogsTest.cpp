@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -274,4 +275,58 @@ TEST(ShowModal, KeysTypedWhileAWindowOpensReachIt) {
         EXPECT_EQ(clicked, 0) << "no click reached the window behind";
         EXPECT_EQ(window.windowModality(), Qt::NonModal);
     }
+}
+
+// Keys typed while the program works on a key are kept, not dropped: a
+// message opened meanwhile takes them when they are the answer the agent
+// asked for (IntoWhatOpens), or waits for a key typed into it and leaves
+// them to the window typed in, in order, once the work is done
+// (AfterWhatOpens). Typed through the window system into the window that
+// has the keyboard, as the window manager sends keys before it hands it to
+// the message.
+TEST(KeysHeld, KeysTypedWhileAMessageOpensGoWhereTheAgentMeantThem) {
+    const struct {
+        plat::TypedAhead ahead;
+        const char* name;
+        int answer;         // the message's
+        const char* behind; // then in the box of the window typed in
+    } cases[] = {
+        {plat::TypedAhead::AfterWhatOpens, "after what opens", plat::vbCancel, "12"},
+        {plat::TypedAhead::IntoWhatOpens, "into what opens", plat::vbOK, ""},
+    };
+    const bool scripted = plat::DialogScript::active();
+    plat::DialogScript::setActive(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget editor;
+        editor.resize(300, 120);
+        auto* price = new QLineEdit(&editor);
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        price->setFocus();
+        waitFor([&] { return QGuiApplication::focusWindow() == editor.windowHandle(); });
+        int answer = 0;
+        {
+            const plat::KeysHeld held(c.ahead);
+            // Typed while the work goes on, into the window typed in.
+            for (const char ch : std::string("12"))
+                QTest::keyClick(editor.windowHandle(), ch);
+            QTest::keyClick(editor.windowHandle(), Qt::Key_Return);
+            EXPECT_EQ(price->text(), QString()) << "no key reaches the box while held";
+            // The agent, once the message is on the screen, cancels it.
+            QTimer::singleShot(300, [] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w->inherits("QMessageBox"))
+                        QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+            });
+            answer = plat::MsgBox(QStringLiteral("OK per salvare?"), plat::vbOKCancel);
+            EXPECT_EQ(price->text(), QString());
+        }
+        // The window typed in is active again: the keys go on there.
+        waitFor([] { return plat::KeysHeld::Waiting() == 0; });
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(price->text().toStdString(), c.behind);
+        EXPECT_EQ(plat::KeysHeld::Waiting(), 0);
+    }
+    plat::DialogScript::setActive(scripted);
 }

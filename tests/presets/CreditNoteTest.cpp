@@ -8,7 +8,11 @@
 #include "core/Globals.h"
 #include "platform/Dialogs.h"
 #include "presets/NotaAcc.h"
+#include "store/DocumentKinds.h"
 #include "store/EditorBoxes.h"
+#include "store/IssuedDocuments.h"
+#include "store/RecordFields.h"
+#include "store/YearLedger.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -124,8 +128,10 @@ TEST(CreditNoteRules, DatesAndTheCharactersTheBoxesTake) {
 }
 
 TEST_F(CreditNoteTest, OKWritesTheFourBoxesOfTheCreditNote) {
+    // A credit note shown in the editor, to correct.
     editor.setBox(box::Price, QStringLiteral("-12,5"));
     editor.setBox(box::AccountReference, QStringLiteral("Rif.Fat. 123 - 12/01/2026"));
+    editor.setBox(box::InvoiceNumber, QStringLiteral("NA"));
     const bool written = open([&](NotaAcc& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Nota di Accredito"));
         EXPECT_EQ(d.Label2->text(), QStringLiteral("data:\ni = ieri\no = oggi"));
@@ -260,4 +266,167 @@ TEST_F(CreditNoteTest, KeysTypedAsTheWindowOpensReachItInOrder) {
     EXPECT_EQ(editor.box(box::Price), QStringLiteral("9,87"));
     EXPECT_EQ(editor.box(box::AccountReference), QStringLiteral("Rif.Fat.  - 12/12/2026"));
     EXPECT_TRUE(editor.window->isEnabled());
+}
+
+// A second credit note typed after the first: the window opens with the
+// number and date of the note shown in the editor only when that note is the
+// one corrected, never with those the line before left in the boxes; Enter
+// moves to the next box with its text selected, so that what is typed
+// replaces it ("90" over "88" gives "90", not "8890").
+TEST_F(CreditNoteTest, EachBoxTakenByEnterIsReplacedByWhatIsTyped) {
+    const struct {
+        const char* what;
+        const char* invoiceBox; // the editor's invoice-number box
+        const char* number;     // then in the window's boxes
+        const char* date;
+    } cases[] = {
+        {"the next line after a credit note added", "", "", ""},
+        {"a credit note shown, to correct", "NA", "88", "16/12/2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor.setBox(box::Price, QStringLiteral("-9,87"));
+        editor.setBox(box::AccountReference, QStringLiteral("Rif.Fat. 88 - 16/12/2026"));
+        editor.setBox(box::InvoiceNumber, QString::fromLatin1(c.invoiceBox));
+        const bool written = open([&](NotaAcc& d) {
+            EXPECT_EQ(d.Text1[1]->text().toStdString(), c.number);
+            EXPECT_EQ(d.Text1[2]->text().toStdString(), c.date);
+            PressKey(d.Text1[0], Qt::Key_Return);
+            TypeText(d.Text1[1], QStringLiteral("90"));
+            EXPECT_EQ(d.Text1[1]->text(), QStringLiteral("90"));
+            PressKey(d.Text1[1], Qt::Key_Return);
+            TypeText(d.Text1[2], QStringLiteral("17/12/2026"));
+            EXPECT_EQ(d.Text1[2]->text(), QStringLiteral("17/12/2026"));
+            d.Command1->click();
+        });
+        EXPECT_FALSE(written);
+    }
+}
+
+namespace {
+
+// A day-file line of a sale of `code`'s under invoice `invoice`.
+QByteArray InvoicedSale(const char* code, const char* invoice) {
+    QStringList fields(35);
+    fields[DayField::RowNumber - 1] = QStringLiteral("0001");
+    fields[DayField::Supplier - 1] = QStringLiteral("Pescheria Rossi");
+    fields[DayField::CustomerName - 1] = QStringLiteral("Cliente ") + QLatin1String(code);
+    fields[DayField::CustomerCode - 1] = QLatin1String(code);
+    fields[DayField::Species - 1] = QStringLiteral("Orata");
+    fields[DayField::InvoiceNumber - 1] = QLatin1String(invoice);
+    return Cp1252(fields.join(QLatin1Char('\t'))) + "\r\n";
+}
+
+// 2026 of a program folder: the open day 17/12 carries invoice 88 of C0012
+// in memory, another day of the year invoice 89 of C0012 and 90 of C0020,
+// the register invoice 91 printed for C0012.
+class InvoiceOfYearTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Paths().AppFolder = dir.path();
+        Day().DayKey = QStringLiteral("20261217");
+        Day().DayYear = QStringLiteral("2026");
+        Day().YearFolder = dir.file(QStringLiteral("2026"));
+        Day().DayFilePath = dir.file(QStringLiteral("2026/20261217.txt"));
+        dir.write(QStringLiteral("2026/20261205.txt"),
+                  InvoicedSale("C0012", "00089") + InvoicedSale("C0020", "00090"));
+        dir.write(QStringLiteral("2026/_Documenti_emessi.txt"),
+                  "FAT\t91\tC0012\t" + QByteArray(40, 'a') + "\t20261201\r\n");
+        TextTable& t = Data().DayBookTable;
+        t.resize(35, 1);
+        t.set(DayField::RowNumber, 1, QStringLiteral("0001"));
+        t.set(DayField::CustomerName, 1, QStringLiteral("Ristorante Mare"));
+        t.set(DayField::CustomerCode, 1, QStringLiteral("C0012"));
+        t.set(DayField::InvoiceNumber, 1, QStringLiteral("00088"));
+    }
+    void TearDown() override {
+        ForgetYearLedgers();
+        ForgetIssuedDocumentsRegister();
+    }
+    TempAppFolder dir;
+};
+
+} // namespace
+
+// Whether the year's documents gave an invoice to the customer: the open
+// day's rows, the year's other day files and its register; another
+// customer's invoice, a number none carries, another year's or a number that
+// is none was not given.
+TEST_F(InvoiceOfYearTest, AnInvoiceIsTheCustomersWhenTheYearsDocumentsGaveItToHim) {
+    const struct {
+        const char* number;
+        const char* date;
+        const char* code;
+        const char* name;
+        bool given;
+    } cases[] = {
+        {"88", "16/12/2026", "C0012", "Ristorante Mare", true}, // the open day's rows
+        {"00088", "1/12/26", "C0012", "", true},
+        {"89", "05/12/2026", "C0012", "Ristorante Mare", true},  // another day of the year
+        {"91", "01/12/2026", "c0012", "", true},                 // the register
+        {"90", "05/12/2026", "C0012", "Ristorante Mare", false}, // another customer's
+        {"90", "05/12/2026", "C0020", "", true},
+        {"92", "05/12/2026", "C0012", "Ristorante Mare", false}, // never given
+        {"88", "16/12/2025", "C0012", "Ristorante Mare", false}, // another year
+        {"8x", "16/12/2026", "C0012", "Ristorante Mare", false},
+        {"88", "16/12/2026", "", "Ristorante Mare", false}, // the rows hold the code
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.number) + " " + c.date + " " + c.code);
+        EXPECT_EQ(InvoiceGivenToCustomer(QString::fromLatin1(c.number), QString::fromLatin1(c.date),
+                                         QString::fromLatin1(c.code), QString::fromLatin1(c.name)),
+                  c.given);
+    }
+}
+
+// OK on a reference to an invoice the year never gave the customer asks,
+// naming the customer and the number: OK keeps it, Cancel goes back to the
+// number box, selected, and writes nothing.
+TEST_F(InvoiceOfYearTest, AnInvoiceNeverGivenToTheCustomerIsAskedAbout) {
+    PresetEditorStandIn editor;
+    editor.setBox(box::CustomerName, QStringLiteral("Ristorante Mare"));
+    editor.setBox(box::CustomerCode, QStringLiteral("C0012"));
+    const struct {
+        const char* number;
+        int answer; // 0: not asked
+        bool written;
+    } cases[] = {
+        {"88", 0, true},
+        {"92", plat::vbCancel, false},
+        {"92", plat::vbOK, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.number) + " answered " + std::to_string(c.answer));
+        plat::DialogScript::clear();
+        editor.setBox(box::Price, QStringLiteral("5"));
+        editor.setBox(box::InvoiceNumber, QString());
+        if (c.answer) plat::DialogScript::answer(c.answer);
+        plat::DialogScript::modal([&](QWidget* w) {
+            auto* d = qobject_cast<NotaAcc*>(w);
+            ASSERT_NE(d, nullptr);
+            d->show();
+            d->Text1[1]->setText(QString::fromLatin1(c.number));
+            d->Text1[2]->setText(QStringLiteral("16/12/2026"));
+            PressKey(d->Text1[2], Qt::Key_Return);
+            if (c.written) return;
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(d->focusWidget(), d->Text1[1]);
+            EXPECT_EQ(d->Text1[1]->selectedText().toStdString(), c.number);
+            d->Command1->click();
+        });
+        EXPECT_EQ(ShowCreditNoteEntry(), c.written);
+        const QStringList asked = plat::DialogScript::messages();
+        if (!c.answer) {
+            EXPECT_TRUE(asked.isEmpty()) << asked.join(" | ").toStdString();
+        } else {
+            ASSERT_EQ(asked.size(), 1);
+            EXPECT_TRUE(asked.first().contains(QStringLiteral("La fattura 92 ")));
+            EXPECT_TRUE(asked.first().contains(QStringLiteral("Ristorante Mare (C0012)")));
+            EXPECT_TRUE(asked.first().contains(QStringLiteral("2026")));
+        }
+        EXPECT_EQ(editor.box(box::AccountReference).toStdString(),
+                  c.written ? "Rif.Fat. " + std::string(c.number) + " - 16/12/2026" : "");
+        editor.setBox(box::AccountReference, QString());
+        EXPECT_EQ(plat::DialogScript::pending(), 0);
+    }
 }

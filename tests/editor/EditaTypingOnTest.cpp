@@ -1,0 +1,177 @@
+// The agent types on while the editor works: the keys typed while a line is
+// stored, a message opens or a window closes go where they would have gone
+// had the agent waited, in order; every line is stored as typed, and no
+// message takes a key typed before it was on the screen. Typed through the
+// window system at 10 and 50 ms a key.
+
+#include "EditorTestSupport.h"
+#include "WindowSystemTypist.h"
+
+#include "core/Settings.h"
+#include "editor/EditorCommands.h"
+#include "platform/Dialogs.h"
+#include "store/DocumentKinds.h"
+#include "store/IssuedDocuments.h"
+#include "store/RecordFields.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QTimer>
+
+namespace {
+
+using namespace box;
+
+class EditaTypingOnTest : public EditorInputTest {
+protected:
+    void SetUp() override {
+        EditorInputTest::SetUp();
+        scripted_ = plat::DialogScript::active();
+        // The messages are shown as the program shows them, and answered
+        // by the typist.
+        plat::DialogScript::setActive(false);
+    }
+    void TearDown() override {
+        plat::DialogScript::setActive(scripted_);
+        EditorInputTest::TearDown();
+    }
+
+    // A line typed box after box: supplier, customer, species, weight, price
+    // and packages; the other boxes keep their values (their skip ticks).
+    static void skipAllButTheLineBoxes(Edita& e) {
+        for (QCheckBox* c : {e.Check2, e.Check3, e.Check4, e.Check10, e.Check11, e.Check13,
+                             e.Check14, e.Check15, e.Check16})
+            c->setChecked(true);
+    }
+
+    // The day of one sale; the editor opened on it, its last row shown.
+    Edita& openDayOfOneSale() {
+        writeDay(1);
+        Edita& e = open();
+        waitForKeyboard(e);
+        return e;
+    }
+
+    // The window system hands the editor the keyboard.
+    static void waitForKeyboard(Edita& e) {
+        for (int i = 0; i < 100 && QGuiApplication::focusWindow() != e.windowHandle(); ++i) {
+            QEventLoop wait;
+            QTimer::singleShot(5, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+    }
+
+    // The automatic save at every add: the agent types on while it runs.
+    static void saveAtEachAdd() {
+        Settings().AutoSave = kTrue;
+        Settings().AutoSaveEvery = 1;
+        Vals().AddsSinceSave = 0;
+    }
+
+    static QString cell(int field, int row) { return Data().DayBookTable(field, row); }
+
+private:
+    bool scripted_ = false;
+};
+
+} // namespace
+
+// A line added to a customer whose documents are on paper opens the notice
+// "La vendita è registrata su documenti già stampati…" while the agent types
+// the next line on (the add saving the day meanwhile, as the automatic save
+// does): the keys typed before the notice was on the screen do not answer
+// it; once the agent has answered it they go to the next line's boxes, in
+// order.
+TEST_F(EditaTypingOnTest, KeysTypedBeforeANoticeShowsGoToTheNextLine) {
+    for (const int ms : {10, 50}) {
+        SCOPED_TRACE(std::to_string(ms) + " ms a key");
+        ASSERT_TRUE(WriteDaySales(1, [](EntryBoxes& b, int) {
+            b[TransportDocNumber] = QStringLiteral("111");
+            b[AccountNumber] = QStringLiteral("-");
+        }));
+        Edita& e = open();
+        waitForKeyboard(e);
+        ASSERT_TRUE(ClearDocumentsForPaper(
+            {{IssuedKind::TransportDoc, 111, "C0012", QByteArray(20, 'x')}}));
+        Numbers().LastTransportDocNumber = 111;
+        saveAtEachAdd();
+        e.Check12->setChecked(true);
+        EntryBoxes line = ValidSale();
+        line[Weight] = QStringLiteral("3");
+        line[Lot] = QStringLiteral("ROS9");
+        e.SetBoxes(line);
+        focusBox(e, Packages);
+
+        const Typing typed = TypeThroughWindowSystem(
+            &e, Keys("\r") + Keys("Itt\r") + Keys("Tra\r") + AnswerTheMessage(), ms);
+        EXPECT_TRUE(typed.finished);
+        ASSERT_EQ(typed.answered.size(), 1) << typed.answered.join(" | ").toStdString();
+        EXPECT_TRUE(typed.answered.first().contains(QStringLiteral("già stampati")));
+        // The line ended is stored as typed.
+        ASSERT_EQ(Data().DayBookTable.rowCount(), 2);
+        EXPECT_EQ(cell(DayField::CustomerCode, 2), QStringLiteral("C0012"));
+        EXPECT_EQ(cell(DayField::Weight, 2), QStringLiteral("3"));
+        // The next line has what was typed for it, in its boxes.
+        EXPECT_EQ(e.Text1[Supplier]->text(), QStringLiteral("Ittica Bianchi"));
+        EXPECT_EQ(e.Text1[CustomerName]->text(), QStringLiteral("Trattoria Sole"));
+        EXPECT_EQ(e.Text1[CustomerCode]->text(), QStringLiteral("C0020"));
+        EXPECT_EQ(plat::KeysHeld::Waiting(), 0);
+        UnloadForm<Edita>();
+    }
+}
+
+// Three lines typed on, each ended by F5 while the add before still runs
+// (saving the day), then F7 and Enter: every line is a row of its own, with
+// its own supplier, customer, species, weight, price and packages, and the
+// save question is answered by the Enter typed after F7.
+TEST_F(EditaTypingOnTest, LinesEndedByF5AreStoredAsTyped) {
+    const struct {
+        const char* keys;
+        const char* supplier;
+        const char* code;
+        const char* species;
+        const char* weight;
+        const char* price;
+        const char* packages;
+    } lines[] = {
+        {"Pes\rTra\r\rOra\r12\r3,5\r2", "Pescheria Rossi", "C0020", "Orata", "12", "3,50", "2"},
+        {"Itt\rRistorante L\r\rOst\r7\r11\r1", "Ittica Bianchi", "C0031", "Ostrica", "7", "11,00",
+         "1"},
+        {"Pes\rRistorante M\r\rOra\r4,5\r9\r3", "Pescheria Rossi", "C0012", "Orata", "4,5", "9,00",
+         "3"},
+    };
+    for (const int ms : {10, 50}) {
+        SCOPED_TRACE(std::to_string(ms) + " ms a key");
+        Edita& e = openDayOfOneSale();
+        skipAllButTheLineBoxes(e);
+        saveAtEachAdd();
+        e.SetBoxes(ValidSale());
+        e.FocusFirstEntryBox();
+        std::vector<TypedStep> steps;
+        for (const auto& l : lines)
+            steps = steps + Keys(l.keys) + Key(Qt::Key_F5);
+        steps = steps + Key(Qt::Key_F7) + Keys("\r");
+        const Typing typed = TypeThroughWindowSystem(&e, steps, ms);
+        EXPECT_TRUE(typed.finished);
+        const TextTable& t = Data().DayBookTable;
+        ASSERT_EQ(t.rowCount(), 4);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(lines[i].keys);
+            const int row = i + 2;
+            EXPECT_EQ(cell(DayField::Supplier, row).toStdString(), lines[i].supplier);
+            EXPECT_EQ(cell(DayField::CustomerCode, row).toStdString(), lines[i].code);
+            EXPECT_EQ(cell(DayField::Species, row).toStdString(), lines[i].species);
+            EXPECT_EQ(cell(DayField::Weight, row).toStdString(), lines[i].weight);
+            EXPECT_EQ(cell(DayField::Price, row).toStdString(), lines[i].price);
+            EXPECT_EQ(cell(DayField::Packages, row).toStdString(), lines[i].packages);
+        }
+        // Saved, and no question left open.
+        EXPECT_FALSE(Data().DayBookChanged);
+        QStringList saved;
+        ASSERT_TRUE(plat::ReadLines(Day().DayFilePath, &saved));
+        EXPECT_EQ(saved.size(), 4);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<QMessageBox*>(w) && w->isVisible());
+        UnloadForm<Edita>();
+    }
+}
