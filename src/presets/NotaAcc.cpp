@@ -121,7 +121,6 @@ bool InvoiceGivenToCustomer(const QString& number, const QString& date, const QS
                 return true;
     const QString yearFolder = JoinPath(Paths().AppFolder, year);
     const QString except = openYear ? Day().DayKey : QString();
-    RefreshYearLedger(yearFolder, except);
     for (const LedgerEntry& e : LedgerEntriesIn(yearFolder, IssuedKind::Invoice, n, n, except))
         if (isCustomer(e.party)) return true;
     const std::map<qint32, IssuedRecord> issued =

@@ -5391,7 +5391,10 @@ protected:
                 q->close();
             }
         });
-        paperIsRegister = true;
+        // "2 x pagina" without "Stampa" writes the pages to the disk and
+        // prints nothing: what the register takes then is judged against
+        // the page files by the invoice windows' own tests, not here.
+        paperIsRegister = !((ticked & 32) && !(ticked & 16));
         TheEditor().Command22_Click();
     }
 
