@@ -1527,11 +1527,14 @@ QString SoldElsewhere(int row, const Party& customer, const QString& supplier, q
 // fail are run when their switch is set to 1: VELMO_RANDOM_LEDGER_FAULTS
 // (the year's index of day files taken for the truth; a day brought in
 // whose numbers clash with this machine's copied without a word) and
-// VELMO_RANDOM_PRINT_FAULTS (a document recorded issued that never reached
-// paper); VELMO_RANDOM_START_FAULTS (a failed write of the last numbers
-// the start form stores, not told).
+// VELMO_RANDOM_START_FAULTS (a failed write of the last numbers the start
+// form stores, not told). VELMO_RANDOM_PRINT_FAULTS (a document recorded
+// issued that never reached paper) is mended and runs unless set to 0.
 bool Switched(const char* name) {
     return qEnvironmentVariable(name) == QLatin1String("1");
+}
+bool SwitchedOff(const char* name) {
+    return qEnvironmentVariable(name) == QLatin1String("0");
 }
 
 int EnvInt(const char* name, int fallback) {
@@ -1836,7 +1839,7 @@ protected:
     // at the start form) draws from a generator of its own as well.
     Draws outside;
     const bool ledgerFaults = Switched("VELMO_RANDOM_LEDGER_FAULTS");
-    const bool printFaults = Switched("VELMO_RANDOM_PRINT_FAULTS");
+    const bool printFaults = !SwitchedOff("VELMO_RANDOM_PRINT_FAULTS");
     const bool startFaults = Switched("VELMO_RANDOM_START_FAULTS");
 
     QString year() const { return dayKey.left(4); }
