@@ -134,10 +134,14 @@ void TransferDay(TransferDirection direction, TransferWording wording, const QSt
     }
     const QString clashes = BroughtInClashesText(check.clashes);
     if (plat::FileExists(localPath)) {
-        Vals().MsgAnswer = short(plat::MsgBox(QStringLiteral("il file:") + nl + localPath + nl +
-                                                  QStringLiteral("esiste...ok per sovrascrivere") +
-                                                  (clashes.isEmpty() ? QString() : nl + clashes),
-                                              plat::vbOKCancel | plat::vbExclamation));
+        Vals().MsgAnswer =
+            short(plat::MsgBox(QStringLiteral("il file:") + nl + localPath + nl +
+                                   QStringLiteral("esiste...ok per sovrascrivere") +
+                                   (clashes.isEmpty() ? QString() : nl + clashes),
+                               plat::vbOKCancel | plat::vbExclamation |
+                                   // A copy that gives a number to a second
+                                   // party is never the answer of an Enter.
+                                   (clashes.isEmpty() ? 0 : plat::vbDefaultButton2)));
         if (Vals().MsgAnswer == plat::vbCancel) {
             keepDriveChosenBefore();
             return;

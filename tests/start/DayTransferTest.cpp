@@ -626,6 +626,14 @@ TEST_F(TransferTest, ADayBroughtInIsCheckedBeforeAByteIsCopied) {
             const QStringList lines = asked.split(QStringLiteral("\r\n"));
             for (const QString& line : c.shown)
                 EXPECT_TRUE(lines.contains(line)) << asked.toStdString();
+            // A question naming a clash leaves the folder as it is on Enter.
+            if (!c.refused) {
+                for (const plat::ShownBox& box : DialogScript::log()) {
+                    if (box.text == asked) {
+                        EXPECT_EQ(box.buttons & plat::vbDefaultButton2, plat::vbDefaultButton2);
+                    }
+                }
+            }
             if (c.refused || answer == plat::vbCancel) {
                 EXPECT_EQ(DialogScript::messages().size(), 2);
                 EXPECT_TRUE(folderBytes(app.path()) == before);
