@@ -250,6 +250,9 @@ bool printOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
         if (outcomes) outcomes->notProduced(kind, doc.code);
         return false;
     }
+    RegisterBeforePrint before;
+    before.add(kind, doc.code, doc.number);
+    before.take();
     plat::AtomicBatch::Step(QStringLiteral("numeri"));
     bool cancelled = false;
     if (!IssueDocumentNumbers(dayBook, issuing({doc}), true, &cancelled)) {
@@ -262,9 +265,13 @@ bool printOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
         !notWritten.isEmpty() && problem)
         *problem = notWritten.join(QStringLiteral("\r\n"));
     // A printer that fails is told once, in the document's own text: the
-    // printer, why, and the document not printed.
+    // printer, why, and the document not printed, which the register does
+    // not record as issued.
     plat::PrintRun run;
     if (PrintPreparedOperatorDocument(doc, job, problem, printed, outcomes)) return true;
+    DocumentOutcomes unmade;
+    unmade.notProduced(kind, doc.code);
+    before.withdrawUnmade(unmade);
     run.NotPrinted(PrintedDocumentText(kind, doc.number, doc.code, doc.data.Document.Party.Name));
     if (const QString failure = run.FailureText(); !failure.isEmpty() && problem)
         *problem = failure;
@@ -384,6 +391,10 @@ QList<OperatorDocument> printAllOperatorDocuments(TextTable& dayBook, const Text
     };
     if (QString refused; !mayReplaceOutputs(answers, docs, job, dayFiles, &refused))
         return stop(refused);
+    RegisterBeforePrint before;
+    for (const PreparedOperatorDocument& d : docs)
+        before.add(d.kind, d.code, d.number);
+    before.take();
     // Every number is on disk before the first sheet is printed.
     plat::AtomicBatch::Step(QStringLiteral("numeri"));
     bool cancelled = false;
@@ -392,8 +403,9 @@ QList<OperatorDocument> printAllOperatorDocuments(TextTable& dayBook, const Text
     if (job.issued) job.issued();
     if (problems) *problems += WriteCreditNoteRecords(docs, job);
     // A printer that fails is told once for the run, with what it did and
-    // did not print.
+    // did not print. A document it did not take is not recorded as issued.
     plat::PrintRun run;
+    DocumentOutcomes unmade;
     for (PreparedOperatorDocument& d : docs) {
         OperatorDocument doc;
         const QString name =
@@ -403,8 +415,10 @@ QList<OperatorDocument> printAllOperatorDocuments(TextTable& dayBook, const Text
             printed.append(doc);
         } else {
             run.NotPrinted(name);
+            unmade.notProduced(d.kind, d.code);
         }
     }
+    before.withdrawUnmade(unmade);
     if (const QString failure = run.FailureText(); !failure.isEmpty() && problems)
         *problems << failure;
     return printed;

@@ -9,7 +9,9 @@
 #include "core/Form.h"
 #include "core/LastNumbers.h"
 #include "InvoiceFixture.h"
+#include "invoices/OperatorRecord.h"
 #include "invoices/PageFiles.h"
+#include "platform/AtomicBatch.h"
 #include "invoices/ZFatture.h"
 #include "invoices/ZFattureQUBEX.h"
 #include "platform/Dialogs.h"
@@ -152,8 +154,8 @@ protected:
     }
 
     // The day on disk before any print: two invoices and one credit note
-    // (-9,87), nothing issued, no page file.
-    void freshDay() {
+    // (-9,87), and the rows `more`; nothing issued, no page file.
+    void freshDay(const QList<SaleRow>& more = {}) {
         for (const WindowRun& w : kWindows)
             w.unload();
         QDir(fx.app.file("2024_fat")).removeRecursively();
@@ -165,7 +167,9 @@ protected:
              "D2"},
             {"0003", "Zeta Pesca", "00300", "Orata", "37.2", "1", "-9,87", "10", "1", "L1"},
         });
-        DayBookRowCount() = 3;
+        for (const SaleRow& row : more)
+            Data().DayBookTable.appendRow(DayRow(row));
+        DayBookRowCount() = Data().DayBookTable.rowCount();
         ASSERT_TRUE(SaveDayBook());
         Numbers() = LastNumbers{0, 0, 6, 40};
         ASSERT_TRUE(SaveLastNumbers());
@@ -311,6 +315,105 @@ TEST_F(WindowPrint, ADocumentThePrinterDoesNotTakeIsNotRecorded) {
             << DialogScript::messages().join("\n|").toStdString();
         EXPECT_EQ(documentsOnPaper(*rec), all);
         EXPECT_EQ(documentsInRegister(), all);
+    }
+}
+
+// A document the printer refuses, wherever it stands in the run (the
+// credit notes print first, then the invoices), is named, and the register
+// holds under its number what it held before: nothing, on a day with
+// nothing issued. The run does not say that all was done. Both windows
+// alike: the operator window on its own paper (and its record of printed
+// documents leaves it out too), the invoice window in its custom layout.
+// Printed again, every document reaches paper under the number its rows
+// kept, and now all was done.
+TEST_F(WindowPrint, ARefusedDocumentAnywhereInTheRunIsNamedAndNotRecorded) {
+    const struct {
+        const char* what;
+        QList<int> refused; // the documents the printer refuses, by their place in the run
+    } cases[] = {
+        {"the first credit note, first of the run", {1}},
+        {"the second credit note", {2}},
+        {"the first invoice, in the middle of the run", {3}},
+        {"the last invoice", {4}},
+        {"the first credit note and the last invoice", {1, 4}},
+        {"every document", {1, 2, 3, 4}},
+    };
+    // "NA007" -> "NAC 7", "00041" -> "FAT 41".
+    auto named = [](const QString& number) {
+        const bool creditNote = number.startsWith("NA");
+        return docName(creditNote, number.mid(creditNote ? 2 : 0).toInt());
+    };
+    auto inRecord = [] {
+        QSet<QString> out;
+        QList<OperatorDocument> docs;
+        if (const QString path = OperatorRecordPath(); plat::FileExists(path)) {
+            EXPECT_TRUE(ReadOperatorRecord(path, &docs));
+        }
+        for (const OperatorDocument& d : docs)
+            out << docName(d.Kind == DocumentKind::CreditNote,
+                           DocumentNumberValue(d.Number).value_or(-1));
+        return out;
+    };
+    const QSet<QString> all = {"NAC 7", "NAC 8", "FAT 41", "FAT 42"};
+    for (const WindowRun& w : kWindows) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(w.name) + ": " + c.what);
+            // A second credit note, for Bar Marino.
+            freshDay({{"0004", "Bar Marino", "00123", "Spigola", "37.2", "1", "-5", "10", "1",
+                       "L2"}});
+            ASSERT_TRUE(w.open());
+            DialogScript::input("41");
+            DialogScript::input("7");
+            w.numberAll();
+            w.set(w.operatorWindow ? Boxes{} : Boxes{.custom = true});
+            DialogScript::clear();
+            for (int k = 0; k < 4; ++k)
+                DialogScript::answer(plat::vbOK); // the question, the failure, the last word
+            int place = 0;
+            QSet<QString> refused;
+            plat::AtomicBatch::SetStepHook([&](const QString& step) {
+                if (!step.startsWith("stampa ")) return;
+                const bool refuse = c.refused.contains(++place);
+                if (refuse) refused << step.mid(7);
+                rec->setRefuseDocuments(refuse);
+            });
+            w.run();
+            plat::AtomicBatch::SetStepHook({});
+            rec->setRefuseDocuments(false);
+            ASSERT_EQ(place, 4);
+            const QStringList m = DialogScript::messages();
+            const QString told = m.join("\n|");
+            EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto")) << told.toStdString();
+            for (const QString& number : refused)
+                EXPECT_TRUE(told.contains(" " + number + " del cliente "))
+                    << number.toStdString() << " not named: " << told.toStdString();
+            QSet<QString> expected = all;
+            for (const QString& number : refused)
+                expected.remove(named(number));
+            const QSet<QString> paper = documentsOnPaper(*rec);
+            EXPECT_EQ(paper, expected) << listed(paper).toStdString();
+            EXPECT_EQ(documentsInRegister(), paper)
+                << "recorded: " << listed(documentsInRegister()).toStdString()
+                << "; on paper: " << listed(paper).toStdString();
+            if (w.operatorWindow) {
+                EXPECT_EQ(inRecord(), paper) << listed(inRecord()).toStdString();
+            }
+
+            rec->clear();
+            DialogScript::clear();
+            DialogScript::answer(plat::vbOK); // the question
+            DialogScript::answer(plat::vbOK); // the last word
+            w.run();
+            EXPECT_EQ(DialogScript::messages().last(), "quanto richiesto è stato fatto....")
+                << DialogScript::messages().join("\n|").toStdString();
+            EXPECT_EQ(documentsOnPaper(*rec), all);
+            EXPECT_EQ(documentsInRegister(), all);
+            if (w.operatorWindow) {
+                EXPECT_EQ(inRecord(), all) << listed(inRecord()).toStdString();
+            }
+            EXPECT_EQ(Numbers().LastInvoiceNumber, 42);
+            EXPECT_EQ(Numbers().LastCreditNoteNumber, 8);
+        }
     }
 }
 
