@@ -11,9 +11,9 @@
 #include "InvoiceFixture.h"
 #include "invoices/OperatorRecord.h"
 #include "invoices/PageFiles.h"
-#include "platform/AtomicBatch.h"
 #include "invoices/ZFatture.h"
 #include "invoices/ZFattureQUBEX.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/PrinterRecording.h"
@@ -65,6 +65,19 @@ QSet<QString> documentsInRegister() {
     QSet<QString> out;
     for (const IssuedDocument& d : IssuedDocumentsOfDay(Day().DayKey))
         out << docName(d.kind == IssuedKind::CreditNote, d.number);
+    return out;
+}
+
+// The documents the operator window's record of printed documents holds.
+QSet<QString> documentsInOperatorRecord() {
+    QSet<QString> out;
+    QList<OperatorDocument> docs;
+    if (const QString path = OperatorRecordPath(); plat::FileExists(path)) {
+        EXPECT_TRUE(ReadOperatorRecord(path, &docs));
+    }
+    for (const OperatorDocument& d : docs)
+        out << docName(d.Kind == DocumentKind::CreditNote,
+                       DocumentNumberValue(d.Number).value_or(-1));
     return out;
 }
 
@@ -175,6 +188,33 @@ protected:
         ASSERT_TRUE(SaveLastNumbers());
         rec->clear();
         DialogScript::clear();
+    }
+
+    // The documents on paper, which the register, and the operator
+    // window's record of printed documents, hold and no others.
+    QSet<QString> expectRecordedAsOnPaper(const WindowRun& w) const {
+        const QSet<QString> paper = documentsOnPaper(*rec);
+        EXPECT_EQ(documentsInRegister(), paper)
+            << "recorded: " << listed(documentsInRegister()).toStdString()
+            << "; on paper: " << listed(paper).toStdString();
+        if (w.operatorWindow) {
+            EXPECT_EQ(documentsInOperatorRecord(), paper)
+                << listed(documentsInOperatorRecord()).toStdString();
+        }
+        return paper;
+    }
+    // The run once more, the printer taking all: every document reaches
+    // paper under the number its rows kept, and all was done.
+    void expectAllDoneWhenRunAgain(const WindowRun& w, const QSet<QString>& all) {
+        rec->clear();
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK); // the question
+        DialogScript::answer(plat::vbOK); // the last word
+        w.run();
+        EXPECT_EQ(DialogScript::messages().last(), "quanto richiesto è stato fatto....")
+            << DialogScript::messages().join("\n|").toStdString();
+        EXPECT_EQ(documentsOnPaper(*rec), all);
+        EXPECT_EQ(expectRecordedAsOnPaper(w), all);
     }
 };
 
@@ -300,21 +340,9 @@ TEST_F(WindowPrint, ADocumentThePrinterDoesNotTakeIsNotRecorded) {
         rec->setFailAtEnd(false);
         const QStringList m = DialogScript::messages();
         EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto")) << m.join("\n|").toStdString();
-        const QSet<QString> paper = documentsOnPaper(*rec);
+        const QSet<QString> paper = expectRecordedAsOnPaper(w);
         EXPECT_EQ(paper.size(), std::max(0, c.printedBeforeFailing)) << listed(paper).toStdString();
-        EXPECT_EQ(documentsInRegister(), paper)
-            << "recorded: " << listed(documentsInRegister()).toStdString()
-            << "; on paper: " << listed(paper).toStdString();
-
-        rec->clear();
-        DialogScript::clear();
-        DialogScript::answer(plat::vbOK); // the question
-        DialogScript::answer(plat::vbOK); // the last word
-        w.run();
-        EXPECT_EQ(DialogScript::messages().last(), "quanto richiesto è stato fatto....")
-            << DialogScript::messages().join("\n|").toStdString();
-        EXPECT_EQ(documentsOnPaper(*rec), all);
-        EXPECT_EQ(documentsInRegister(), all);
+        expectAllDoneWhenRunAgain(w, all);
     }
 }
 
@@ -331,36 +359,22 @@ TEST_F(WindowPrint, ARefusedDocumentAnywhereInTheRunIsNamedAndNotRecorded) {
         const char* what;
         QList<int> refused; // the documents the printer refuses, by their place in the run
     } cases[] = {
-        {"the first credit note, first of the run", {1}},
-        {"the second credit note", {2}},
-        {"the first invoice, in the middle of the run", {3}},
-        {"the last invoice", {4}},
-        {"the first credit note and the last invoice", {1, 4}},
-        {"every document", {1, 2, 3, 4}},
+        {"the first credit note, first of the run", {1}},       {"the second credit note", {2}},
+        {"the first invoice, in the middle of the run", {3}},   {"the last invoice", {4}},
+        {"the first credit note and the last invoice", {1, 4}}, {"every document", {1, 2, 3, 4}},
     };
     // "NA007" -> "NAC 7", "00041" -> "FAT 41".
     auto named = [](const QString& number) {
         const bool creditNote = number.startsWith("NA");
         return docName(creditNote, number.mid(creditNote ? 2 : 0).toInt());
     };
-    auto inRecord = [] {
-        QSet<QString> out;
-        QList<OperatorDocument> docs;
-        if (const QString path = OperatorRecordPath(); plat::FileExists(path)) {
-            EXPECT_TRUE(ReadOperatorRecord(path, &docs));
-        }
-        for (const OperatorDocument& d : docs)
-            out << docName(d.Kind == DocumentKind::CreditNote,
-                           DocumentNumberValue(d.Number).value_or(-1));
-        return out;
-    };
     const QSet<QString> all = {"NAC 7", "NAC 8", "FAT 41", "FAT 42"};
     for (const WindowRun& w : kWindows) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(w.name) + ": " + c.what);
             // A second credit note, for Bar Marino.
-            freshDay({{"0004", "Bar Marino", "00123", "Spigola", "37.2", "1", "-5", "10", "1",
-                       "L2"}});
+            freshDay(
+                {{"0004", "Bar Marino", "00123", "Spigola", "37.2", "1", "-5", "10", "1", "L2"}});
             ASSERT_TRUE(w.open());
             DialogScript::input("41");
             DialogScript::input("7");
@@ -390,27 +404,9 @@ TEST_F(WindowPrint, ARefusedDocumentAnywhereInTheRunIsNamedAndNotRecorded) {
             QSet<QString> expected = all;
             for (const QString& number : refused)
                 expected.remove(named(number));
-            const QSet<QString> paper = documentsOnPaper(*rec);
+            const QSet<QString> paper = expectRecordedAsOnPaper(w);
             EXPECT_EQ(paper, expected) << listed(paper).toStdString();
-            EXPECT_EQ(documentsInRegister(), paper)
-                << "recorded: " << listed(documentsInRegister()).toStdString()
-                << "; on paper: " << listed(paper).toStdString();
-            if (w.operatorWindow) {
-                EXPECT_EQ(inRecord(), paper) << listed(inRecord()).toStdString();
-            }
-
-            rec->clear();
-            DialogScript::clear();
-            DialogScript::answer(plat::vbOK); // the question
-            DialogScript::answer(plat::vbOK); // the last word
-            w.run();
-            EXPECT_EQ(DialogScript::messages().last(), "quanto richiesto è stato fatto....")
-                << DialogScript::messages().join("\n|").toStdString();
-            EXPECT_EQ(documentsOnPaper(*rec), all);
-            EXPECT_EQ(documentsInRegister(), all);
-            if (w.operatorWindow) {
-                EXPECT_EQ(inRecord(), all) << listed(inRecord()).toStdString();
-            }
+            expectAllDoneWhenRunAgain(w, all);
             EXPECT_EQ(Numbers().LastInvoiceNumber, 42);
             EXPECT_EQ(Numbers().LastCreditNoteNumber, 8);
         }
