@@ -14,16 +14,6 @@
 
 namespace {
 
-// A written document as a run's messages name it, from the name of its
-// first page (the file name itself when it does not read).
-QString PageFileDocumentText(const QString& firstPage) {
-    const PageFileName f = ParsePageFileName(FileNameOfPath(firstPage));
-    if (!f.valid || f.Code.isEmpty()) return FileNameOfPath(firstPage);
-    const DocumentKind kind =
-        DocumentKindOfCode(f.Kind, Qt::CaseInsensitive).value_or(DocumentKind::CreditNote);
-    return PrintedDocumentText(kind, f.Number, f.Code);
-}
-
 // A written document whose pages did not reach the printer: its outcome
 // says so, as for a graphic print that failed.
 void markNotPrinted(const QString& firstPage, DocumentOutcomes& outcomes) {
@@ -135,10 +125,14 @@ BatchResult PrintInvoiceLists(TextTable& dayBook, const TextTable& invoices,
             if (!why.isEmpty()) problem(why);
     }
     if (options.twoPerSheet) {
+        // A sheet that did not print is named with the documents it held;
+        // those are marked as not made, as a document printed alone.
         plat::PrintRun run;
-        QStringList failed;
+        QStringList failed, notOnPaper;
         for (DocumentKind kind : {DocumentKind::Invoice, DocumentKind::CreditNote})
-            PrintArchiveSheets(folder, DocumentCodeOf(kind), done.written, &failed);
+            PrintArchiveSheets(folder, DocumentCodeOf(kind), done.written, &failed, &notOnPaper);
+        for (const QString& name : notOnPaper)
+            markNotPrinted(name, outcomes);
         FailureSummary notPrinted(QStringLiteral("Fogli non stampati"));
         for (const QString& why : failed)
             notPrinted.add(why);

@@ -352,16 +352,25 @@ TEST_F(WindowPrint, ADocumentThePrinterDoesNotTakeIsNotRecorded) {
 // nothing issued. The run does not say that all was done. Both windows
 // alike: the operator window on its own paper (and its record of printed
 // documents leaves it out too), the invoice window in its custom layout.
-// Printed again, every document reaches paper under the number its rows
-// kept, and now all was done.
-TEST_F(WindowPrint, ARefusedDocumentAnywhereInTheRunIsNamedAndNotRecorded) {
+// With "2 x pagina" a sheet the printer refuses is named with the documents
+// it held (the invoices' first pages, then the credit notes'), and none of
+// them is recorded. Printed again, every document reaches paper under the
+// number its rows kept, and now all was done.
+TEST_F(WindowPrint, ARefusedDocumentOrSheetAnywhereInTheRunIsNamedAndNotRecorded) {
     const struct {
         const char* what;
-        QList<int> refused; // the documents the printer refuses, by their place in the run
+        bool sheets;        // the invoice window's "Stampa" with "2 x pagina"
+        QList<int> refused; // the documents (or sheets) refused, by their place in the run
     } cases[] = {
-        {"the first credit note, first of the run", {1}},       {"the second credit note", {2}},
-        {"the first invoice, in the middle of the run", {3}},   {"the last invoice", {4}},
-        {"the first credit note and the last invoice", {1, 4}}, {"every document", {1, 2, 3, 4}},
+        {"the first credit note, first of the run", false, {1}},
+        {"the second credit note", false, {2}},
+        {"the first invoice, in the middle of the run", false, {3}},
+        {"the last invoice", false, {4}},
+        {"the first credit note and the last invoice", false, {1, 4}},
+        {"every document", false, {1, 2, 3, 4}},
+        {"2 x pagina: the invoices' sheet, first of the run", true, {1}},
+        {"2 x pagina: the credit notes' sheet, last of the run", true, {2}},
+        {"2 x pagina: every sheet", true, {1, 2}},
     };
     // "NA007" -> "NAC 7", "00041" -> "FAT 41".
     auto named = [](const QString& number) {
@@ -371,6 +380,7 @@ TEST_F(WindowPrint, ARefusedDocumentAnywhereInTheRunIsNamedAndNotRecorded) {
     const QSet<QString> all = {"NAC 7", "NAC 8", "FAT 41", "FAT 42"};
     for (const WindowRun& w : kWindows) {
         for (const auto& c : cases) {
+            if (c.sheets && w.operatorWindow) continue;
             SCOPED_TRACE(std::string(w.name) + ": " + c.what);
             // A second credit note, for Bar Marino.
             freshDay(
@@ -379,31 +389,43 @@ TEST_F(WindowPrint, ARefusedDocumentAnywhereInTheRunIsNamedAndNotRecorded) {
             DialogScript::input("41");
             DialogScript::input("7");
             w.numberAll();
-            w.set(w.operatorWindow ? Boxes{} : Boxes{.custom = true});
+            w.set(w.operatorWindow ? Boxes{}
+                  : c.sheets       ? Boxes{.print = true, .twoPerSheet = true}
+                                   : Boxes{.custom = true});
             DialogScript::clear();
             for (int k = 0; k < 4; ++k)
                 DialogScript::answer(plat::vbOK); // the question, the failure, the last word
+            // Each document, or each sheet, is a step of the run: the
+            // printer refuses the ones of the case.
             int place = 0;
-            QSet<QString> refused;
+            QStringList refused; // the numbers of the documents refused
             plat::AtomicBatch::SetStepHook([&](const QString& step) {
-                if (!step.startsWith("stampa ")) return;
+                QStringList numbers;
+                if (step.startsWith("stampa "))
+                    numbers << step.mid(7);
+                else if (step.startsWith("foglio "))
+                    for (const QString& page : step.mid(7).split(" + "))
+                        numbers << ParsePageFileName(page).Number;
+                else
+                    return;
                 const bool refuse = c.refused.contains(++place);
-                if (refuse) refused << step.mid(7);
+                if (refuse) refused << numbers;
                 rec->setRefuseDocuments(refuse);
             });
             w.run();
             plat::AtomicBatch::SetStepHook({});
             rec->setRefuseDocuments(false);
-            ASSERT_EQ(place, 4);
+            ASSERT_EQ(place, c.sheets ? 2 : 4);
             const QStringList m = DialogScript::messages();
             const QString told = m.join("\n|");
             EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto")) << told.toStdString();
-            for (const QString& number : refused)
+            QSet<QString> expected = all;
+            for (const QString& number : refused) {
                 EXPECT_TRUE(told.contains(" " + number + " del cliente "))
                     << number.toStdString() << " not named: " << told.toStdString();
-            QSet<QString> expected = all;
-            for (const QString& number : refused)
                 expected.remove(named(number));
+            }
+            EXPECT_EQ(refused.size(), all.size() - expected.size());
             const QSet<QString> paper = expectRecordedAsOnPaper(w);
             EXPECT_EQ(paper, expected) << listed(paper).toStdString();
             expectAllDoneWhenRunAgain(w, all);
