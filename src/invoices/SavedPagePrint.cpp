@@ -164,9 +164,6 @@ int PrintArchiveSheets(const QString& folder, const QString& kind, const QString
         plat::DoEvents();
         QStringList names{docs[i].FileName};
         if (i + 1 < docs.size()) names << docs[i + 1].FileName;
-        QStringList held; // the documents on the sheet, as the agent knows them
-        for (const QString& name : names)
-            held << PageFileDocumentText(name);
         plat::AtomicBatch::Step(QStringLiteral("foglio ") + names.join(QStringLiteral(" + ")));
         QStringList failed, unprinted;
         for (int half = 1; half <= names.size(); ++half)
@@ -174,16 +171,22 @@ int PrintArchiveSheets(const QString& folder, const QString& kind, const QString
                 failed << why;
                 unprinted << names[half - 1];
             }
-        const QString sheet = QStringLiteral("foglio dell'archivio ") +
-                              names.join(QStringLiteral(" + ")) + QStringLiteral(" (") +
-                              held.join(QStringLiteral(" e ")) + QLatin1Char(')');
+        const QString sheet =
+            QStringLiteral("foglio dell'archivio ") + names.join(QStringLiteral(" + "));
         if (!p.EndDoc()) {
             unprinted = names; // none of the sheet is on paper
-            // Within a run the run tells the printer's failure, once.
-            if (run)
-                run->NotPrinted(sheet);
-            else
+            // Within a run the run tells the printer's failure, once, and
+            // the sheet with the documents it held, as the agent knows them
+            // (a name looked up only for a sheet that failed).
+            if (run) {
+                QStringList held;
+                for (const QString& name : names)
+                    held << PageFileDocumentText(name);
+                run->NotPrinted(sheet + QStringLiteral(" (") + held.join(QStringLiteral(" e ")) +
+                                QLatin1Char(')'));
+            } else {
                 failed << printerFailure(p);
+            }
         } else if (failed.isEmpty()) {
             ++sheets;
             if (run) run->Printed(sheet);
