@@ -455,15 +455,16 @@ TEST_F(PrintFlows, ACustomerWithMissingDetailsIsAskedAboutBeforeTheBuffersTakeHi
 // register as it was: a number never printed stays free, and a document
 // printed before stays registered as that print showed it, although this
 // print changed it (other transport costs on the invoice, another price on
-// the credit note; the register's question answered OK). The document is
-// named. Printed again, it is registered as now composed. Both kinds, a
-// whole run and the document printed alone.
+// the credit note; the register's question answered OK). A credit note's
+// accounting record, written before the paper, is put back as it was too:
+// none, or the earlier print's. The document is named. Printed again, it is
+// registered and recorded as now composed. Both kinds, a whole run and the
+// document printed alone.
 TEST_F(PrintFlows, AnOperatorPrintThePrinterRefusesLeavesTheRegisterAsItWas) {
     auto jobWith = [](double costs) {
         OperatorPrintJob j;
         j.Transport.Costs = costs;
         j.Transport.VatRate = 22;
-        j.WriteRecords = false;
         return j;
     };
     const struct {
@@ -484,9 +485,12 @@ TEST_F(PrintFlows, AnOperatorPrintThePrinterRefusesLeavesTheRegisterAsItWas) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         freshDay();
+        StartVals().QuorReportFolder = fx.app.file("_ReportQuor");
+        QDir(StartVals().QuorReportFolder).removeRecursively();
         const TextTable& entries = entriesOf(c.kind);
         const QString number = entries(EntryField::Number, EntryOfCustomer(entries, "00123"));
         const qint32 value = c.kind == DocumentKind::Invoice ? 41 : 8;
+        const QString creditNoteRecord = "_ReportQuor/20240115_NA008_Quor.txt";
         auto print = [&](const OperatorPrintJob& job) {
             return c.wholeRun ? RunOperatorBatch(Data().DayBookTable, invoices, creditNotes, job,
                                                  &outcomes, [](const QString&) {})
@@ -506,6 +510,7 @@ TEST_F(PrintFlows, AnOperatorPrintThePrinterRefusesLeavesTheRegisterAsItWas) {
         const std::optional<QByteArray> before = registered(c.kind, value);
         ASSERT_EQ(before.has_value(), c.printedBefore);
         const QByteArray registerBefore = read("2024/_Documenti_emessi.txt");
+        const QByteArray recordBefore = read(creditNoteRecord);
         plat::AtomicBatch::SetStepHook([&](const QString& step) {
             if (step.startsWith("stampa ")) rec->setRefuseDocuments(step == "stampa " + number);
         });
@@ -514,6 +519,9 @@ TEST_F(PrintFlows, AnOperatorPrintThePrinterRefusesLeavesTheRegisterAsItWas) {
         rec->setRefuseDocuments(false);
         EXPECT_EQ(DialogScript::pending(), 0);
         EXPECT_EQ(registered(c.kind, value), before);
+        if (c.kind == DocumentKind::CreditNote) {
+            EXPECT_EQ(read(creditNoteRecord), recordBefore);
+        }
         // Alone, the print leaves the register byte for byte (in a run the
         // other invoice takes the new costs).
         if (c.printedBefore && !c.wholeRun) {
@@ -529,6 +537,11 @@ TEST_F(PrintFlows, AnOperatorPrintThePrinterRefusesLeavesTheRegisterAsItWas) {
         const std::optional<QByteArray> now = registered(c.kind, value);
         ASSERT_TRUE(now.has_value());
         EXPECT_NE(now, before);
+        // The credit note's record is this print's (another price).
+        if (c.kind == DocumentKind::CreditNote) {
+            EXPECT_NE(read(creditNoteRecord), recordBefore);
+            EXPECT_NE(read(creditNoteRecord), "(none)");
+        }
     }
 }
 
