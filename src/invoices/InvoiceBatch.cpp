@@ -86,6 +86,33 @@ QString MissingDocumentNumberText(DocumentKind kind, const QString& code, const 
            QStringLiteral(" finché non ha un numero.");
 }
 
+void RegisterBeforePrint::add(DocumentKind kind, const QString& code, const QString& number) {
+    if (const qint32 n = DocumentNumberValue(number).value_or(0); n > 0)
+        docs_.append({kind, code.trimmed(), n});
+}
+
+void RegisterBeforePrint::add(const TextTable& entries, DocumentKind kind, int only) {
+    for (int r = 1; r <= EntryCount(entries); ++r)
+        if (only == 0 || r == only)
+            add(kind, entries(EntryField::Code, r), entries(EntryField::Number, r));
+}
+
+void RegisterBeforePrint::take() {
+    QList<std::pair<IssuedKind, qint32>> numbers;
+    numbers.reserve(docs_.size());
+    for (const Listed& d : std::as_const(docs_))
+        numbers.append({IssuedKindOf(d.kind), d.number});
+    before_ = IssuedEntriesNow(numbers);
+}
+
+void RegisterBeforePrint::withdrawUnmade(const DocumentOutcomes& outcomes) const {
+    if (before_.size() != docs_.size()) return; // the register could not be read
+    QList<IssuedEntryBefore> unmade;
+    for (qsizetype i = 0; i < docs_.size(); ++i)
+        if (outcomes.failed(docs_[i].kind, docs_[i].code)) unmade.append(before_[i]);
+    if (PutBackIssuedEntries(unmade)) SaveDayBook();
+}
+
 const std::function<bool(const BatchDocument&)>& BatchOptions::printerFor(DocumentKind kind) const {
     return kind == DocumentKind::Invoice ? printInvoice : printCreditNote;
 }

@@ -103,6 +103,37 @@ bool AssembleDocument(const TextTable& dayBook, const TextTable& entries, int ro
 QString DocumentRefusal(const TextTable& dayBook, const TextTable& entries, int row,
                         DocumentKind kind);
 
+// The numbered documents of a print, each with what the register of
+// issued documents held under its number before they were cleared for
+// paper: a document that then reaches neither paper nor its pages gets
+// that back (withdrawUnmade), so that the register records only what was
+// issued. Both invoice windows, one document or a whole run, keep their
+// register so.
+class RegisterBeforePrint {
+public:
+    // A document of the print; one without a number is passed over.
+    void add(DocumentKind kind, const QString& code, const QString& number);
+    // The entries of a list (`only`: that entry alone).
+    void add(const TextTable& entries, DocumentKind kind, int only = 0);
+    // What the register holds now under every document's number: taken
+    // before the numbers are issued.
+    void take();
+    // A document cleared for paper that did not reach it, nor its pages (its
+    // outcome failed), is not recorded as issued: its register entry goes
+    // back to what it was, saved with the day. Its rows keep the number,
+    // which its next print takes again.
+    void withdrawUnmade(const DocumentOutcomes& outcomes) const;
+
+private:
+    struct Listed {
+        DocumentKind kind;
+        QString code;
+        qint32 number;
+    };
+    QList<Listed> docs_;
+    QList<IssuedEntryBefore> before_;
+};
+
 struct BatchOptions {
     QString folder;        // the day's invoice folder
     bool wholeRun = false; // remove the pages of documents no longer listed

@@ -14,16 +14,6 @@
 
 namespace {
 
-// A written document as a run's messages name it, from the name of its
-// first page (the file name itself when it does not read).
-QString PageFileDocumentText(const QString& firstPage) {
-    const PageFileName f = ParsePageFileName(FileNameOfPath(firstPage));
-    if (!f.valid || f.Code.isEmpty()) return FileNameOfPath(firstPage);
-    const DocumentKind kind =
-        DocumentKindOfCode(f.Kind, Qt::CaseInsensitive).value_or(DocumentKind::CreditNote);
-    return PrintedDocumentText(kind, f.Number, f.Code);
-}
-
 // A written document whose pages did not reach the printer: its outcome
 // says so, as for a graphic print that failed.
 void markNotPrinted(const QString& firstPage, DocumentOutcomes& outcomes) {
@@ -32,46 +22,6 @@ void markNotPrinted(const QString& firstPage, DocumentOutcomes& outcomes) {
     outcomes.notProduced(
         DocumentKindOfCode(f.Kind, Qt::CaseInsensitive).value_or(DocumentKind::CreditNote), f.Code);
 }
-
-// The numbered documents of lists, each with what the register held under
-// its number before they were printed: a document that then reaches neither
-// paper nor its pages gets that back (withdrawUnmade).
-class RegisterBeforePrint {
-public:
-    // The entries of a list (`only`: that entry alone).
-    void add(const TextTable& entries, DocumentKind kind, int only = 0) {
-        for (int r = 1; r <= EntryCount(entries); ++r)
-            if (const qint32 n = DocumentNumberValue(entries(EntryField::Number, r)).value_or(0);
-                n > 0 && (only == 0 || r == only))
-                docs_.append({kind, entries(EntryField::Code, r).trimmed(), n});
-    }
-    void take() {
-        QList<std::pair<IssuedKind, qint32>> numbers;
-        for (const Listed& d : std::as_const(docs_))
-            numbers.append({IssuedKindOf(d.kind), d.number});
-        before_ = IssuedEntriesNow(numbers);
-    }
-    // A document cleared for paper that did not reach it, nor its pages (its
-    // outcome failed), is not recorded as issued: its register entry goes
-    // back to what it was, saved with the day. Its rows keep the number,
-    // which its next print takes again.
-    void withdrawUnmade(const DocumentOutcomes& outcomes) const {
-        if (before_.size() != docs_.size()) return; // the register could not be read
-        QList<IssuedEntryBefore> unmade;
-        for (qsizetype i = 0; i < docs_.size(); ++i)
-            if (outcomes.failed(docs_[i].kind, docs_[i].code)) unmade.append(before_[i]);
-        if (PutBackIssuedEntries(unmade)) SaveDayBook();
-    }
-
-private:
-    struct Listed {
-        DocumentKind kind;
-        QString code;
-        qint32 number;
-    };
-    QList<Listed> docs_;
-    QList<IssuedEntryBefore> before_;
-};
 
 } // namespace
 
@@ -175,10 +125,14 @@ BatchResult PrintInvoiceLists(TextTable& dayBook, const TextTable& invoices,
             if (!why.isEmpty()) problem(why);
     }
     if (options.twoPerSheet) {
+        // A sheet that did not print is named with the documents it held;
+        // those are marked as not made, as a document printed alone.
         plat::PrintRun run;
-        QStringList failed;
+        QStringList failed, notOnPaper;
         for (DocumentKind kind : {DocumentKind::Invoice, DocumentKind::CreditNote})
-            PrintArchiveSheets(folder, DocumentCodeOf(kind), done.written, &failed);
+            PrintArchiveSheets(folder, DocumentCodeOf(kind), done.written, &failed, &notOnPaper);
+        for (const QString& name : notOnPaper)
+            markNotPrinted(name, outcomes);
         FailureSummary notPrinted(QStringLiteral("Fogli non stampati"));
         for (const QString& why : failed)
             notPrinted.add(why);

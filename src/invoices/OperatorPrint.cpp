@@ -10,6 +10,7 @@
 #include "invoices/InvoiceWindowFlows.h"
 #include "invoices/RecordFile.h"
 #include "platform/AtomicBatch.h"
+#include "platform/Paths.h"
 #include "platform/Printer.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
@@ -179,6 +180,82 @@ QList<IssuingDocument> issuing(const QList<PreparedOperatorDocument>& docs) {
     return IssuingDocuments(docs, &OperatorDocumentComposition);
 }
 
+// The accounting record of each credit note among `docs` that the job
+// writes, by its path (none when the job writes no records).
+QList<std::pair<const PreparedOperatorDocument*, QString>>
+creditNoteRecords(const QList<PreparedOperatorDocument>& docs, const OperatorPrintJob& job) {
+    QList<std::pair<const PreparedOperatorDocument*, QString>> records;
+    if (!job.WriteRecords) return records;
+    const QString folder = StartVals().QuorReportFolder;
+    for (const PreparedOperatorDocument& d : docs)
+        if (d.kind != DocumentKind::Invoice)
+            records.append({&d, QuorRecordFilePath(folder, CurrentRecordContext(d.number))});
+    return records;
+}
+
+// What a print changes before its paper, as it stood: the register's
+// entries under the documents' numbers and the credit notes' accounting
+// records. A document the printer then does not take gets both back, so
+// that neither the register nor the accounting says it was issued.
+class OperatorPrintBefore {
+public:
+    // Taken before the numbers are issued and the records written.
+    OperatorPrintBefore(const QList<PreparedOperatorDocument>& docs, const OperatorPrintJob& job) {
+        for (const PreparedOperatorDocument& d : docs)
+            register_.add(d.kind, d.code, d.number);
+        register_.take();
+        const auto records = creditNoteRecords(docs, job);
+        if (records.isEmpty()) return;
+        // The records' folder is listed once: a record it does not hold was
+        // not there before.
+        QStringList paths;
+        for (const auto& r : records)
+            paths << r.second;
+        const QStringList listed = FolderNames(StartVals().QuorReportFolder).MayExist(paths);
+        const QSet<QString> mayExist(listed.cbegin(), listed.cend());
+        for (const auto& [doc, path] : records) {
+            Record r{doc->kind, doc->code, doc->number, path, std::nullopt, true};
+            // A record that cannot be read now (the agent agreed to replace
+            // it) is left as this print writes it.
+            if (mayExist.contains(path) && plat::FileExists(path)) {
+                QByteArray bytes;
+                r.known = plat::CanReadFile(path) && plat::ReadFileBytes(path, &bytes);
+                r.bytes = bytes;
+            }
+            records_.append(r);
+        }
+    }
+    // The documents of `unmade` taken back: the register's entries, and
+    // each credit note's record as it was (none, or its earlier print's).
+    // One problem for each record that could not be put back.
+    QStringList putBack(const DocumentOutcomes& unmade) const {
+        register_.withdrawUnmade(unmade);
+        QStringList problems;
+        for (const Record& r : records_) {
+            if (!r.known || !unmade.failed(r.kind, r.code)) continue;
+            QString why;
+            if (r.bytes ? plat::WriteBytes(r.path, *r.bytes, &why, plat::Permissions::Normal)
+                        : plat::RemoveFile(r.path, &why))
+                continue;
+            problems << QStringLiteral("Il file per la contabilità della ") +
+                            PrintedDocumentText(r.kind, r.number, r.code) +
+                            QStringLiteral(", non stampata, non è stato ripristinato: ") + r.path +
+                            QStringLiteral("\r\n") + why;
+        }
+        return problems;
+    }
+
+private:
+    struct Record {
+        DocumentKind kind;
+        QString code, number, path;
+        std::optional<QByteArray> bytes; // none: there was no record
+        bool known;                      // what was there is known
+    };
+    RegisterBeforePrint register_;
+    QList<Record> records_;
+};
+
 // What a print tells of the documents it printed that the record on the
 // disk does not hold (its group, with the report and the bank file, was not
 // written): on paper, and not in those files. Nothing when it holds them.
@@ -218,15 +295,12 @@ const QString kNothingPrinted = QStringLiteral("Nessun documento è stato stampa
 bool mayReplaceOutputs(plat::ReplaceAnswers& answers, const QList<PreparedOperatorDocument>& docs,
                        const OperatorPrintJob& job, const QStringList& dayFiles, QString* problem) {
     QStringList paths;
-    if (job.WriteRecords) {
+    if (const auto records = creditNoteRecords(docs, job); !records.isEmpty()) {
         // The records' folder is listed once: a record it does not hold
         // cannot be there to ask about.
-        const QString folder = StartVals().QuorReportFolder;
-        QStringList records;
-        for (const PreparedOperatorDocument& d : docs)
-            if (d.kind != DocumentKind::Invoice)
-                records << QuorRecordFilePath(folder, CurrentRecordContext(d.number));
-        paths = records.isEmpty() ? records : FolderNames(folder).MayExist(records);
+        for (const auto& r : records)
+            paths << r.second;
+        paths = FolderNames(StartVals().QuorReportFolder).MayExist(paths);
     }
     paths += dayFiles;
     QString refused;
@@ -250,6 +324,7 @@ bool printOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
         if (outcomes) outcomes->notProduced(kind, doc.code);
         return false;
     }
+    const OperatorPrintBefore before({doc}, job);
     plat::AtomicBatch::Step(QStringLiteral("numeri"));
     bool cancelled = false;
     if (!IssueDocumentNumbers(dayBook, issuing({doc}), true, &cancelled)) {
@@ -262,12 +337,21 @@ bool printOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
         !notWritten.isEmpty() && problem)
         *problem = notWritten.join(QStringLiteral("\r\n"));
     // A printer that fails is told once, in the document's own text: the
-    // printer, why, and the document not printed.
+    // printer, why, and the document not printed, which the register does
+    // not record as issued.
     plat::PrintRun run;
     if (PrintPreparedOperatorDocument(doc, job, problem, printed, outcomes)) return true;
+    DocumentOutcomes unmade;
+    unmade.notProduced(kind, doc.code);
+    const QStringList notPutBack = before.putBack(unmade);
     run.NotPrinted(PrintedDocumentText(kind, doc.number, doc.code, doc.data.Document.Party.Name));
     if (const QString failure = run.FailureText(); !failure.isEmpty() && problem)
         *problem = failure;
+    if (!notPutBack.isEmpty() && problem) {
+        QStringList told{*problem};
+        told.removeAll(QString());
+        *problem = (told + notPutBack).join(QStringLiteral("\r\n"));
+    }
     return false;
 }
 
@@ -384,6 +468,7 @@ QList<OperatorDocument> printAllOperatorDocuments(TextTable& dayBook, const Text
     };
     if (QString refused; !mayReplaceOutputs(answers, docs, job, dayFiles, &refused))
         return stop(refused);
+    const OperatorPrintBefore before(docs, job);
     // Every number is on disk before the first sheet is printed.
     plat::AtomicBatch::Step(QStringLiteral("numeri"));
     bool cancelled = false;
@@ -392,8 +477,9 @@ QList<OperatorDocument> printAllOperatorDocuments(TextTable& dayBook, const Text
     if (job.issued) job.issued();
     if (problems) *problems += WriteCreditNoteRecords(docs, job);
     // A printer that fails is told once for the run, with what it did and
-    // did not print.
+    // did not print. A document it did not take is not recorded as issued.
     plat::PrintRun run;
+    DocumentOutcomes unmade;
     for (PreparedOperatorDocument& d : docs) {
         OperatorDocument doc;
         const QString name =
@@ -403,10 +489,13 @@ QList<OperatorDocument> printAllOperatorDocuments(TextTable& dayBook, const Text
             printed.append(doc);
         } else {
             run.NotPrinted(name);
+            unmade.notProduced(d.kind, d.code);
         }
     }
+    const QStringList notPutBack = before.putBack(unmade);
     if (const QString failure = run.FailureText(); !failure.isEmpty() && problems)
         *problems << failure;
+    if (problems) *problems += notPutBack;
     return printed;
 }
 

@@ -1,7 +1,9 @@
 #include "invoices/SavedPagePrint.h"
 
 #include "core/Files.h"
+#include "invoices/InvoiceBatch.h"
 #include "invoices/PageFiles.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Printers.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
@@ -130,8 +132,16 @@ bool PrintSavedDocument(const QString& documentName, QString* problem) {
     return true;
 }
 
+QString PageFileDocumentText(const QString& firstPage) {
+    const PageFileName f = ParsePageFileName(FileNameOfPath(firstPage));
+    if (!f.valid || f.Code.isEmpty()) return FileNameOfPath(firstPage);
+    const DocumentKind kind =
+        DocumentKindOfCode(f.Kind, Qt::CaseInsensitive).value_or(DocumentKind::CreditNote);
+    return PrintedDocumentText(kind, f.Number, f.Code);
+}
+
 int PrintArchiveSheets(const QString& folder, const QString& kind, const QStringList& documents,
-                       QStringList* problems) {
+                       QStringList* problems, QStringList* notOnPaper) {
     // A run names each document by the first page of a one-page print; the
     // folder lists it by its first page as written: both name one print.
     QSet<QString> wanted;
@@ -154,29 +164,44 @@ int PrintArchiveSheets(const QString& folder, const QString& kind, const QString
         plat::DoEvents();
         QStringList names{docs[i].FileName};
         if (i + 1 < docs.size()) names << docs[i + 1].FileName;
-        QStringList failed;
-        QString why;
-        if (!PrintPageFileHalf(JoinPath(folder, docs[i].FileName), 1, &why)) failed << why;
-        if (i + 1 < docs.size() &&
-            !PrintPageFileHalf(JoinPath(folder, docs[i + 1].FileName), 2, &why))
-            failed << why;
+        plat::AtomicBatch::Step(QStringLiteral("foglio ") + names.join(QStringLiteral(" + ")));
+        QStringList failed, unprinted;
+        for (int half = 1; half <= names.size(); ++half)
+            if (QString why; !PrintPageFileHalf(JoinPath(folder, names[half - 1]), half, &why)) {
+                failed << why;
+                unprinted << names[half - 1];
+            }
         const QString sheet =
             QStringLiteral("foglio dell'archivio ") + names.join(QStringLiteral(" + "));
         if (!p.EndDoc()) {
-            // Within a run the run tells the printer's failure, once.
-            if (run)
-                run->NotPrinted(sheet);
-            else
+            unprinted = names; // none of the sheet is on paper
+            // Within a run the run tells the printer's failure, once, and
+            // the sheet with the documents it held, as the agent knows them
+            // (a name looked up only for a sheet that failed).
+            if (run) {
+                QStringList held;
+                for (const QString& name : names)
+                    held << PageFileDocumentText(name);
+                run->NotPrinted(sheet + QStringLiteral(" (") + held.join(QStringLiteral(" e ")) +
+                                QLatin1Char(')'));
+            } else {
                 failed << printerFailure(p);
+            }
         } else if (failed.isEmpty()) {
             ++sheets;
             if (run) run->Printed(sheet);
         }
         p.ClearError();
-        if (!failed.isEmpty() && problems)
+        if (notOnPaper)
+            for (const QString& name : unprinted)
+                *notOnPaper << JoinPath(folder, name);
+        if (!failed.isEmpty() && problems) {
+            for (const QString& name : unprinted)
+                failed << QStringLiteral("Non stampato: ") + PageFileDocumentText(name);
             *problems << QStringLiteral("Foglio dell'archivio non stampato (") +
                              names.join(QStringLiteral(", ")) + QStringLiteral("):\r\n") +
                              failed.join(QStringLiteral("\r\n"));
+        }
     }
     return sheets;
 }

@@ -11,6 +11,7 @@
 #include "invoices/OperatorRecord.h"
 #include "invoices/RecordFile.h"
 #include "invoices/TransactionFile.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/PrinterRecording.h"
@@ -446,6 +447,100 @@ TEST_F(PrintFlows, ACustomerWithMissingDetailsIsAskedAboutBeforeTheBuffersTakeHi
                 EXPECT_EQ(now.CustCode, "00300");
                 EXPECT_EQ(now.CustVatNumber, "");
             }
+        }
+    }
+}
+
+// A print of the operator window that the printer refuses leaves the
+// register as it was: a number never printed stays free, and a document
+// printed before stays registered as that print showed it, although this
+// print changed it (other transport costs on the invoice, another price on
+// the credit note; the register's question answered OK). A credit note's
+// accounting record, written before the paper, is put back as it was too:
+// none, or the earlier print's. The document is named. Printed again, it is
+// registered and recorded as now composed. Both kinds, a whole run and the
+// document printed alone.
+TEST_F(PrintFlows, AnOperatorPrintThePrinterRefusesLeavesTheRegisterAsItWas) {
+    auto jobWith = [](double costs) {
+        OperatorPrintJob j;
+        j.Transport.Costs = costs;
+        j.Transport.VatRate = 22;
+        return j;
+    };
+    const struct {
+        const char* what;
+        DocumentKind kind;
+        bool printedBefore;
+        bool wholeRun;
+    } cases[] = {
+        {"an invoice alone, first print", DocumentKind::Invoice, false, false},
+        {"an invoice alone, printed before", DocumentKind::Invoice, true, false},
+        {"an invoice in a run, first print", DocumentKind::Invoice, false, true},
+        {"an invoice in a run, printed before", DocumentKind::Invoice, true, true},
+        {"a credit note alone, first print", DocumentKind::CreditNote, false, false},
+        {"a credit note alone, printed before", DocumentKind::CreditNote, true, false},
+        {"a credit note in a run, first print", DocumentKind::CreditNote, false, true},
+        {"a credit note in a run, printed before", DocumentKind::CreditNote, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshDay();
+        StartVals().QuorReportFolder = fx.app.file("_ReportQuor");
+        QDir(StartVals().QuorReportFolder).removeRecursively();
+        const TextTable& entries = entriesOf(c.kind);
+        const QString number = entries(EntryField::Number, EntryOfCustomer(entries, "00123"));
+        const qint32 value = c.kind == DocumentKind::Invoice ? 41 : 8;
+        const QString creditNoteRecord = "_ReportQuor/20240115_NA008_Quor.txt";
+        auto print = [&](const OperatorPrintJob& job) {
+            return c.wholeRun ? RunOperatorBatch(Data().DayBookTable, invoices, creditNotes, job,
+                                                 &outcomes, [](const QString&) {})
+                              : PrintOneOperatorDocument(Data().DayBookTable, entries, "00123",
+                                                         c.kind, job, &outcomes);
+        };
+        OperatorPrintJob job = jobWith(10);
+        if (c.printedBefore) {
+            const QStringList problems = print(job);
+            ASSERT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+            if (c.kind == DocumentKind::Invoice)
+                job = jobWith(15);
+            else
+                Data().DayBookTable(DayField::Price, 2) = "-13";
+            DialogScript::answer(plat::vbOK); // the register's question
+        }
+        const std::optional<QByteArray> before = registered(c.kind, value);
+        ASSERT_EQ(before.has_value(), c.printedBefore);
+        const QByteArray registerBefore = read("2024/_Documenti_emessi.txt");
+        const QByteArray recordBefore = read(creditNoteRecord);
+        plat::AtomicBatch::SetStepHook([&](const QString& step) {
+            if (step.startsWith("stampa ")) rec->setRefuseDocuments(step == "stampa " + number);
+        });
+        const QStringList problems = print(job);
+        plat::AtomicBatch::SetStepHook({});
+        rec->setRefuseDocuments(false);
+        EXPECT_EQ(DialogScript::pending(), 0);
+        EXPECT_EQ(registered(c.kind, value), before);
+        if (c.kind == DocumentKind::CreditNote) {
+            EXPECT_EQ(read(creditNoteRecord), recordBefore);
+        }
+        // Alone, the print leaves the register byte for byte (in a run the
+        // other invoice takes the new costs).
+        if (c.printedBefore && !c.wholeRun) {
+            EXPECT_EQ(read("2024/_Documenti_emessi.txt"), registerBefore);
+        }
+        EXPECT_TRUE(problems.join('\n').contains(" " + number + " del cliente Bar Marino (00123)"))
+            << problems.join('\n').toStdString();
+
+        DialogScript::clear();
+        if (c.printedBefore) DialogScript::answer(plat::vbOK); // the register's question
+        EXPECT_TRUE(print(job).isEmpty());
+        EXPECT_EQ(DialogScript::pending(), 0);
+        const std::optional<QByteArray> now = registered(c.kind, value);
+        ASSERT_TRUE(now.has_value());
+        EXPECT_NE(now, before);
+        // The credit note's record is this print's (another price).
+        if (c.kind == DocumentKind::CreditNote) {
+            EXPECT_NE(read(creditNoteRecord), recordBefore);
+            EXPECT_NE(read(creditNoteRecord), "(none)");
         }
     }
 }

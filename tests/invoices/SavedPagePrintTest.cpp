@@ -165,10 +165,12 @@ TEST_F(SavedPagePrint, SheetsThatDoNotPrintAreNamedAndNotCounted) {
         const char* what;
         bool printerFails;
         QString unreadable;
-        QStringList named; // in the document's problem
+        QStringList named;      // in the document's problem
+        QStringList notOnPaper; // of the archive sheet's documents
     } cases[] = {
-        {"printer", true, QString(), {first, second}},
-        {"second page unreadable", false, second, {second}},
+        {"printer", true, QString(), {first, second}, {other, first}},
+        {"second page unreadable", false, second, {second}, {}},
+        {"first page unreadable", false, first, {first}, {first}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -183,16 +185,26 @@ TEST_F(SavedPagePrint, SheetsThatDoNotPrintAreNamedAndNotCounted) {
         for (const QString& page : {first, second})
             EXPECT_EQ(detail.contains(page), c.named.contains(page)) << problem.toStdString();
 
-        // Two documents: one archive sheet, not counted, named with both.
-        QStringList problems;
+        // Two documents: one archive sheet, not counted, named with both
+        // and with the documents it leaves off paper.
+        QStringList problems, notOnPaper;
         const QStringList run{path(other), path("00205_FAT_00043_20240115_00077_99_11.txt")};
-        EXPECT_EQ(PrintArchiveSheets(fx.folder(), "FAT", run), c.printerFails ? 0 : 1);
-        EXPECT_EQ(PrintArchiveSheets(fx.folder(), "FAT", run, &problems), c.printerFails ? 0 : 1);
-        if (c.printerFails) {
+        const int printed = c.printerFails || c.unreadable == first ? 0 : 1;
+        EXPECT_EQ(PrintArchiveSheets(fx.folder(), "FAT", run), printed);
+        EXPECT_EQ(PrintArchiveSheets(fx.folder(), "FAT", run, &problems, &notOnPaper), printed);
+        QStringList expected;
+        for (const QString& name : c.notOnPaper)
+            expected << path(name);
+        EXPECT_EQ(notOnPaper, expected);
+        if (printed == 0) {
             ASSERT_EQ(problems.size(), 1);
             EXPECT_TRUE(problems[0].startsWith("Foglio dell'archivio non stampato (" + other +
                                                ", " + first + "):"))
                 << problems[0].toStdString();
+            for (const QString& name : {other, first})
+                EXPECT_EQ(problems[0].contains("Non stampato: " + PageFileDocumentText(name)),
+                          c.notOnPaper.contains(name))
+                    << problems[0].toStdString();
         } else {
             EXPECT_TRUE(problems.isEmpty()); // the first pages read
         }

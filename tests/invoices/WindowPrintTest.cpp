@@ -9,9 +9,11 @@
 #include "core/Form.h"
 #include "core/LastNumbers.h"
 #include "InvoiceFixture.h"
+#include "invoices/OperatorRecord.h"
 #include "invoices/PageFiles.h"
 #include "invoices/ZFatture.h"
 #include "invoices/ZFattureQUBEX.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/PrinterRecording.h"
@@ -63,6 +65,19 @@ QSet<QString> documentsInRegister() {
     QSet<QString> out;
     for (const IssuedDocument& d : IssuedDocumentsOfDay(Day().DayKey))
         out << docName(d.kind == IssuedKind::CreditNote, d.number);
+    return out;
+}
+
+// The documents the operator window's record of printed documents holds.
+QSet<QString> documentsInOperatorRecord() {
+    QSet<QString> out;
+    QList<OperatorDocument> docs;
+    if (const QString path = OperatorRecordPath(); plat::FileExists(path)) {
+        EXPECT_TRUE(ReadOperatorRecord(path, &docs));
+    }
+    for (const OperatorDocument& d : docs)
+        out << docName(d.Kind == DocumentKind::CreditNote,
+                       DocumentNumberValue(d.Number).value_or(-1));
     return out;
 }
 
@@ -152,8 +167,8 @@ protected:
     }
 
     // The day on disk before any print: two invoices and one credit note
-    // (-9,87), nothing issued, no page file.
-    void freshDay() {
+    // (-9,87), and the rows `more`; nothing issued, no page file.
+    void freshDay(const QList<SaleRow>& more = {}) {
         for (const WindowRun& w : kWindows)
             w.unload();
         QDir(fx.app.file("2024_fat")).removeRecursively();
@@ -165,12 +180,41 @@ protected:
              "D2"},
             {"0003", "Zeta Pesca", "00300", "Orata", "37.2", "1", "-9,87", "10", "1", "L1"},
         });
-        DayBookRowCount() = 3;
+        for (const SaleRow& row : more)
+            Data().DayBookTable.appendRow(DayRow(row));
+        DayBookRowCount() = Data().DayBookTable.rowCount();
         ASSERT_TRUE(SaveDayBook());
         Numbers() = LastNumbers{0, 0, 6, 40};
         ASSERT_TRUE(SaveLastNumbers());
         rec->clear();
         DialogScript::clear();
+    }
+
+    // The documents on paper, which the register, and the operator
+    // window's record of printed documents, hold and no others.
+    QSet<QString> expectRecordedAsOnPaper(const WindowRun& w) const {
+        const QSet<QString> paper = documentsOnPaper(*rec);
+        EXPECT_EQ(documentsInRegister(), paper)
+            << "recorded: " << listed(documentsInRegister()).toStdString()
+            << "; on paper: " << listed(paper).toStdString();
+        if (w.operatorWindow) {
+            EXPECT_EQ(documentsInOperatorRecord(), paper)
+                << listed(documentsInOperatorRecord()).toStdString();
+        }
+        return paper;
+    }
+    // The run once more, the printer taking all: every document reaches
+    // paper under the number its rows kept, and all was done.
+    void expectAllDoneWhenRunAgain(const WindowRun& w, const QSet<QString>& all) {
+        rec->clear();
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK); // the question
+        DialogScript::answer(plat::vbOK); // the last word
+        w.run();
+        EXPECT_EQ(DialogScript::messages().last(), "quanto richiesto è stato fatto....")
+            << DialogScript::messages().join("\n|").toStdString();
+        EXPECT_EQ(documentsOnPaper(*rec), all);
+        EXPECT_EQ(expectRecordedAsOnPaper(w), all);
     }
 };
 
@@ -296,21 +340,98 @@ TEST_F(WindowPrint, ADocumentThePrinterDoesNotTakeIsNotRecorded) {
         rec->setFailAtEnd(false);
         const QStringList m = DialogScript::messages();
         EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto")) << m.join("\n|").toStdString();
-        const QSet<QString> paper = documentsOnPaper(*rec);
+        const QSet<QString> paper = expectRecordedAsOnPaper(w);
         EXPECT_EQ(paper.size(), std::max(0, c.printedBeforeFailing)) << listed(paper).toStdString();
-        EXPECT_EQ(documentsInRegister(), paper)
-            << "recorded: " << listed(documentsInRegister()).toStdString()
-            << "; on paper: " << listed(paper).toStdString();
+        expectAllDoneWhenRunAgain(w, all);
+    }
+}
 
-        rec->clear();
-        DialogScript::clear();
-        DialogScript::answer(plat::vbOK); // the question
-        DialogScript::answer(plat::vbOK); // the last word
-        w.run();
-        EXPECT_EQ(DialogScript::messages().last(), "quanto richiesto è stato fatto....")
-            << DialogScript::messages().join("\n|").toStdString();
-        EXPECT_EQ(documentsOnPaper(*rec), all);
-        EXPECT_EQ(documentsInRegister(), all);
+// A document the printer refuses, wherever it stands in the run (the
+// credit notes print first, then the invoices), is named, and the register
+// holds under its number what it held before: nothing, on a day with
+// nothing issued. The run does not say that all was done. Both windows
+// alike: the operator window on its own paper (and its record of printed
+// documents leaves it out too), the invoice window in its custom layout.
+// With "2 x pagina" a sheet the printer refuses is named with the documents
+// it held (the invoices' first pages, then the credit notes'), and none of
+// them is recorded. Printed again, every document reaches paper under the
+// number its rows kept, and now all was done.
+TEST_F(WindowPrint, ARefusedDocumentOrSheetAnywhereInTheRunIsNamedAndNotRecorded) {
+    const struct {
+        const char* what;
+        bool sheets;        // the invoice window's "Stampa" with "2 x pagina"
+        QList<int> refused; // the documents (or sheets) refused, by their place in the run
+    } cases[] = {
+        {"the first credit note, first of the run", false, {1}},
+        {"the second credit note", false, {2}},
+        {"the first invoice, in the middle of the run", false, {3}},
+        {"the last invoice", false, {4}},
+        {"the first credit note and the last invoice", false, {1, 4}},
+        {"every document", false, {1, 2, 3, 4}},
+        {"2 x pagina: the invoices' sheet, first of the run", true, {1}},
+        {"2 x pagina: the credit notes' sheet, last of the run", true, {2}},
+        {"2 x pagina: every sheet", true, {1, 2}},
+    };
+    // "NA007" -> "NAC 7", "00041" -> "FAT 41".
+    auto named = [](const QString& number) {
+        const bool creditNote = number.startsWith("NA");
+        return docName(creditNote, number.mid(creditNote ? 2 : 0).toInt());
+    };
+    const QSet<QString> all = {"NAC 7", "NAC 8", "FAT 41", "FAT 42"};
+    for (const WindowRun& w : kWindows) {
+        for (const auto& c : cases) {
+            if (c.sheets && w.operatorWindow) continue;
+            SCOPED_TRACE(std::string(w.name) + ": " + c.what);
+            // A second credit note, for Bar Marino.
+            freshDay(
+                {{"0004", "Bar Marino", "00123", "Spigola", "37.2", "1", "-5", "10", "1", "L2"}});
+            ASSERT_TRUE(w.open());
+            DialogScript::input("41");
+            DialogScript::input("7");
+            w.numberAll();
+            w.set(w.operatorWindow ? Boxes{}
+                  : c.sheets       ? Boxes{.print = true, .twoPerSheet = true}
+                                   : Boxes{.custom = true});
+            DialogScript::clear();
+            for (int k = 0; k < 4; ++k)
+                DialogScript::answer(plat::vbOK); // the question, the failure, the last word
+            // Each document, or each sheet, is a step of the run: the
+            // printer refuses the ones of the case.
+            int place = 0;
+            QStringList refused; // the numbers of the documents refused
+            plat::AtomicBatch::SetStepHook([&](const QString& step) {
+                QStringList numbers;
+                if (step.startsWith("stampa "))
+                    numbers << step.mid(7);
+                else if (step.startsWith("foglio "))
+                    for (const QString& page : step.mid(7).split(" + "))
+                        numbers << ParsePageFileName(page).Number;
+                else
+                    return;
+                const bool refuse = c.refused.contains(++place);
+                if (refuse) refused << numbers;
+                rec->setRefuseDocuments(refuse);
+            });
+            w.run();
+            plat::AtomicBatch::SetStepHook({});
+            rec->setRefuseDocuments(false);
+            ASSERT_EQ(place, c.sheets ? 2 : 4);
+            const QStringList m = DialogScript::messages();
+            const QString told = m.join("\n|");
+            EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto")) << told.toStdString();
+            QSet<QString> expected = all;
+            for (const QString& number : refused) {
+                EXPECT_TRUE(told.contains(" " + number + " del cliente "))
+                    << number.toStdString() << " not named: " << told.toStdString();
+                expected.remove(named(number));
+            }
+            EXPECT_EQ(refused.size(), all.size() - expected.size());
+            const QSet<QString> paper = expectRecordedAsOnPaper(w);
+            EXPECT_EQ(paper, expected) << listed(paper).toStdString();
+            expectAllDoneWhenRunAgain(w, all);
+            EXPECT_EQ(Numbers().LastInvoiceNumber, 42);
+            EXPECT_EQ(Numbers().LastCreditNoteNumber, 8);
+        }
     }
 }
 
