@@ -240,6 +240,9 @@ Edita::Edita() {
     buildControls();
     buildMenus();
     installInputHandling();
+    // The keys typed on after a click on a button go where they would have
+    // gone had the agent waited for its command, as after the command's key.
+    plat::KeysHeld::HoldOnClicks(this);
 }
 
 Edita::~Edita() = default;

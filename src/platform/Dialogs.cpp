@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -346,8 +347,17 @@ public:
     }
 
     bool holding() const { return !aheads_.empty(); }
+    // Whether the keys typed ahead go to a message that opens now.
     bool typedAheadIntoWhatOpens() const {
         return holding() && aheads_.back() == TypedAhead::IntoWhatOpens;
+    }
+    // Whether they go to a window that opens now.
+    bool typedAheadIntoAWindow() const {
+        return holding() && aheads_.back() != TypedAhead::AfterWhatOpens;
+    }
+
+    void holdOnClicks(QWidget* window) {
+        if (!clickWindows_.contains(window)) clickWindows_.append(window);
     }
 
     void begin(TypedAhead ahead) {
@@ -396,14 +406,24 @@ public:
 
     // A window shown modally by Qt (`show` returns once it is gone) while
     // keys are held: the keys typed ahead of it go to it when the innermost
-    // hold says so.
-    void shownModally(QWidget* window, const std::function<void()>& show) {
-        const InFront inFront(*this, window, typedAheadIntoWhatOpens());
+    // hold says so (`intoIt`).
+    void shownModally(QWidget* window, bool intoIt, const std::function<void()>& show) {
+        const InFront inFront(*this, window, intoIt);
         show();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
+        if (keptFromInput(watched, e)) return true;
+        if (e->type() == QEvent::MouseButtonRelease && e->spontaneous())
+            return holdWhileClicked(watched, static_cast<QMouseEvent*>(e));
+        return false;
+    }
+
+private:
+    // Whether an event is kept here while keys are held: the keys, and the
+    // input of the windows behind a window in front.
+    bool keptFromInput(QObject* watched, QEvent* e) {
         if (!holding() && !draining_ && !settling_) return false;
         if (settling_ && e->type() == QEvent::WindowActivate && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->isWindow()) {
@@ -480,7 +500,29 @@ protected:
         }
     }
 
-private:
+    // A click on a push button of a window that holds the keys on clicks:
+    // the button's command runs while the keys are held, as a key's does.
+    // The click is passed on here, inside the hold, and taken: a filter
+    // cannot wrap the rest of an event's way.
+    bool holdWhileClicked(QObject* watched, QMouseEvent* e) {
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (!button || e->button() != Qt::LeftButton || !button->isDown() ||
+            !button->isEnabled() || !clickWindows_.contains(button->window()))
+            return false;
+        // The keys typed before the click and still waiting for the window
+        // to be active again go on first.
+        if (settling_) drain();
+        const std::unique_ptr<QEvent> click(e->clone());
+        {
+            const KeysHeld held(TypedAhead::IntoTheWindowThatOpens);
+            QApplication::sendEvent(button, click.get());
+        }
+        // Passed on, the click has gone its whole way (to the parents too
+        // when the button left it).
+        e->accept();
+        return true;
+    }
+
     struct Shown {
         QPointer<QWidget> window;
         bool intoIt = false;
@@ -607,6 +649,7 @@ private:
 
     std::vector<TypedAhead> aheads_;
     std::vector<Shown> shown_;
+    QList<QPointer<QWidget>> clickWindows_;
     std::deque<std::unique_ptr<QKeyEvent>> keys_;
     QPointer<QWidget> home_;
     QList<QPointer<QWidget>> openBefore_;
@@ -624,7 +667,8 @@ int execBox(QDialog* box) {
         return box->result();
     }
     int result = 0;
-    keys.shownModally(box, [box, &result] { result = box->exec(); });
+    keys.shownModally(box, keys.typedAheadIntoWhatOpens(),
+                      [box, &result] { result = box->exec(); });
     return result;
 }
 
@@ -648,6 +692,10 @@ int KeysHeld::Waiting() {
 
 void KeysHeld::SeeKeysFirst() {
     KeyHolder::get();
+}
+
+void KeysHeld::HoldOnClicks(QWidget* window) {
+    if (window) KeyHolder::get().holdOnClicks(window);
 }
 
 void ShowModal(QWidget* window, ModalInput input) {
@@ -681,19 +729,20 @@ void ShowModal(QWidget* window, ModalInput input) {
     if (keys.showsHeld(passedOn)) {
         // Shown with ModalInput::PassedOn the window takes the keys typed
         // ahead of it, whatever the work that opens it says.
+        const bool intoIt = passedOn || keys.typedAheadIntoAWindow();
         std::optional<KeysHeld> held;
         if (passedOn) held.emplace(TypedAhead::IntoWhatOpens);
-        keys.showAndWait(window, passedOn);
+        keys.showAndWait(window, intoIt);
         if (guard) guard->setWindowModality(Qt::NonModal);
         return;
     }
     if (auto* dlg = qobject_cast<QDialog*>(window)) {
         bringToFront(dlg, nullptr, {});
-        keys.shownModally(dlg, [dlg] { dlg->exec(); });
+        keys.shownModally(dlg, keys.typedAheadIntoAWindow(), [dlg] { dlg->exec(); });
         return;
     }
     window->setWindowModality(Qt::ApplicationModal);
-    keys.shownModally(window, [window] {
+    keys.shownModally(window, keys.typedAheadIntoAWindow(), [window] {
         ShowUntilHidden(window, [window] {
             window->show();
             window->raise();

@@ -88,6 +88,11 @@ enum class TypedAhead {
     // keys typed before go where they go once it is answered: the agent who
     // ends a line types the next one on.
     AfterWhatOpens,
+    // To a window that opens, as IntoWhatOpens; a message waits for a key
+    // typed once it is on the screen, as AfterWhatOpens: the agent who
+    // clicks a button types on for the window it opens, never to answer a
+    // message the command raises.
+    IntoTheWindowThatOpens,
 };
 
 // Keys held while the program works on a key: from the moment an object is
@@ -116,6 +121,11 @@ public:
     // so far (the windows' key preview): called once, when the first of them
     // is put in, and never while an event is on its way.
     static void SeeKeysFirst();
+    // A click on a push button of `window` holds the keys typed while the
+    // button's command runs (TypedAhead::IntoTheWindowThatOpens), as a
+    // command run by a key holds them: the keys typed before the click go
+    // on first, those typed after it wait for what the command opens.
+    static void HoldOnClicks(QWidget* window);
 };
 
 // What a test sees of a shown box.

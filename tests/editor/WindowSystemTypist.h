@@ -2,7 +2,8 @@
 // An agent typing through the window system: each key goes, at its time,
 // to the window that has the keyboard then (as the window manager sends it),
 // whatever the program is doing. The next key is due while the work of a key
-// goes on, as a typist does not wait for the program; only the messages the
+// (or of a click on a button) goes on, as a typist does not wait for the
+// program; only the messages the
 // agent is written to answer are waited for, and answered with Enter once
 // they are on the screen and have the keyboard.
 
@@ -20,26 +21,42 @@
 #include <memory>
 #include <vector>
 
-// A key typed, or the answer to a message (Enter once it shows).
+// A key typed, the answer to a message (Enter once it shows), or a click
+// on a button.
 struct TypedStep {
-    enum Kind { Key, Answer } kind = Key;
+    enum Kind { Key, Answer, Click } kind = Key;
     Qt::Key key = Qt::Key_unknown; // a key without a character (F5, Enter)
     char ch = 0;                   // a character key
+    QPointer<QWidget> button;      // the button clicked
 };
+
+inline TypedStep Step(TypedStep::Kind kind, Qt::Key key = Qt::Key_unknown, char ch = 0,
+                      QWidget* button = nullptr) {
+    TypedStep step;
+    step.kind = kind;
+    step.key = key;
+    step.ch = ch;
+    step.button = button;
+    return step;
+}
 
 // The keys of a text; "\r" is Enter.
 inline std::vector<TypedStep> Keys(const char* text) {
     std::vector<TypedStep> out;
     for (const char* c = text; *c; ++c)
-        out.push_back(*c == '\r' ? TypedStep{TypedStep::Key, Qt::Key_Return, 0}
-                                 : TypedStep{TypedStep::Key, Qt::Key_unknown, *c});
+        out.push_back(*c == '\r' ? Step(TypedStep::Key, Qt::Key_Return)
+                                 : Step(TypedStep::Key, Qt::Key_unknown, *c));
     return out;
 }
 inline std::vector<TypedStep> Key(Qt::Key key) {
-    return {{TypedStep::Key, key, 0}};
+    return {Step(TypedStep::Key, key)};
 }
 inline std::vector<TypedStep> AnswerTheMessage() {
-    return {{TypedStep::Answer, Qt::Key_unknown, 0}};
+    return {Step(TypedStep::Answer)};
+}
+// A left click in the middle of `button`, sent to its window.
+inline std::vector<TypedStep> Click(QWidget* button) {
+    return {Step(TypedStep::Click, Qt::Key_unknown, 0, button)};
 }
 inline std::vector<TypedStep> operator+(std::vector<TypedStep> a, const std::vector<TypedStep>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -102,6 +119,13 @@ inline Typing TypeThroughWindowSystem(QWidget* home, const std::vector<TypedStep
         ++s->next;
         // The next key is due while this one's work goes on.
         QTimer::singleShot(s->ms, s->tick);
+        if (step.kind == TypedStep::Click) {
+            if (!step.button) return;
+            QWidget* window = step.button->window();
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              step.button->mapTo(window, step.button->rect().center()));
+            return;
+        }
         QWindow* to = QGuiApplication::focusWindow();
         if (!to && s->home) to = s->home->windowHandle();
         if (!to) return;
