@@ -506,8 +506,8 @@ private:
     // cannot wrap the rest of an event's way.
     bool holdWhileClicked(QObject* watched, QMouseEvent* e) {
         auto* button = qobject_cast<QPushButton*>(watched);
-        if (!button || e->button() != Qt::LeftButton || !button->isDown() ||
-            !button->isEnabled() || !clickWindows_.contains(button->window()))
+        if (!button || e->button() != Qt::LeftButton || !button->isDown() || !button->isEnabled() ||
+            !clickWindows_.contains(button->window()))
             return false;
         // The keys typed before the click and still waiting for the window
         // to be active again go on first.

@@ -48,33 +48,19 @@ void workFor(int ms) {
     wait.exec();
 }
 
-class EditaClickTypingTest : public EditorInputTest {
+class EditaClickTypingTest : public EditorTypingTest {
 protected:
-    void SetUp() override {
-        EditorInputTest::SetUp();
-        scripted_ = plat::DialogScript::active();
-        // Windows and messages are shown as the program shows them.
-        plat::DialogScript::setActive(false);
-    }
-    void TearDown() override {
-        plat::DialogScript::setActive(scripted_);
-        EditorInputTest::TearDown();
-    }
-
-    Edita& openDay() {
-        writeDay(2);
-        Edita& e = open();
-        for (int i = 0; i < 100 && QGuiApplication::focusWindow() != e.windowHandle(); ++i)
-            workFor(5);
-        return e;
-    }
-
-    // The supplier's list opens after `prepareMs` of work; what its search
-    // box holds when Enter takes it is written into the supplier box.
-    static void useSupplierList(Edita& e, int prepareMs) {
+    // The supplier's list: it reads its data for `prepareMs`, tells
+    // `notice` if there is one, and then shows, unless `shown` is false;
+    // what its search box holds when Enter takes it is written into the
+    // supplier box.
+    static void useSupplierList(Edita& e, int prepareMs, const QString& notice = QString(),
+                                bool shown = true) {
         EditorCommands c;
-        c.showSupplierList = [&e, prepareMs] {
+        c.showSupplierList = [&e, prepareMs, notice, shown] {
             workFor(prepareMs);
+            if (!notice.isEmpty()) plat::MsgBox(notice, plat::vbExclamation);
+            if (!shown) return;
             ListStandIn window;
             plat::ShowModal(&window);
             if (window.result() == QDialog::Accepted)
@@ -82,9 +68,6 @@ protected:
         };
         SetEditorCommands(c);
     }
-
-private:
-    bool scripted_ = false;
 };
 
 } // namespace
@@ -104,13 +87,13 @@ TEST_F(EditaClickTypingTest, KeysTypedAfterAClickReachTheWindowItOpens) {
     for (const auto& c : cases) {
         for (const int ms : {10, 50}) {
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(ms) + " ms a key");
-            Edita& e = openDay();
+            Edita& e = openDayWithKeyboard(2);
             useSupplierList(e, c.prepareMs);
             e.Text1[Supplier]->clear();
             e.Text1[CustomerCode]->clear();
             focusBox(e, Supplier);
-            const Typing typed = TypeThroughWindowSystem(
-                &e, Click(e.Command10) + Keys("Itt\r") + Keys("C0031"), ms);
+            const Typing typed =
+                TypeThroughWindowSystem(&e, Click(e.Command10) + Keys("Itt\r") + Keys("C0031"), ms);
             EXPECT_TRUE(typed.finished);
             EXPECT_TRUE(typed.answered.isEmpty()) << typed.answered.join(" | ").toStdString();
             EXPECT_EQ(e.Text1[Supplier]->text(), QStringLiteral("Itt"));
@@ -136,24 +119,13 @@ TEST_F(EditaClickTypingTest, KeysTypedAfterAClickNeverAnswerTheMessageItRaises) 
         const char* supplier;
     } cases[] = {
         {"notice, no list", false, Keys("C0031") + AnswerTheMessage(), "Pescheria Rossi"},
-        {"notice, then the list", true, Keys("Itt") + AnswerTheMessage() + Keys("\rC0031"),
-         "Itt"},
+        {"notice, then the list", true, Keys("Itt") + AnswerTheMessage() + Keys("\rC0031"), "Itt"},
     };
     for (const auto& c : cases) {
         for (const int ms : {10, 50}) {
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(ms) + " ms a key");
-            Edita& e = openDay();
-            EditorCommands commands;
-            commands.showSupplierList = [&e, &notice, shown = c.listShown] {
-                workFor(600);
-                plat::MsgBox(notice, plat::vbExclamation);
-                if (!shown) return;
-                ListStandIn window;
-                plat::ShowModal(&window);
-                if (window.result() == QDialog::Accepted)
-                    e.Text1[Supplier]->setText(window.search->text());
-            };
-            SetEditorCommands(commands);
+            Edita& e = openDayWithKeyboard(2);
+            useSupplierList(e, 600, notice, c.listShown);
             e.Text1[Supplier]->setText(QStringLiteral("Pescheria Rossi"));
             e.Text1[CustomerCode]->clear();
             focusBox(e, Supplier);

@@ -22,20 +22,8 @@ namespace {
 
 using namespace box;
 
-class EditaTypingOnTest : public EditorInputTest {
+class EditaTypingOnTest : public EditorTypingTest {
 protected:
-    void SetUp() override {
-        EditorInputTest::SetUp();
-        scripted_ = plat::DialogScript::active();
-        // The messages are shown as the program shows them, and answered
-        // by the typist.
-        plat::DialogScript::setActive(false);
-    }
-    void TearDown() override {
-        plat::DialogScript::setActive(scripted_);
-        EditorInputTest::TearDown();
-    }
-
     // A line typed box after box: supplier, customer, species, weight, price
     // and packages; the other boxes keep their values (their skip ticks).
     static void skipAllButTheLineBoxes(Edita& e) {
@@ -45,21 +33,7 @@ protected:
     }
 
     // The day of one sale; the editor opened on it, its last row shown.
-    Edita& openDayOfOneSale() {
-        writeDay(1);
-        Edita& e = open();
-        waitForKeyboard(e);
-        return e;
-    }
-
-    // The window system hands the editor the keyboard.
-    static void waitForKeyboard(Edita& e) {
-        for (int i = 0; i < 100 && QGuiApplication::focusWindow() != e.windowHandle(); ++i) {
-            QEventLoop wait;
-            QTimer::singleShot(5, &wait, &QEventLoop::quit);
-            wait.exec();
-        }
-    }
+    Edita& openDayOfOneSale() { return openDayWithKeyboard(1); }
 
     // The automatic save at every add: the agent types on while it runs.
     static void saveAtEachAdd() {
@@ -69,9 +43,6 @@ protected:
     }
 
     static QString cell(int field, int row) { return Data().DayBookTable(field, row); }
-
-private:
-    bool scripted_ = false;
 };
 
 } // namespace

@@ -7,6 +7,10 @@
 // agent is written to answer are waited for, and answered with Enter once
 // they are on the screen and have the keyboard.
 
+#include "EditorTestSupport.h"
+
+#include "platform/Dialogs.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -156,3 +160,39 @@ inline Typing TypeThroughWindowSystem(QWidget* home, const std::vector<TypedStep
     QApplication::processEvents();
     return state->result;
 }
+
+// The editor typed into through the window system: the windows and messages
+// it opens are shown as the program shows them, and answered by the typist.
+class EditorTypingTest : public EditorInputTest {
+protected:
+    void SetUp() override {
+        EditorInputTest::SetUp();
+        scripted_ = plat::DialogScript::active();
+        plat::DialogScript::setActive(false);
+    }
+    void TearDown() override {
+        plat::DialogScript::setActive(scripted_);
+        EditorInputTest::TearDown();
+    }
+
+    // The window system hands the editor the keyboard.
+    static void waitForKeyboard(Edita& e) {
+        for (int i = 0; i < 100 && QGuiApplication::focusWindow() != e.windowHandle(); ++i) {
+            QEventLoop wait;
+            QTimer::singleShot(5, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+    }
+
+    // The day of `rows` sales; the editor opened on it, its last row shown,
+    // with the keyboard.
+    Edita& openDayWithKeyboard(int rows) {
+        writeDay(rows);
+        Edita& e = open();
+        waitForKeyboard(e);
+        return e;
+    }
+
+private:
+    bool scripted_ = false;
+};

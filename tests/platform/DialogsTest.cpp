@@ -330,3 +330,75 @@ TEST(KeysHeld, KeysTypedWhileAMessageOpensGoWhereTheAgentMeantThem) {
     }
     plat::DialogScript::setActive(scripted);
 }
+
+// A click on a push button of a window that holds the keys on clicks runs
+// the button's command as a key's: the keys still sent to the window typed
+// in while it runs wait, and reach the window the command opens, in order;
+// a message the command raises takes none of them (the agent cancels it
+// once it is on the screen, the Enter typed before it is no answer), and
+// they go to the box typed in once the command ends. A window that does
+// not hold them lets them into its box while the command runs.
+TEST(KeysHeld, KeysTypedAfterAClickOnAButtonGoWhereTheAgentMeantThem) {
+    const struct {
+        const char* name;
+        bool holds;        // the window holds the keys on clicks
+        bool opensWindow;  // the command opens a window, else asks a question
+        const char* price; // the box typed in, while the command runs and after
+        const char* priceAfter;
+        const char* amount; // the window's box
+        int answer;         // the question's
+    } cases[] = {
+        {"window opened", true, true, "", "", "12", 0},
+        {"question asked", true, false, "", "12", "", plat::vbCancel},
+        {"not held", false, false, "12", "12", "", plat::vbCancel},
+    };
+    const bool scripted = plat::DialogScript::active();
+    plat::DialogScript::setActive(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget editor;
+        editor.resize(300, 120);
+        auto* price = new QLineEdit(&editor);
+        auto* command = new QPushButton(QStringLiteral("Conti"), &editor);
+        command->setGeometry(0, 60, 100, 40);
+        command->setFocusPolicy(Qt::NoFocus);
+        if (c.holds) plat::KeysHeld::HoldOnClicks(&editor);
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        price->setFocus();
+        waitFor([&] { return QGuiApplication::focusWindow() == editor.windowHandle(); });
+
+        QWidget window;
+        auto* amount = new QLineEdit(&window);
+        amount->setFocus();
+        QString priceWhileRunning;
+        int answer = 0;
+        QObject::connect(command, &QPushButton::clicked, [&] {
+            // What the window manager still sends to the window clicked.
+            for (const char ch : std::string("12"))
+                QTest::keyClick(editor.windowHandle(), ch);
+            QTest::keyClick(editor.windowHandle(), Qt::Key_Return);
+            priceWhileRunning = price->text();
+            if (c.opensWindow) {
+                QTimer::singleShot(300, &window, &QWidget::hide);
+                plat::ShowModal(&window);
+                return;
+            }
+            QTimer::singleShot(300, [] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w->inherits("QMessageBox"))
+                        QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+            });
+            answer = plat::MsgBox(QStringLiteral("OK per continuare?"), plat::vbOKCancel);
+        });
+        QTest::mouseClick(editor.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          command->geometry().center());
+        waitFor([] { return plat::KeysHeld::Waiting() == 0; });
+        EXPECT_EQ(priceWhileRunning.toStdString(), c.price);
+        EXPECT_EQ(price->text().toStdString(), c.priceAfter);
+        EXPECT_EQ(amount->text().toStdString(), c.amount);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(plat::KeysHeld::Waiting(), 0);
+    }
+    plat::DialogScript::setActive(scripted);
+}
