@@ -277,6 +277,40 @@ TEST(ShowModal, KeysTypedWhileAWindowOpensReachIt) {
     }
 }
 
+namespace {
+
+// The window typed in: its price box has the focus, and the window the
+// keyboard.
+struct TypedInWindow {
+    QWidget window;
+    QLineEdit* price = new QLineEdit(&window);
+    TypedInWindow() { window.resize(300, 120); }
+    void show() {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        price->setFocus();
+        waitFor([&] { return QGuiApplication::focusWindow() == window.windowHandle(); });
+    }
+    // "12" and Enter, as the window manager still sends them to the window
+    // while the program works.
+    void typeTwelveAndEnter() {
+        for (const char ch : std::string("12"))
+            QTest::keyClick(window.windowHandle(), ch);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    }
+};
+
+// The agent cancels the message once it is on the screen.
+void cancelTheMessageOnceShown() {
+    QTimer::singleShot(300, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->inherits("QMessageBox"))
+                QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+    });
+}
+
+} // namespace
+
 // Keys typed while the program works on a key are kept, not dropped: a
 // message opened meanwhile takes them when they are the answer the agent
 // asked for (IntoWhatOpens), or waits for a key typed into it and leaves
@@ -298,27 +332,16 @@ TEST(KeysHeld, KeysTypedWhileAMessageOpensGoWhereTheAgentMeantThem) {
     plat::DialogScript::setActive(false);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QWidget editor;
-        editor.resize(300, 120);
-        auto* price = new QLineEdit(&editor);
+        TypedInWindow editor;
+        QLineEdit* price = editor.price;
         editor.show();
-        QApplication::setActiveWindow(&editor);
-        price->setFocus();
-        waitFor([&] { return QGuiApplication::focusWindow() == editor.windowHandle(); });
         int answer = 0;
         {
             const plat::KeysHeld held(c.ahead);
             // Typed while the work goes on, into the window typed in.
-            for (const char ch : std::string("12"))
-                QTest::keyClick(editor.windowHandle(), ch);
-            QTest::keyClick(editor.windowHandle(), Qt::Key_Return);
+            editor.typeTwelveAndEnter();
             EXPECT_EQ(price->text(), QString()) << "no key reaches the box while held";
-            // The agent, once the message is on the screen, cancels it.
-            QTimer::singleShot(300, [] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (w->isVisible() && w->inherits("QMessageBox"))
-                        QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
-            });
+            cancelTheMessageOnceShown();
             answer = plat::MsgBox(QStringLiteral("OK per salvare?"), plat::vbOKCancel);
             EXPECT_EQ(price->text(), QString());
         }
@@ -356,17 +379,13 @@ TEST(KeysHeld, KeysTypedAfterAClickOnAButtonGoWhereTheAgentMeantThem) {
     plat::DialogScript::setActive(false);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QWidget editor;
-        editor.resize(300, 120);
-        auto* price = new QLineEdit(&editor);
-        auto* command = new QPushButton(QStringLiteral("Conti"), &editor);
+        TypedInWindow editor;
+        QLineEdit* price = editor.price;
+        auto* command = new QPushButton(QStringLiteral("Conti"), &editor.window);
         command->setGeometry(0, 60, 100, 40);
         command->setFocusPolicy(Qt::NoFocus);
-        if (c.holds) plat::KeysHeld::HoldOnClicks(&editor);
+        if (c.holds) plat::KeysHeld::HoldOnClicks(&editor.window);
         editor.show();
-        QApplication::setActiveWindow(&editor);
-        price->setFocus();
-        waitFor([&] { return QGuiApplication::focusWindow() == editor.windowHandle(); });
 
         QWidget window;
         auto* amount = new QLineEdit(&window);
@@ -374,24 +393,17 @@ TEST(KeysHeld, KeysTypedAfterAClickOnAButtonGoWhereTheAgentMeantThem) {
         QString priceWhileRunning;
         int answer = 0;
         QObject::connect(command, &QPushButton::clicked, [&] {
-            // What the window manager still sends to the window clicked.
-            for (const char ch : std::string("12"))
-                QTest::keyClick(editor.windowHandle(), ch);
-            QTest::keyClick(editor.windowHandle(), Qt::Key_Return);
+            editor.typeTwelveAndEnter();
             priceWhileRunning = price->text();
             if (c.opensWindow) {
                 QTimer::singleShot(300, &window, &QWidget::hide);
                 plat::ShowModal(&window);
                 return;
             }
-            QTimer::singleShot(300, [] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (w->isVisible() && w->inherits("QMessageBox"))
-                        QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
-            });
+            cancelTheMessageOnceShown();
             answer = plat::MsgBox(QStringLiteral("OK per continuare?"), plat::vbOKCancel);
         });
-        QTest::mouseClick(editor.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+        QTest::mouseClick(editor.window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
                           command->geometry().center());
         waitFor([] { return plat::KeysHeld::Waiting() == 0; });
         EXPECT_EQ(priceWhileRunning.toStdString(), c.price);
