@@ -24,19 +24,19 @@ namespace {
 
 using namespace box;
 
-// A list window as the supplier's ">>" opens it: a search box with the
-// focus, Enter takes what it holds. Keys that never arrive must not hold
-// the test up: the window gives up after a while.
-class ListStandIn : public QDialog {
+// A window the editor opens (a list, the accounts, the documents): a box
+// with the focus (a search, a number), Enter takes what it holds. Keys that
+// never arrive must not hold the test up: the window gives up after a
+// while.
+class WindowStandIn : public QDialog {
 public:
-    ListStandIn() {
-        setObjectName(QStringLiteral("Fornitori"));
-        search = new QLineEdit(this);
-        search->setFocus();
-        connect(search, &QLineEdit::returnPressed, this, &QDialog::accept);
+    WindowStandIn() {
+        box = new QLineEdit(this);
+        box->setFocus();
+        connect(box, &QLineEdit::returnPressed, this, &QDialog::accept);
         QTimer::singleShot(3000, this, &QDialog::reject);
     }
-    QLineEdit* search = nullptr;
+    QLineEdit* box = nullptr;
 };
 
 // Lets the program's events in for `ms` milliseconds, as a window does while
@@ -50,21 +50,20 @@ void workFor(int ms) {
 
 class EditaClickTypingTest : public EditorTypingTest {
 protected:
-    // The supplier's list: it reads its data for `prepareMs`, tells
-    // `notice` if there is one, and then shows, unless `shown` is false;
-    // what its search box holds when Enter takes it is written into the
-    // supplier box.
-    static void useSupplierList(Edita& e, int prepareMs, const QString& notice = QString(),
-                                bool shown = true) {
+    // A window of the editor's table (`hook`) as the program's opens: it
+    // reads its data for `prepareMs`, tells `notice` if there is one, and
+    // then shows, unless `shown` is false; what its box holds when Enter
+    // takes it is kept in `taken`.
+    static void useWindow(Hook<void()> EditorCommands::*hook, int prepareMs, QString* taken,
+                          const QString& notice = QString(), bool shown = true) {
         EditorCommands c;
-        c.showSupplierList = [&e, prepareMs, notice, shown] {
+        c.*hook = [prepareMs, taken, notice, shown] {
             workFor(prepareMs);
             if (!notice.isEmpty()) plat::MsgBox(notice, plat::vbExclamation);
             if (!shown) return;
-            ListStandIn window;
+            WindowStandIn window;
             plat::ShowModal(&window);
-            if (window.result() == QDialog::Accepted)
-                e.Text1[Supplier]->setText(window.search->text());
+            if (window.result() == QDialog::Accepted) *taken = window.box->text();
         };
         SetEditorCommands(c);
     }
@@ -72,33 +71,47 @@ protected:
 
 } // namespace
 
-// ">>" of the supplier clicked, then the search typed at once, Enter, and
-// the next box's text: the list's search gets its keys, however soon they
-// come after the click and whether the list shows at once or after reading
-// its data; the keys after its Enter go to the box the editor moves on to.
+// A button clicked, then what its window wants typed at once, and Enter:
+// the window gets the keys, however soon they come after the click and
+// whether it shows at once or after reading its data; after the
+// supplier's list the keys typed on go to the box the editor moves on to.
 TEST_F(EditaClickTypingTest, KeysTypedAfterAClickReachTheWindowItOpens) {
     const struct {
         const char* name;
+        QPushButton* Edita::*button;
+        Hook<void()> EditorCommands::*window;
         int prepareMs;
+        const char* keys;
+        const char* taken; // by the window
+        int nextBox;       // then with the focus and the keys typed on (-1: none)
+        const char* next;
     } cases[] = {
-        {"list shown at once", 0},
-        {"list shown after reading its data", 150},
+        {"supplier's list, at once", &Edita::Command10, &EditorCommands::showSupplierList, 0,
+         "Itt\rC0031", "Itt", CustomerCode, "C0031"},
+        {"supplier's list, after reading its data", &Edita::Command10,
+         &EditorCommands::showSupplierList, 150, "Itt\rC0031", "Itt", CustomerCode, "C0031"},
+        {"accounts", &Edita::Command16, &EditorCommands::showSaleAccounts, 150, "57\r", "57", -1,
+         ""},
+        {"transport documents", &Edita::Command12, &EditorCommands::showTransportDocs, 150, "12\r",
+         "12", -1, ""},
+        {"invoices", &Edita::Command22, &EditorCommands::showInvoices, 150, "3\r", "3", -1, ""},
     };
     for (const auto& c : cases) {
         for (const int ms : {10, 50}) {
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(ms) + " ms a key");
             Edita& e = openDayWithKeyboard(2);
-            useSupplierList(e, c.prepareMs);
-            e.Text1[Supplier]->clear();
+            QString taken;
+            useWindow(c.window, c.prepareMs, &taken);
             e.Text1[CustomerCode]->clear();
             focusBox(e, Supplier);
-            const Typing typed =
-                TypeThroughWindowSystem(&e, Click(e.Command10) + Keys("Itt\r") + Keys("C0031"), ms);
+            const Typing typed = TypeThroughWindowSystem(&e, Click(e.*c.button) + Keys(c.keys), ms);
             EXPECT_TRUE(typed.finished);
             EXPECT_TRUE(typed.answered.isEmpty()) << typed.answered.join(" | ").toStdString();
-            EXPECT_EQ(e.Text1[Supplier]->text(), QStringLiteral("Itt"));
-            EXPECT_EQ(focusedBox(e), CustomerCode);
-            EXPECT_EQ(e.Text1[CustomerCode]->text(), QStringLiteral("C0031"));
+            EXPECT_EQ(taken.toStdString(), c.taken);
+            if (c.nextBox >= 0) {
+                EXPECT_EQ(focusedBox(e), c.nextBox);
+                EXPECT_EQ(e.Text1[size_t(c.nextBox)]->text().toStdString(), c.next);
+            }
             EXPECT_EQ(plat::KeysHeld::Waiting(), 0);
             UnloadForm<Edita>();
         }
@@ -116,23 +129,23 @@ TEST_F(EditaClickTypingTest, KeysTypedAfterAClickNeverAnswerTheMessageItRaises) 
         const char* name;
         bool listShown; // after the notice
         std::vector<TypedStep> keys;
-        const char* supplier;
+        const char* taken; // by the list
     } cases[] = {
-        {"notice, no list", false, Keys("C0031") + AnswerTheMessage(), "Pescheria Rossi"},
+        {"notice, no list", false, Keys("C0031") + AnswerTheMessage(), ""},
         {"notice, then the list", true, Keys("Itt") + AnswerTheMessage() + Keys("\rC0031"), "Itt"},
     };
     for (const auto& c : cases) {
         for (const int ms : {10, 50}) {
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(ms) + " ms a key");
             Edita& e = openDayWithKeyboard(2);
-            useSupplierList(e, 600, notice, c.listShown);
-            e.Text1[Supplier]->setText(QStringLiteral("Pescheria Rossi"));
+            QString taken;
+            useWindow(&EditorCommands::showSupplierList, 600, &taken, notice, c.listShown);
             e.Text1[CustomerCode]->clear();
             focusBox(e, Supplier);
             const Typing typed = TypeThroughWindowSystem(&e, Click(e.Command10) + c.keys, ms);
             EXPECT_TRUE(typed.finished);
             EXPECT_EQ(typed.answered, QStringList{notice});
-            EXPECT_EQ(e.Text1[Supplier]->text().toStdString(), c.supplier);
+            EXPECT_EQ(taken.toStdString(), c.taken);
             EXPECT_EQ(focusedBox(e), CustomerCode);
             EXPECT_EQ(e.Text1[CustomerCode]->text(), QStringLiteral("C0031"));
             EXPECT_EQ(plat::KeysHeld::Waiting(), 0);
