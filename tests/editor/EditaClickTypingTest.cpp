@@ -73,12 +73,14 @@ protected:
 
 // A button clicked, then what its window wants typed at once, and Enter:
 // the window gets the keys, however soon they come after the click and
-// whether it shows at once or after reading its data; after the
-// supplier's list the keys typed on go to the box the editor moves on to.
+// whether it shows at once or after reading its data, as it gets them
+// after the button's key; after the supplier's list the keys typed on go
+// to the box the editor moves on to.
 TEST_F(EditaClickTypingTest, KeysTypedAfterAClickReachTheWindowItOpens) {
     const struct {
         const char* name;
-        QPushButton* Edita::*button;
+        QPushButton* Edita::*button; // clicked, or
+        Qt::Key key;                 // typed when there is no button
         Hook<void()> EditorCommands::*window;
         int prepareMs;
         const char* keys;
@@ -86,15 +88,18 @@ TEST_F(EditaClickTypingTest, KeysTypedAfterAClickReachTheWindowItOpens) {
         int nextBox;       // then with the focus and the keys typed on (-1: none)
         const char* next;
     } cases[] = {
-        {"supplier's list, at once", &Edita::Command10, &EditorCommands::showSupplierList, 0,
-         "Itt\rC0031", "Itt", CustomerCode, "C0031"},
-        {"supplier's list, after reading its data", &Edita::Command10,
+        {"supplier's list, at once", &Edita::Command10, Qt::Key_unknown,
+         &EditorCommands::showSupplierList, 0, "Itt\rC0031", "Itt", CustomerCode, "C0031"},
+        {"supplier's list, after reading its data", &Edita::Command10, Qt::Key_unknown,
          &EditorCommands::showSupplierList, 150, "Itt\rC0031", "Itt", CustomerCode, "C0031"},
-        {"accounts", &Edita::Command16, &EditorCommands::showSaleAccounts, 150, "57\r", "57", -1,
-         ""},
-        {"transport documents", &Edita::Command12, &EditorCommands::showTransportDocs, 150, "12\r",
-         "12", -1, ""},
-        {"invoices", &Edita::Command22, &EditorCommands::showInvoices, 150, "3\r", "3", -1, ""},
+        {"accounts", &Edita::Command16, Qt::Key_unknown, &EditorCommands::showSaleAccounts, 150,
+         "57\r", "57", -1, ""},
+        {"accounts by F2", nullptr, Qt::Key_F2, &EditorCommands::showSaleAccounts, 150, "57\r",
+         "57", -1, ""},
+        {"transport documents", &Edita::Command12, Qt::Key_unknown,
+         &EditorCommands::showTransportDocs, 150, "12\r", "12", -1, ""},
+        {"invoices", &Edita::Command22, Qt::Key_unknown, &EditorCommands::showInvoices, 150, "3\r",
+         "3", -1, ""},
     };
     for (const auto& c : cases) {
         for (const int ms : {10, 50}) {
@@ -104,7 +109,8 @@ TEST_F(EditaClickTypingTest, KeysTypedAfterAClickReachTheWindowItOpens) {
             useWindow(c.window, c.prepareMs, &taken);
             e.Text1[CustomerCode]->clear();
             focusBox(e, Supplier);
-            const Typing typed = TypeThroughWindowSystem(&e, Click(e.*c.button) + Keys(c.keys), ms);
+            const std::vector<TypedStep> start = c.button ? Click(e.*c.button) : Key(c.key);
+            const Typing typed = TypeThroughWindowSystem(&e, start + Keys(c.keys), ms);
             EXPECT_TRUE(typed.finished);
             EXPECT_TRUE(typed.answered.isEmpty()) << typed.answered.join(" | ").toStdString();
             EXPECT_EQ(taken.toStdString(), c.taken);
