@@ -357,6 +357,7 @@ public:
     }
 
     void holdOnClicks(QWidget* window) {
+        clickWindows_.removeIf([](const QPointer<QWidget>& w) { return w.isNull(); });
         if (!clickWindows_.contains(window)) clickWindows_.append(window);
     }
 
