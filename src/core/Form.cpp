@@ -116,7 +116,7 @@ void Form::keyPressEvent(QKeyEvent* e) {
         // A window shown modally is a dialog: Escape closes it, through its
         // closing step. The windows the program works in, shown without
         // blocking, leave Escape to their controls.
-        if (windowModality() != Qt::NonModal)
+        if (plat::ShownModally(this))
             close();
         else
             e->ignore();

@@ -338,12 +338,17 @@ public:
     // filter put in while an event goes through them would shift them, and
     // the one before it would see that event twice.
     static KeyHolder& get() {
-        static KeyHolder* holder = nullptr;
+        KeyHolder*& holder = made();
         if (!holder) {
             holder = new KeyHolder;
             qApp->installEventFilter(holder);
         }
         return *holder;
+    }
+    // The holder once made (null before).
+    static KeyHolder*& made() {
+        static KeyHolder* holder = nullptr;
+        return holder;
     }
 
     bool holding() const { return !aheads_.empty(); }
@@ -354,6 +359,12 @@ public:
     // Whether they go to a window that opens now.
     bool typedAheadIntoAWindow() const {
         return holding() && aheads_.back() != TypedAhead::AfterWhatOpens;
+    }
+
+    // Whether `window` is shown in front here.
+    bool inFront(const QWidget* window) const {
+        return std::any_of(shown_.begin(), shown_.end(),
+                           [window](const Shown& s) { return s.window == window; });
     }
 
     void holdOnClicks(QWidget* window) {
@@ -697,6 +708,13 @@ void KeysHeld::SeeKeysFirst() {
 
 void KeysHeld::HoldOnClicks(QWidget* window) {
     if (window) KeyHolder::get().holdOnClicks(window);
+}
+
+bool ShownModally(const QWidget* window) {
+    if (!window) return false;
+    if (window->windowModality() != Qt::NonModal) return true;
+    const KeyHolder* keys = KeyHolder::made();
+    return keys && keys->inFront(window);
 }
 
 void ShowModal(QWidget* window, ModalInput input) {

@@ -74,6 +74,10 @@ QString InputBox(const QString& prompt, const QString& title = QString(),
 // of the window (its Alt+letter keys work once it has the keyboard).
 enum class ModalInput { Blocked, PassedOn };
 void ShowModal(QWidget* window, ModalInput input = ModalInput::Blocked);
+// Whether `window` is shown modally now: by Qt, or by ShowModal in front of
+// the other windows while keys are held or with its input passed on (not
+// modal for Qt then, it is one all the same: Escape closes it).
+bool ShownModally(const QWidget* window);
 
 // Where the keys typed ahead of a window or a message go: the keys typed
 // while the program works on a key, before what it opens is on the screen

@@ -9,6 +9,7 @@
 #include "EditorTestSupport.h"
 #include "WindowSystemTypist.h"
 
+#include "core/Form.h"
 #include "editor/EditorCommands.h"
 #include "platform/Dialogs.h"
 #include "store/RecordFields.h"
@@ -24,19 +25,28 @@ namespace {
 
 using namespace box;
 
-// A window the editor opens (a list, the accounts, the documents): a box
-// with the focus (a search, a number), Enter takes what it holds. Keys that
-// never arrive must not hold the test up: the window gives up after a
-// while.
-class WindowStandIn : public QDialog {
+// A window of the program the editor opens (a list, the accounts, the
+// documents): a box with the focus (a search, a number), Enter takes what
+// it holds, Esc closes it. Keys that never arrive must not hold the test
+// up: the window gives up after a while.
+class WindowStandIn : public Form {
 public:
     WindowStandIn() {
         box = new QLineEdit(this);
         box->setFocus();
         connect(box, &QLineEdit::returnPressed, this, &QDialog::accept);
-        QTimer::singleShot(3000, this, &QDialog::reject);
+        QTimer::singleShot(3000, this, [this] {
+            gaveUp = true;
+            close();
+        });
+    }
+    // What the window took: its box's text, or how it closed without it.
+    QString taken() const {
+        if (result() == QDialog::Accepted) return box->text();
+        return gaveUp ? QStringLiteral("<no key>") : QStringLiteral("<closed>");
     }
     QLineEdit* box = nullptr;
+    bool gaveUp = false;
 };
 
 // Lets the program's events in for `ms` milliseconds, as a window does while
@@ -52,8 +62,7 @@ class EditaClickTypingTest : public EditorTypingTest {
 protected:
     // A window of the editor's table (`hook`) as the program's opens: it
     // reads its data for `prepareMs`, tells `notice` if there is one, and
-    // then shows, unless `shown` is false; what its box holds when Enter
-    // takes it is kept in `taken`.
+    // then shows, unless `shown` is false; what it took is kept in `taken`.
     static void useWindow(Hook<void()> EditorCommands::*hook, int prepareMs, QString* taken,
                           const QString& notice = QString(), bool shown = true) {
         EditorCommands c;
@@ -63,7 +72,7 @@ protected:
             if (!shown) return;
             WindowStandIn window;
             plat::ShowModal(&window);
-            if (window.result() == QDialog::Accepted) *taken = window.box->text();
+            *taken = window.taken();
         };
         SetEditorCommands(c);
     }
@@ -71,11 +80,11 @@ protected:
 
 } // namespace
 
-// A button clicked, then what its window wants typed at once, and Enter:
-// the window gets the keys, however soon they come after the click and
-// whether it shows at once or after reading its data, as it gets them
-// after the button's key; after the supplier's list the keys typed on go
-// to the box the editor moves on to.
+// A button clicked, then what its window wants typed at once, and Enter
+// (or Esc): the window gets the keys, however soon they come after the
+// click and whether it shows at once or after reading its data, as it gets
+// them after the button's key; after the supplier's list the keys typed on
+// go to the box the editor moves on to.
 TEST_F(EditaClickTypingTest, KeysTypedAfterAClickReachTheWindowItOpens) {
     const struct {
         const char* name;
@@ -83,23 +92,29 @@ TEST_F(EditaClickTypingTest, KeysTypedAfterAClickReachTheWindowItOpens) {
         Qt::Key key;                 // typed when there is no button
         Hook<void()> EditorCommands::*window;
         int prepareMs;
-        const char* keys;
+        std::vector<TypedStep> keys;
         const char* taken; // by the window
         int nextBox;       // then with the focus and the keys typed on (-1: none)
         const char* next;
     } cases[] = {
         {"supplier's list, at once", &Edita::Command10, Qt::Key_unknown,
-         &EditorCommands::showSupplierList, 0, "Itt\rC0031", "Itt", CustomerCode, "C0031"},
+         &EditorCommands::showSupplierList, 0, Keys("Itt\rC0031"), "Itt", CustomerCode, "C0031"},
         {"supplier's list, after reading its data", &Edita::Command10, Qt::Key_unknown,
-         &EditorCommands::showSupplierList, 150, "Itt\rC0031", "Itt", CustomerCode, "C0031"},
+         &EditorCommands::showSupplierList, 150, Keys("Itt\rC0031"), "Itt", CustomerCode, "C0031"},
         {"accounts", &Edita::Command16, Qt::Key_unknown, &EditorCommands::showSaleAccounts, 150,
-         "57\r", "57", -1, ""},
-        {"accounts by F2", nullptr, Qt::Key_F2, &EditorCommands::showSaleAccounts, 150, "57\r",
-         "57", -1, ""},
+         Keys("57\r"), "57", -1, ""},
+        {"accounts by F2", nullptr, Qt::Key_F2, &EditorCommands::showSaleAccounts, 150,
+         Keys("57\r"), "57", -1, ""},
         {"transport documents", &Edita::Command12, Qt::Key_unknown,
-         &EditorCommands::showTransportDocs, 150, "12\r", "12", -1, ""},
-        {"invoices", &Edita::Command22, Qt::Key_unknown, &EditorCommands::showInvoices, 150, "3\r",
-         "3", -1, ""},
+         &EditorCommands::showTransportDocs, 150, Keys("12\r"), "12", -1, ""},
+        {"invoices", &Edita::Command22, Qt::Key_unknown, &EditorCommands::showInvoices, 150,
+         Keys("3\r"), "3", -1, ""},
+        {"accounts closed by Esc", &Edita::Command16, Qt::Key_unknown,
+         &EditorCommands::showSaleAccounts, 150, Key(Qt::Key_Escape), "<closed>", -1, ""},
+        {"accounts by F2 closed by Esc", nullptr, Qt::Key_F2, &EditorCommands::showSaleAccounts,
+         150, Key(Qt::Key_Escape), "<closed>", -1, ""},
+        {"invoices closed by Esc", &Edita::Command22, Qt::Key_unknown,
+         &EditorCommands::showInvoices, 0, Key(Qt::Key_Escape), "<closed>", -1, ""},
     };
     for (const auto& c : cases) {
         for (const int ms : {10, 50}) {
@@ -110,7 +125,7 @@ TEST_F(EditaClickTypingTest, KeysTypedAfterAClickReachTheWindowItOpens) {
             e.Text1[CustomerCode]->clear();
             focusBox(e, Supplier);
             const std::vector<TypedStep> start = c.button ? Click(e.*c.button) : Key(c.key);
-            const Typing typed = TypeThroughWindowSystem(&e, start + Keys(c.keys), ms);
+            const Typing typed = TypeThroughWindowSystem(&e, start + c.keys, ms);
             EXPECT_TRUE(typed.finished);
             EXPECT_TRUE(typed.answered.isEmpty()) << typed.answered.join(" | ").toStdString();
             EXPECT_EQ(taken.toStdString(), c.taken);
