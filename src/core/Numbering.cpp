@@ -51,6 +51,9 @@ qint32& storedNumber(NumberCounter counter) {
     return Numbers().*FactsOf(counter).held;
 }
 
+// The note a numbering question adds on a line of its own (below).
+QString questionNote();
+
 // Asks before the counter goes down to `value`; true when it does not or
 // the user chose OK.
 bool confirmLowering(NumberCounter counter, qint32 value) {
@@ -60,7 +63,8 @@ bool confirmLowering(NumberCounter counter, qint32 value) {
                          QStringLiteral(" scende da ") + QString::number(stored) +
                          QStringLiteral(" a ") + QString::number(value) +
                          QStringLiteral(": i numeri ") + NumberRangeText(value + 1, stored) +
-                         QStringLiteral(" potrebbero essere dati di nuovo.") + nl() +
+                         QStringLiteral(" potrebbero essere dati di nuovo.") + questionNote() +
+                         nl() +
                          QStringLiteral("OK per cambiarlo ugualmente, Annulla per lasciarlo "
                                         "com'è...");
     return askKeepingByDefault(text);

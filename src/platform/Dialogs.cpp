@@ -36,6 +36,7 @@ struct ScriptState {
     std::deque<std::function<void(QWidget*)>> looks;
     QList<ShownBox> log;
     std::function<void(const ShownBox&)> unscripted;
+    std::function<void(const ShownBox&)> shown;
 };
 
 ScriptState& script() {
@@ -276,6 +277,7 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
     if (!s.active) return realMsgBox(prompt, buttons, title);
     ShownBox b{ShownBox::Message, prompt, title, buttons, {}};
     s.log.append(b);
+    if (s.shown) s.shown(b);
     if (s.answers.empty()) {
         if (auto look = nextLook()) return realMsgBox(prompt, buttons, title, look);
         // A plain OK box needs no script: it has one answer.
@@ -293,6 +295,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     if (!s.active) return realInputBox(prompt, title, defaultText);
     ShownBox b{ShownBox::Input, prompt, title, 0, defaultText};
     s.log.append(b);
+    if (s.shown) s.shown(b);
     if (s.inputs.empty()) {
         if (auto look = nextLook()) return realInputBox(prompt, title, defaultText, look);
         reportUnscripted(b);
@@ -816,6 +819,10 @@ void DialogScript::clear() {
 
 void DialogScript::setUnscriptedHandler(std::function<void(const ShownBox&)> handler) {
     script().unscripted = std::move(handler);
+}
+
+void DialogScript::setShownHandler(std::function<void(const ShownBox&)> handler) {
+    script().shown = std::move(handler);
 }
 
 } // namespace plat

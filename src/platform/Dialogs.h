@@ -163,6 +163,9 @@ public:
 
     // Called for a box shown with no scripted answer.
     static void setUnscriptedHandler(std::function<void(const ShownBox&)> handler);
+    // Called for every box as it is shown, before it is answered: a test
+    // looks at what the program holds while the question is on screen.
+    static void setShownHandler(std::function<void(const ShownBox&)> handler);
 };
 
 } // namespace plat

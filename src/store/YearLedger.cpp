@@ -809,14 +809,17 @@ QString LedgerProblemsMessage(const std::vector<LedgerProblem>& problems) {
 }
 
 QString LedgerProblemsToNameOnce() {
-    if (Day().DayFilePath.isEmpty()) return QString();
+    // Before a day is opened the questions are the start form's, about the
+    // stored counters: the days they rest on are the counters' year's.
+    const QString yearFolder = Day().DayFilePath.isEmpty() ? yearFolderOf(CountersYear())
+                                                           : FolderOfPath(Day().DayFilePath);
     Ledgers& l = ledgers();
     if (l.namedForDay != Day().DayFilePath) {
         l.namedForDay = Day().DayFilePath;
         l.named.clear();
     }
     QStringList texts;
-    for (const LedgerProblem& p : YearLedgerProblems(FolderOfPath(Day().DayFilePath))) {
+    for (const LedgerProblem& p : YearLedgerProblems(yearFolder)) {
         const QString key = problemKey(p);
         if (l.named.contains(key)) continue;
         l.named.insert(key);

@@ -164,8 +164,9 @@ QString LedgerProblemText(const LedgerProblem& problem);
 // one message naming them all, and what the agent is to do.
 QString LedgerProblemsMessage(const std::vector<LedgerProblem>& problems);
 // The problems of the open day's year not yet named in a numbering
-// question since the day was opened, as a line for the question (empty when
-// none); from now they count as named.
+// question since the day was opened (before any day is opened, of the
+// counters' year, which the start form's questions are about), as a line
+// for the question (empty when none); from now they count as named.
 QString LedgerProblemsToNameOnce();
 
 // A day file's bytes as the ledger reads them: its documents, and the

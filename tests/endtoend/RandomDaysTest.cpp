@@ -37,10 +37,9 @@
 // group or of a group's list of renames failing. By hand, outside the
 // windows: a day of another machine copied into the year folder (with the
 // day open too), changed there or removed; the year's index of day files
-// deleted (cut or edited too, with VELMO_RANDOM_LEDGER_FAULTS=1); a day
-// file unreadable for a while; a day brought in with no day open, of the
-// later year while the earlier one is open, or (with the switch) giving a
-// number printed here to another party; Cancel at the start form's
+// deleted, cut or edited; a day file unreadable for a while; a day brought
+// in with no day open, of the later year while the earlier one is open, or
+// giving a number printed here to another party; Cancel at the start form's
 // last-number questions. Credit notes typed one after the other, each
 // numbered or printed as it comes, one of "-0,00" from another machine;
 // "Stampa Fat+Na" with its boxes in each of their ways. Questions are
@@ -92,14 +91,14 @@
 //   of its party and at or below its counter, every account it gained with
 //   its summary;
 // - by hand: the year's last numbers those of its files read afresh without
-//   the index (every step, accounts too, with VELMO_RANDOM_LEDGER_FAULTS=1);
-//   a day brought in whose numbers clash named before it is copied (the
-//   switch); a sale added with "#DDT automatico" given one at any price; a
-//   credit note never under an invoice's number; a gap question naming no
-//   number a document carries; the start form storing nothing it did not
-//   take; the invoices and credit notes on paper those the register gained
-//   (a credit note recorded without paper too with
-//   VELMO_RANDOM_PRINT_FAULTS=1).
+//   the index (every step, accounts too); a day file that cannot be read
+//   named at the start; a day brought in whose numbers clash named before
+//   it is copied; a sale added with "#DDT automatico" given one at any
+//   price; a credit note never under an invoice's number; a gap question
+//   naming no number a document carries when it is asked; the start form
+//   storing nothing it did not take; the invoices and credit notes on paper
+//   those the register gained (a credit note recorded without paper too
+//   with VELMO_RANDOM_PRINT_FAULTS=1).
 //
 // The test run goes through 1,000 days in eight shards run side by side.
 // VELMO_RANDOM_DAYS sets how many days run instead (each its own seed, from
@@ -1524,12 +1523,13 @@ QString SoldElsewhere(int row, const Party& customer, const QString& supplier, q
 }
 
 // Checks that hold only once the program is mended where it is known to
-// fail are run when their switch is set to 1: VELMO_RANDOM_LEDGER_FAULTS
-// (the year's index of day files taken for the truth; a day brought in
-// whose numbers clash with this machine's copied without a word) and
-// VELMO_RANDOM_START_FAULTS (a failed write of the last numbers the start
-// form stores, not told). VELMO_RANDOM_PRINT_FAULTS (a document recorded
-// issued that never reached paper) is mended and runs unless set to 0.
+// fail are run when their switch is set to 1: VELMO_RANDOM_START_FAULTS (a
+// failed write of the last numbers the start form stores, not told).
+// VELMO_RANDOM_PRINT_FAULTS (a document recorded issued that never reached
+// paper) and VELMO_RANDOM_LEDGER_FAULTS (the year's index of day files
+// taken for the truth; a day brought in whose numbers clash with this
+// machine's copied without a word; a day file that cannot be read passed
+// over) are mended and run unless set to 0.
 bool Switched(const char* name) {
     return qEnvironmentVariable(name) == QLatin1String("1");
 }
@@ -1803,6 +1803,7 @@ protected:
         // Restored by the fixture's folder when the test ends.
         qputenv("VELMORINA_DIR", folder.toLocal8Bit());
         DialogScript::setUnscriptedHandler([](const plat::ShownBox&) {});
+        DialogScript::setShownHandler([this](const plat::ShownBox& b) { noteGapQuestion(b); });
         qApp->installEventFilter(&listNumbers);
     }
 
@@ -1812,6 +1813,7 @@ protected:
         plat::AtomicBatch::SetWriteHook({});
         unloadAll();
         DialogScript::clear();
+        DialogScript::setShownHandler({});
         DialogScript::setUnscriptedHandler([](const plat::ShownBox& b) {
             ADD_FAILURE() << "box shown with no scripted answer: \"" << b.text.toStdString()
                           << "\"";
@@ -1838,7 +1840,7 @@ protected:
     // changed or removed by hand, a day brought in with no day open, Cancel
     // at the start form) draws from a generator of its own as well.
     Draws outside;
-    const bool ledgerFaults = Switched("VELMO_RANDOM_LEDGER_FAULTS");
+    const bool ledgerFaults = !SwitchedOff("VELMO_RANDOM_LEDGER_FAULTS");
     const bool printFaults = !SwitchedOff("VELMO_RANDOM_PRINT_FAULTS");
     const bool startFaults = Switched("VELMO_RANDOM_START_FAULTS");
 
@@ -2198,6 +2200,67 @@ protected:
                                t.at(DayField::RowNumber, r).trimmed());
     }
 
+    // A number a document of the year carries, as a gap question is judged
+    // by it: the customer or supplier (by name and code) and where it is.
+    struct CarriedNumber {
+        QString kind;
+        qint64 number = 0;
+        QString name, code, where;
+    };
+    std::vector<CarriedNumber> carriedNumbers() const {
+        std::vector<CarriedNumber> carried;
+        const auto lineNumbers = [&](const QString& line, const QString& where) {
+            const QStringList f = line.split(QLatin1Char('\t'));
+            if (f.size() < DayField::Count) return;
+            const QString name = f[DayField::CustomerName - 1].trimmed();
+            const QString code = f[DayField::CustomerCode - 1].trimmed();
+            for (const auto& [k, n] : NumbersOfDayLine(line))
+                carried.push_back({k, n, name, code, name + where});
+        };
+        const TextTable& t = Data().DayBookTable;
+        for (int r = 1; r <= rows(); ++r) {
+            QStringList f;
+            for (int k = 1; k <= t.fieldCount(); ++k)
+                f.append(t.at(k, r));
+            lineNumbers(f.join(QLatin1Char('\t')), QStringLiteral(", open day"));
+        }
+        const QDir dir(folder + QLatin1Char('/') + year());
+        for (const QString& name :
+             dir.entryList({QStringLiteral("????????.txt")}, QDir::Files, QDir::Name)) {
+            if (name.left(8) == dayKey) continue;
+            QStringList lines;
+            if (!plat::ReadLines(dir.filePath(name), &lines)) continue;
+            for (const QString& line : lines)
+                lineNumbers(line, QStringLiteral(", day ") + name.left(8));
+        }
+        for (const RegisterLine& r : RegisterLines(registerFile()))
+            if (r.fields.size() > 2) {
+                const QString party = r.fields[2].trimmed();
+                carried.push_back({r.kind, r.number, KnownPartyOf(party), party,
+                                   party + QStringLiteral(", on paper")});
+            }
+        return carried;
+    }
+
+    // What the year's documents carried when each gap question was on
+    // screen, by the place its box takes in the step's log. A gap question
+    // is judged by the documents that carry a number both when it is asked
+    // and after the step: not by a number the agent gives later in the step
+    // (typed in "Modifica" after the list was numbered again above it), nor
+    // by the number the document being numbered carried before (a credit
+    // note's 2 typed over with 12 leaves 2 empty, as the question says).
+    std::map<qsizetype, std::vector<CarriedNumber>> carriedAtQuestion;
+    static const QRegularExpression& gapQuestion() {
+        static const QRegularExpression gap(
+            QStringLiteral("(?:Il numero|I numeri) di (fattura|nota di accredito) .*?vuot[oi] "
+                           "(?:il numero|i numeri) (\\d+)(?:\\x{2013}(\\d+))?"));
+        return gap;
+    }
+    void noteGapQuestion(const plat::ShownBox& b) {
+        if (b.kind == plat::ShownBox::Message && gapQuestion().match(b.text).hasMatch())
+            carriedAtQuestion[DialogScript::log().size() - 1] = carriedNumbers();
+    }
+
     // A gap question ("... lascia vuoti i numeri 12–14") names numbers no
     // document of the year carries: none on another party's rows (the open
     // day's as they stand, the year's other days), none in the register.
@@ -2205,13 +2268,20 @@ protected:
     // numbers may be left. Held on days of the counters' year: on a day of
     // an earlier year the start form's questions are about the later one.
     void checkGapsAreEmpty() {
+        std::map<qsizetype, std::vector<CarriedNumber>> asked;
+        asked.swap(carriedAtQuestion);
         if (year() != countersYear()) return;
-        static const QRegularExpression gap(
-            QStringLiteral("(?:Il numero|I numeri) di (fattura|nota di accredito) .*?vuot[oi] "
-                           "(?:il numero|i numeri) (\\d+)(?:\\x{2013}(\\d+))?"));
-        for (const plat::ShownBox& b : DialogScript::log()) {
+        std::optional<std::vector<CarriedNumber>> now;
+        std::set<QString> stillCarried;
+        const auto carriedKey = [](const CarriedNumber& c) {
+            return QStringList{c.kind, QString::number(c.number), c.name, c.code}.join(
+                QLatin1Char('\t'));
+        };
+        const QList<plat::ShownBox>& log = DialogScript::log();
+        for (qsizetype i = 0; i < log.size(); ++i) {
+            const plat::ShownBox& b = log[i];
             if (b.kind != plat::ShownBox::Message) continue;
-            const QRegularExpressionMatch m = gap.match(b.text);
+            const QRegularExpressionMatch m = gapQuestion().match(b.text);
             if (!m.hasMatch()) continue;
             const QString kind = m.captured(1) == QStringLiteral("fattura") ? QStringLiteral("FAT")
                                                                             : QStringLiteral("NAC");
@@ -2220,37 +2290,17 @@ protected:
             const auto others = [&](const QString& party) {
                 return !party.isEmpty() && !b.text.contains(party);
             };
+            if (!now) {
+                now = carriedNumbers();
+                for (const CarriedNumber& c : *now)
+                    stillCarried.insert(carriedKey(c));
+            }
+            const auto at = asked.find(i);
             std::map<qint64, QString> carried;
-            const auto lineNumbers = [&](const QString& line, const QString& where) {
-                const QStringList f = line.split(QLatin1Char('\t'));
-                if (f.size() < DayField::Count) return;
-                const QString name = f[DayField::CustomerName - 1].trimmed();
-                const QString code = f[DayField::CustomerCode - 1].trimmed();
-                if (!others(name) || !others(code)) return;
-                for (const auto& [k, n] : NumbersOfDayLine(line))
-                    if (k == kind && n >= first && n <= last) carried[n] = name + where;
-            };
-            const TextTable& t = Data().DayBookTable;
-            for (int r = 1; r <= rows(); ++r) {
-                QStringList f;
-                for (int k = 1; k <= t.fieldCount(); ++k)
-                    f.append(t.at(k, r));
-                lineNumbers(f.join(QLatin1Char('\t')), QStringLiteral(", open day"));
-            }
-            const QDir dir(folder + QLatin1Char('/') + year());
-            for (const QString& name :
-                 dir.entryList({QStringLiteral("????????.txt")}, QDir::Files, QDir::Name)) {
-                if (name.left(8) == dayKey) continue;
-                QStringList lines;
-                if (!plat::ReadLines(dir.filePath(name), &lines)) continue;
-                for (const QString& line : lines)
-                    lineNumbers(line, QStringLiteral(", day ") + name.left(8));
-            }
-            for (const RegisterLine& r : RegisterLines(registerFile()))
-                if (r.kind == kind && r.number >= first && r.number <= last &&
-                    r.fields.size() > 2 && others(r.fields[2].trimmed()) &&
-                    others(KnownPartyOf(r.fields[2].trimmed())))
-                    carried[r.number] = r.fields[2].trimmed() + QStringLiteral(", on paper");
+            for (const CarriedNumber& c : at != asked.end() ? at->second : *now)
+                if (c.kind == kind && c.number >= first && c.number <= last && others(c.name) &&
+                    others(c.code) && stillCarried.count(carriedKey(c)))
+                    carried[c.number] = c.where;
             for (const auto& [n, who] : carried)
                 model.fail(QStringLiteral("a gap question names a number a document carries: ") +
                                kind,
@@ -5438,9 +5488,8 @@ protected:
 
     // The year's index of day files deleted, cut short or damaged by hand
     // (a number changed, lines of garbage), then the program started again
-    // now and then: every answer stays what the day files say. Only the
-    // deletion runs by default: the program believes what the index says
-    // where it is cut or edited.
+    // now and then: every answer stays what the day files say (with
+    // VELMO_RANDOM_LEDGER_FAULTS=0 the index is only deleted).
     void indexDamaged() {
         const QString index = LedgerIndexFileIn(folder + QLatin1Char('/') + year());
         const char* const hows[] = {"deleted", "cut short", "a number changed in it",
@@ -5484,8 +5533,8 @@ protected:
     // A day file of the year made unreadable for a while (its permissions
     // taken away, a disk error): the day closed and opened again and a sale
     // typed meanwhile, then the file readable again and the day opened
-    // again. With the ledger's mends, the program is started again with the
-    // index gone while the file cannot be read: the start names the file.
+    // again. Now and then the program is started again with the index gone
+    // while the file cannot be read: the start names the file.
     void dayUnreadableForAWhile() {
         const QString yearFolder = folder + QLatin1Char('/') + year();
         QStringList days;
@@ -5834,8 +5883,8 @@ protected:
                     fprintf(stderr, "STEP %s\n", qPrintable(steps[k]));
             shown = steps.size();
             check();
-            // Once the year's index is a cache and nothing else, every step
-            // leaves the year's numbers what its files say.
+            // The year's index is a cache and nothing else: every step leaves
+            // the year's numbers what its files say.
             if (ledgerFaults && FormLoaded<Edita>()) checkLedgerReadAfresh(steps.last(), true);
         }
         for (const char* d : kDays)

@@ -19,6 +19,7 @@
 #include "store/DayList.h"
 #include "store/DayListModel.h"
 #include "store/RecordFields.h"
+#include "store/YearLedger.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -366,6 +367,42 @@ TEST_F(StartFormTest, DaysThatCannotBeCountedAreNamedWhenTheDayOpens) {
         EXPECT_EQ(plat::DialogScript::messages()[0].contains(QStringLiteral("10/12/2026")),
                   question == 0)
             << plat::DialogScript::messages()[0].toStdString();
+    }
+}
+
+// The start form's own questions about its boxes (a last number lowered, a
+// raise that leaves numbers empty) rest on the year's days as much as any
+// other: a day that cannot be read is named in them before any day is
+// opened, so that an agent who cancels and stays at the form has been told.
+TEST_F(StartFormTest, TheBoxesQuestionsNameADayThatCannotBeRead) {
+    struct Case {
+        const char* what;
+        QLineEdit* B_Inizio::*box;
+        const char* typed;
+        const char* asked;
+    };
+    const Case cases[] = {{"lowered", &B_Inizio::Text2, "55", "scende da 56 a 55"},
+                          {"raised past a gap", &B_Inizio::Text6, "25", "vuoti i numeri 19"}};
+    app.write(QStringLiteral("2026/20261210.txt"),
+              DayFileBytes({NumberedSale("ALFA", "00102", "150", "", "")}));
+    plat::ReadFault unreadable(QStringLiteral("20261210.txt"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ForgetYearLedgers(); // the program started afresh: nothing named yet
+        app.write(QStringLiteral("_2020_ncv.txt"), lastNumbersBytes(56, 18, 1, 9));
+        LoadLastNumbers();
+        plat::DialogScript::clear();
+        plat::DialogScript::answer(plat::vbCancel);
+        B_Inizio& f = choose(QStringLiteral("12"), 11, QStringLiteral("2026"));
+        (f.*c.box)->setText(QString::fromLatin1(c.typed));
+        f.Command2_Click();
+        ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+        const QString asked = plat::DialogScript::messages()[0];
+        for (const char* named : {c.asked, "10/12/2026", "20261210.txt", "non si può leggere"})
+            EXPECT_TRUE(asked.contains(QString::fromUtf8(named)))
+                << named << " in " << asked.toStdString();
+        EXPECT_TRUE(Day().DayFilePath.isEmpty());
+        EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), lastNumbersBytes(56, 18, 1, 9));
     }
 }
 
