@@ -42,7 +42,8 @@
 // later year while the earlier one is open, or (with the switch) giving a
 // number printed here to another party; Cancel at the start form's
 // last-number questions. Credit notes typed one after the other, each
-// numbered or printed as it comes, one of "-0,00" from another machine;
+// numbered or printed as it comes, one of "-0,00" from another machine, one
+// numbered by hand on its row before the next is numbered in the window;
 // "Stampa Fat+Na" with its boxes in each of their ways. Questions are
 // answered OK or Cancel at random, or OK up to one, Cancel there and each
 // later box its default button.
@@ -95,7 +96,9 @@
 //   the index (every step, accounts too, with VELMO_RANDOM_LEDGER_FAULTS=1);
 //   a day brought in whose numbers clash named before it is copied (the
 //   switch); a sale added with "#DDT automatico" given one at any price; a
-//   credit note never under an invoice's number; a gap question naming no
+//   credit note never under an invoice's number, nor numbered in the window
+//   with a number another party's credit note carries in the year; a gap
+//   question naming no
 //   number a document carries; the start form storing nothing it did not
 //   take; the invoices and credit notes on paper those the register gained
 //   (a credit note recorded without paper too with
@@ -163,6 +166,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -174,6 +178,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -1526,10 +1531,11 @@ QString SoldElsewhere(int row, const Party& customer, const QString& supplier, q
 // Checks that hold only once the program is mended where it is known to
 // fail are run when their switch is set to 1: VELMO_RANDOM_LEDGER_FAULTS
 // (the year's index of day files taken for the truth; a day brought in
-// whose numbers clash with this machine's copied without a word) and
-// VELMO_RANDOM_START_FAULTS (a failed write of the last numbers the start
-// form stores, not told). VELMO_RANDOM_PRINT_FAULTS (a document recorded
-// issued that never reached paper) is mended and runs unless set to 0.
+// whose numbers clash with this machine's copied without a word).
+// VELMO_RANDOM_PRINT_FAULTS (a document recorded issued that never reached
+// paper) and VELMO_RANDOM_START_FAULTS (a disk fault kept over a start of
+// the program at the start form, whose failed write of the last numbers is
+// told) are mended and run unless set to 0.
 bool Switched(const char* name) {
     return qEnvironmentVariable(name) == QLatin1String("1");
 }
@@ -1840,7 +1846,7 @@ protected:
     Draws outside;
     const bool ledgerFaults = Switched("VELMO_RANDOM_LEDGER_FAULTS");
     const bool printFaults = !SwitchedOff("VELMO_RANDOM_PRINT_FAULTS");
-    const bool startFaults = Switched("VELMO_RANDOM_START_FAULTS");
+    const bool startFaults = !SwitchedOff("VELMO_RANDOM_START_FAULTS");
 
     QString year() const { return dayKey.left(4); }
     QString dayFile() const {
@@ -2198,6 +2204,52 @@ protected:
                                t.at(DayField::RowNumber, r).trimmed());
     }
 
+    // A number of a kind that a document of the year carries, with the
+    // texts that name its party (a customer's name and code on the rows, the
+    // party the register gives) and where it stands, as a report shows it.
+    struct CarriedNumber {
+        qint64 number = 0;
+        QStringList parties;
+        QString shown;
+    };
+    // Every number of `kind` from first to last that the year's documents
+    // carry: the open day's rows as they stand, the year's other day files
+    // and the register of issued documents.
+    std::vector<CarriedNumber> carriedInYear(const QString& kind, qint64 first, qint64 last) const {
+        std::vector<CarriedNumber> carried;
+        const auto lineNumbers = [&](const QString& line, const QString& where) {
+            const QStringList f = line.split(QLatin1Char('\t'));
+            if (f.size() < DayField::Count) return;
+            const QString name = f[DayField::CustomerName - 1].trimmed();
+            const QString code = f[DayField::CustomerCode - 1].trimmed();
+            for (const auto& [k, n] : NumbersOfDayLine(line))
+                if (k == kind && n >= first && n <= last)
+                    carried.push_back({n, {name, code}, name + where});
+        };
+        const TextTable& t = Data().DayBookTable;
+        for (int r = 1; r <= rows(); ++r) {
+            QStringList f;
+            for (int k = 1; k <= t.fieldCount(); ++k)
+                f.append(t.at(k, r));
+            lineNumbers(f.join(QLatin1Char('\t')), QStringLiteral(", open day"));
+        }
+        const QDir dir(folder + QLatin1Char('/') + year());
+        for (const QString& name :
+             dir.entryList({QStringLiteral("????????.txt")}, QDir::Files, QDir::Name)) {
+            if (name.left(8) == dayKey) continue;
+            QStringList lines;
+            if (!plat::ReadLines(dir.filePath(name), &lines)) continue;
+            for (const QString& line : lines)
+                lineNumbers(line, QStringLiteral(", day ") + name.left(8));
+        }
+        for (const RegisterLine& r : RegisterLines(registerFile()))
+            if (r.kind == kind && r.number >= first && r.number <= last && r.fields.size() > 2)
+                carried.push_back({r.number,
+                                   {r.fields[2].trimmed(), KnownPartyOf(r.fields[2].trimmed())},
+                                   r.fields[2].trimmed() + QStringLiteral(", on paper")});
+        return carried;
+    }
+
     // A gap question ("... lascia vuoti i numeri 12–14") names numbers no
     // document of the year carries: none on another party's rows (the open
     // day's as they stand, the year's other days), none in the register.
@@ -2221,36 +2273,9 @@ protected:
                 return !party.isEmpty() && !b.text.contains(party);
             };
             std::map<qint64, QString> carried;
-            const auto lineNumbers = [&](const QString& line, const QString& where) {
-                const QStringList f = line.split(QLatin1Char('\t'));
-                if (f.size() < DayField::Count) return;
-                const QString name = f[DayField::CustomerName - 1].trimmed();
-                const QString code = f[DayField::CustomerCode - 1].trimmed();
-                if (!others(name) || !others(code)) return;
-                for (const auto& [k, n] : NumbersOfDayLine(line))
-                    if (k == kind && n >= first && n <= last) carried[n] = name + where;
-            };
-            const TextTable& t = Data().DayBookTable;
-            for (int r = 1; r <= rows(); ++r) {
-                QStringList f;
-                for (int k = 1; k <= t.fieldCount(); ++k)
-                    f.append(t.at(k, r));
-                lineNumbers(f.join(QLatin1Char('\t')), QStringLiteral(", open day"));
-            }
-            const QDir dir(folder + QLatin1Char('/') + year());
-            for (const QString& name :
-                 dir.entryList({QStringLiteral("????????.txt")}, QDir::Files, QDir::Name)) {
-                if (name.left(8) == dayKey) continue;
-                QStringList lines;
-                if (!plat::ReadLines(dir.filePath(name), &lines)) continue;
-                for (const QString& line : lines)
-                    lineNumbers(line, QStringLiteral(", day ") + name.left(8));
-            }
-            for (const RegisterLine& r : RegisterLines(registerFile()))
-                if (r.kind == kind && r.number >= first && r.number <= last &&
-                    r.fields.size() > 2 && others(r.fields[2].trimmed()) &&
-                    others(KnownPartyOf(r.fields[2].trimmed())))
-                    carried[r.number] = r.fields[2].trimmed() + QStringLiteral(", on paper");
+            for (const CarriedNumber& c : carriedInYear(kind, first, last))
+                if (std::all_of(c.parties.begin(), c.parties.end(), others))
+                    carried[c.number] = c.shown;
             for (const auto& [n, who] : carried)
                 model.fail(QStringLiteral("a gap question names a number a document carries: ") +
                                kind,
@@ -4305,13 +4330,20 @@ protected:
         steps.append(QStringLiteral("the rates: orata 10%, spigola 22%, sardina %1%").arg(third));
     }
 
-    // A file the agent changes by hand between the program's own steps: no
-    // kill falls at its write, which is not the program's.
-    bool agentWriting = false;
+    // A file the agent changes by hand between the program's own steps,
+    // written past the program's writer as an editor writes it: no kill
+    // falls at its write and no planted disk fault, which are the
+    // program's, yet a full disk stops it (a short write fails it).
     bool writeAsTheAgent(const QString& path, const QStringList& lines) {
-        agentWriting = true;
-        const bool written = plat::WriteLines(path, lines);
-        agentWriting = false;
+        const QByteArray bytes = plat::AtomicBatch::LinesBytes(lines);
+        const QString temporary = path + QStringLiteral(".agent");
+        QFile f(temporary);
+        bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) &&
+                       f.write(bytes) == bytes.size();
+        f.close();
+        written = written && std::rename(QFile::encodeName(temporary).constData(),
+                                         QFile::encodeName(path).constData()) == 0;
+        if (!written) QFile::remove(temporary);
         return written;
     }
 
@@ -4497,7 +4529,7 @@ protected:
                 if (step.startsWith(groupEnd)) *counts = groupOf.isEmpty();
             });
             plat::AtomicBatch::SetWriteHook([=, this](const QString& path) {
-                if (agentWriting || !groupOf.isEmpty()) return;
+                if (!groupOf.isEmpty()) return;
                 if (!written->isEmpty()) killNow(*written);
                 if (passSettings && path.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive))
                     return;
@@ -4783,15 +4815,15 @@ protected:
                              .arg(held->second));
             check();
             begin();
-            // The start form stores its last numbers without telling a
-            // failed write of them: a disk fault is kept over this start
-            // only with VELMO_RANDOM_START_FAULTS=1, until that is mended.
+            // A disk fault of the step is kept over this start: the start
+            // form's write of the last numbers may meet it, and must tell it
+            // (VELMO_RANDOM_START_FAULTS=0 disarms it here).
             if (!startFaults) disarmFault();
             const bool started = startAgainToTheForm([this, line] {
                 QStringList lines;
                 plat::ReadLines(folder + QStringLiteral("/_2020_ncv.txt"), &lines);
                 if (line < lines.size()) lines[line] = QStringLiteral("4x0");
-                plat::WriteLines(folder + QStringLiteral("/_2020_ncv.txt"), lines);
+                writeAsTheAgent(folder + QStringLiteral("/_2020_ncv.txt"), lines);
             });
             if (!started) return;
             B_Inizio& f = choose(dayKey.mid(6), DateOf(dayKey).month() - 1, year());
@@ -5317,6 +5349,77 @@ protected:
         TheEditor().Command22_Click();
     }
 
+    // A credit note's number typed by hand on its row in the editor, the
+    // next one (which asks nothing), and not saved: the counter stays below
+    // it. Then another credit note typed and numbered in the invoice window,
+    // as proposed or printed alone by a double click: the number typed on
+    // the open day's row is given, and the number the second one takes is
+    // none that a credit note of another party carries in the year. Drawn
+    // from a generator of its own, which the step's own draws come from too,
+    // so that the other generators go on after it as if it had not been.
+    Draws creditDraws;
+    void creditNoteAfterOneTyped(Edita& e) {
+        std::swap(rng, creditDraws.rng);
+        const std::mt19937 outsideWas = outside.rng;
+        const auto drawsBack = qScopeGuard([this, outsideWas] {
+            std::swap(rng, creditDraws.rng);
+            outside.rng = outsideWas;
+        });
+        steps.append(QStringLiteral("a credit note's number typed on its row, then another "
+                                    "credit note numbered"));
+        if (!typedCreditNote(e)) return;
+        qint64 highest = Numbers().LastCreditNoteNumber;
+        for (const CarriedNumber& c :
+             carriedInYear(QStringLiteral("NAC"), 1, std::numeric_limits<qint64>::max()))
+            highest = std::max(highest, c.number);
+        const QString typed = QStringLiteral("NA%1").arg(highest + 1, 3, 10, QLatin1Char('0'));
+        const int row = rows();
+        steps.append(QStringLiteral("N.Fat %1 typed on row %2").arg(typed).arg(row));
+        showRow(TheEditor(), row);
+        TheEditor().Command31_Click();
+        box(TheEditor(), box::InvoiceNumber)->setText(typed);
+        TheEditor().Command31_Click();
+        if (!FormLoaded<Edita>()) return;
+        nextPartOfStep();
+        if (!typedCreditNote(TheEditor())) return;
+        const TextTable& t = Data().DayBookTable;
+        const QString code = t.at(DayField::CustomerCode, rows()).trimmed();
+        const QString name = t.at(DayField::CustomerName, rows()).trimmed();
+        const bool print = creditDraws.chance(50);
+        steps.append(print ? QStringLiteral("the invoice window: the credit note printed alone "
+                                            "by double click")
+                           : QStringLiteral("the invoice window: the credit notes numbered as "
+                                            "proposed"));
+        answerByLooking(99);
+        creditNoteAsItComes(print ? code : QString());
+        if (!FormLoaded<Edita>()) return;
+        std::set<qint64> given;
+        for (int r = 1; r <= rows(); ++r)
+            if (t.at(DayField::CustomerCode, r).trimmed() == code &&
+                t.at(DayField::Price, r).trimmed().startsWith(QLatin1Char('-')))
+                if (const auto n = NumberIn(t.at(DayField::InvoiceNumber, r))) given.insert(*n);
+        for (qint64 n : given)
+            for (const CarriedNumber& c : carriedInYear(QStringLiteral("NAC"), n, n))
+                if (!c.parties.contains(code) && !c.parties.contains(name))
+                    model.fail(QStringLiteral("a credit note given a number another credit note "
+                                              "of the year carries"),
+                               QStringLiteral("NA %1 given to %2 (%3), carried by %4")
+                                   .arg(n)
+                                   .arg(name, code, c.shown),
+                               false);
+    }
+
+    // A credit-note line typed in the editor, the step's part judged; false
+    // when no row was added.
+    bool typedCreditNote(Edita& e) {
+        const int before = rows();
+        answerByLooking(99);
+        typeLine(e, true);
+        if (!FormLoaded<Edita>() || rows() != before + 1) return false;
+        nextPartOfStep();
+        return true;
+    }
+
     // The steps drawn from the generator of their own: the year folder
     // changed by hand, Cancel at the start form, a day brought in, credit
     // notes one after the other.
@@ -5669,6 +5772,10 @@ protected:
             ownDrawnStep(e);
             return;
         }
+        if (creditDraws.chance(6)) {
+            creditNoteAfterOneTyped(e);
+            return;
+        }
         int kill = -1;
         if (chance(8)) {
             kill = pick(6);
@@ -5688,7 +5795,6 @@ protected:
             const bool passSettings = chance(70);
             plat::AtomicBatch::SetWriteHook([this, writeKill, passSettings, write = 0,
                                              &killedWrite](const QString& path) mutable {
-                if (agentWriting) return;
                 if (passSettings && path.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive))
                     return;
                 if (write++ != writeKill) return;
@@ -5709,7 +5815,6 @@ protected:
             });
             plat::AtomicBatch::SetWriteHook(
                 [this, afterWrite, written, write = 0, &killedWrite](const QString& path) mutable {
-                    if (agentWriting) return;
                     if (*written) throw Killed{};
                     if (!HoldsNumbers(path) || write++ != afterWrite) return;
                     killedWrite = path;
@@ -5814,6 +5919,7 @@ protected:
         yearDay = years.chance(35);
         faultDraws.rng.seed(seed ^ 0x5eedfa17u);
         outside.rng.seed(seed * 40503u + 0x0dd5eedu);
+        creditDraws.rng.seed(seed * 69069u + 0xc7ed17u);
         if (qEnvironmentVariableIsSet("VELMO_SHOW_STEPS")) fprintf(stderr, "DAY %u\n", seed);
         freshFolder();
         check();
