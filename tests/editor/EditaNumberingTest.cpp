@@ -54,6 +54,17 @@ protected:
         return TheEditor();
     }
 
+    // Numbers typed by hand on the rows, the counters at invoice 40 and
+    // credit note 7, and one sale of C0101 added.
+    Edita& openWithTypedNumbers() {
+        Settings().EditDocNumbers = kTrue;
+        Numbers().LastInvoiceNumber = 40;
+        Numbers().LastCreditNoteNumber = 7;
+        Edita& e = open();
+        addSale(e, QStringLiteral("C0101"));
+        return e;
+    }
+
     // One sale of customer `code` typed and added with F5.
     static void addSale(Edita& e, const QString& code) {
         EntryBoxes b = ValidSale();
@@ -406,11 +417,7 @@ TEST_F(EditaNumberingTest, ARefusedLineGivesItsTypedInvoiceNumberToNoOtherRow) {
 // credit note's) no longer holds its counter up. Typing itself moves no
 // number held.
 TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
-    Settings().EditDocNumbers = kTrue;
-    Numbers().LastInvoiceNumber = 40;
-    Numbers().LastCreditNoteNumber = 7;
-    Edita& e = open();
-    addSale(e, QStringLiteral("C0101"));
+    Edita& e = openWithTypedNumbers();
     const struct {
         const char* typed;
         bool creditRow; // the row's price made negative: a credit-note row
@@ -468,11 +475,7 @@ TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
 // the invoice windows' correction does, so that it is not read as a number
 // another document carries.
 TEST_F(EditaNumberingTest, AGapQuestionNamesTheNumberTheDocumentLeaves) {
-    Settings().EditDocNumbers = kTrue;
-    Numbers().LastInvoiceNumber = 40;
-    Numbers().LastCreditNoteNumber = 7;
-    Edita& e = open();
-    addSale(e, QStringLiteral("C0101"));
+    Edita& e = openWithTypedNumbers();
     const struct {
         bool creditRow;
         const char *first, *then, *left;
