@@ -311,14 +311,23 @@ bool confirmTypedInvoiceNumber(const TextTable& book, const QList<int>& document
     const qint32 elsewhere =
         HighestNumberCarried(kind, &book, CarriedExcept::RowsAndParty(documentRows, own));
     const bool ownPaper = !own.isEmpty() && IsOwnIssuedNumber(kind, *value, own, Day().DayKey);
+    const qint32 lastIssued = SettledLastNumber(
+        counter, HighestNumberCarried(kind, &book, CarriedExcept::RowsAndParty(documentRows)));
+    // The number the document had, when the gap takes it in, is named there
+    // as the one it leaves, as the invoice windows name it: it is not taken
+    // from another document.
+    const std::optional<qint32> had =
+        counter == typedInvoiceCounter(was) ? DocumentNumberValue(was) : std::nullopt;
+    const QString leftEmpty =
+        had && *had > lastIssued && *had < *value && !documentRows.isEmpty()
+            ? NumberLeftEmptyLine(
+                  was, DayDocumentWords(kind, book.at(DayField::CustomerName, documentRows.first()),
+                                        own))
+            : QString();
     return (ownPaper ||
             ConfirmTypedDocumentNumber(counter, *value, elsewhere, {},
                                        own.isEmpty() ? QStringList() : QStringList{own})) &&
-           ConfirmNumbersLeaveNoGap(
-               counter, *value, *value,
-               SettledLastNumber(
-                   counter,
-                   HighestNumberCarried(kind, &book, CarriedExcept::RowsAndParty(documentRows))));
+           ConfirmNumbersLeaveNoGap(counter, *value, *value, lastIssued, {}, {}, 0, leftEmpty);
 }
 
 } // namespace

@@ -269,10 +269,8 @@ namespace {
 // that says its number apart).
 QString entryDocument(const TextTable& entries, int row, DocumentKind kind,
                       const QString& number = {}) {
-    return QStringLiteral("la ") + KindNoun(IssuedKindOf(kind)) +
-           (number.isEmpty() ? QString() : QLatin1Char(' ') + number) + QStringLiteral(" del ") +
-           Day().DayDateText + QStringLiteral(" di ") + entries(EntryField::Name, row).trimmed() +
-           QStringLiteral(" (") + entries(EntryField::Code, row).trimmed() + QLatin1Char(')');
+    return DayDocumentWords(IssuedKindOf(kind), entries(EntryField::Name, row),
+                            entries(EntryField::Code, row), number);
 }
 
 } // namespace
@@ -466,11 +464,10 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
         // named there as the one the document leaves.
         const qint32 was = DocumentNumberValue(entries(EntryField::Number, row)).value_or(0);
         const bool namedInGap = was > lastIssued && was < *value;
-        const QString leftEmpty =
-            namedInGap ? QStringLiteral("Il numero ") + entries(EntryField::Number, row).trimmed() +
-                             QStringLiteral(", che ") + entryDocument(entries, row, kind) +
-                             QStringLiteral(" lascia, resta vuoto: non sarà più dato.")
-                       : QString();
+        const QString leftEmpty = namedInGap
+                                      ? NumberLeftEmptyLine(entries(EntryField::Number, row),
+                                                            entryDocument(entries, row, kind))
+                                      : QString();
         if (!ConfirmNumbersLeaveNoGap(CounterOf(kind), *value, *value, lastIssued, named, {}, 0,
                                       leftEmpty))
             return EntryCorrection::Refused;

@@ -354,6 +354,19 @@ QString PartyNameOf(IssuedKind kind, const QString& party, const TextTable* book
     return QString();
 }
 
+QString DayDocumentWords(IssuedKind kind, const QString& name, const QString& code,
+                         const QString& number) {
+    return QStringLiteral("la ") + KindNoun(kind) +
+           (number.isEmpty() ? QString() : QLatin1Char(' ') + number) + QStringLiteral(" del ") +
+           Day().DayDateText + QStringLiteral(" di ") + name.trimmed() + QStringLiteral(" (") +
+           code.trimmed() + QLatin1Char(')');
+}
+
+QString NumberLeftEmptyLine(const QString& number, const QString& document) {
+    return QStringLiteral("Il numero ") + number.trimmed() + QStringLiteral(", che ") + document +
+           QStringLiteral(" lascia, resta vuoto: non sarà più dato.");
+}
+
 QString PartyShownName(IssuedKind kind, const QString& party, const TextTable* book) {
     if (kind == IssuedKind::ConsignmentAccount) return supplierShown(party);
     const QString name = PartyNameOf(kind, party, book);

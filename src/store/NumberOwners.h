@@ -79,6 +79,15 @@ std::optional<qint32> FirstNumberFreeFor(NumberClaim claim, qint32 highest,
 // suppliers' register gives him ("Pesca Adriatica S.n.c. (0012)"); a party
 // not found, as given.
 QString PartyShownName(IssuedKind kind, const QString& party, const TextTable* book = nullptr);
+// How a question names a customer's document of the open day: "la nota di
+// accredito NA003 del 14/12/2026 di Bar Marino (00120)", without the number
+// when `number` is empty.
+QString DayDocumentWords(IssuedKind kind, const QString& name, const QString& code,
+                         const QString& number = {});
+// The line a gap question adds when the document being numbered leaves its
+// own number among the empty ones: "Il numero NA003, che la nota di ...
+// lascia, resta vuoto: non sarà più dato."
+QString NumberLeftEmptyLine(const QString& number, const QString& document);
 // The customer's name alone, found as PartyShownName finds it; empty for a
 // supplier or a customer whose name is not found.
 QString PartyNameOf(IssuedKind kind, const QString& party, const TextTable* book = nullptr);

@@ -54,6 +54,17 @@ protected:
         return TheEditor();
     }
 
+    // Numbers typed by hand on the rows, the counters at invoice 40 and
+    // credit note 7, and one sale of C0101 added.
+    Edita& openWithTypedNumbers() {
+        Settings().EditDocNumbers = kTrue;
+        Numbers().LastInvoiceNumber = 40;
+        Numbers().LastCreditNoteNumber = 7;
+        Edita& e = open();
+        addSale(e, QStringLiteral("C0101"));
+        return e;
+    }
+
     // One sale of customer `code` typed and added with F5.
     static void addSale(Edita& e, const QString& code) {
         EntryBoxes b = ValidSale();
@@ -406,11 +417,7 @@ TEST_F(EditaNumberingTest, ARefusedLineGivesItsTypedInvoiceNumberToNoOtherRow) {
 // credit note's) no longer holds its counter up. Typing itself moves no
 // number held.
 TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
-    Settings().EditDocNumbers = kTrue;
-    Numbers().LastInvoiceNumber = 40;
-    Numbers().LastCreditNoteNumber = 7;
-    Edita& e = open();
-    addSale(e, QStringLiteral("C0101"));
+    Edita& e = openWithTypedNumbers();
     const struct {
         const char* typed;
         bool creditRow; // the row's price made negative: a credit-note row
@@ -460,6 +467,46 @@ TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
     ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &lines));
     EXPECT_EQ(lines.value(3), QStringLiteral("8"));
     EXPECT_EQ(lines.value(4), QStringLiteral("40"));
+}
+
+// A number typed on a row whose document already carries one, unprinted,
+// renumbers the document: when the gap it asks about takes in the number
+// the document leaves, the question names that number and the document, as
+// the invoice windows' correction does, so that it is not read as a number
+// another document carries.
+TEST_F(EditaNumberingTest, AGapQuestionNamesTheNumberTheDocumentLeaves) {
+    Edita& e = openWithTypedNumbers();
+    const struct {
+        bool creditRow;
+        const char *first, *then, *left;
+    } cases[] = {
+        {false, "41", "43", "Il numero 00041, che la fattura del "},
+        {true, "NA008", "NA010", "Il numero NA008, che la nota di accredito del "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.then);
+        QString& price = Data().DayBookTable(DayField::Price, 1);
+        if (c.creditRow && !price.startsWith('-')) price.prepend('-');
+        for (const char* typed : {c.first, c.then}) {
+            DialogScript::clear();
+            DialogScript::answer(plat::vbCancel);
+            e.hd->setValue(1);
+            e.ShowDayBookRow();
+            e.Command31->click();
+            e.Text1[InvoiceNumber]->setText(QString::fromLatin1(typed));
+            e.Command31->click();
+        }
+        ASSERT_EQ(DialogScript::messages().size(), 1);
+        const QString asked = DialogScript::messages()[0];
+        EXPECT_TRUE(asked.contains(QString::fromLatin1(c.left) + Day().DayDateText +
+                                   QStringLiteral(" di Cliente C0101 (C0101) lascia, resta "
+                                                  "vuoto: non sarà più dato.")))
+            << asked.toStdString();
+        // Cancel, the default, leaves the document on the number it had.
+        EXPECT_EQ(Data().DayBookTable(DayField::InvoiceNumber, 1),
+                  IssuedNumberText(c.creditRow ? IssuedKind::CreditNote : IssuedKind::Invoice,
+                                   DocumentNumberValue(QString::fromLatin1(c.first)).value_or(0)));
+    }
 }
 
 // N.Fat: a slip of typing never becomes a gap nor a number the numbering

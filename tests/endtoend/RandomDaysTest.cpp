@@ -41,7 +41,8 @@
 // in with no day open, of the later year while the earlier one is open, or
 // giving a number printed here to another party; Cancel at the start form's
 // last-number questions. Credit notes typed one after the other, each
-// numbered or printed as it comes, one of "-0,00" from another machine;
+// numbered or printed as it comes, one of "-0,00" from another machine, one
+// numbered by hand on its row before the next is numbered in the window;
 // "Stampa Fat+Na" with its boxes in each of their ways. Questions are
 // answered OK or Cancel at random, or OK up to one, Cancel there and each
 // later box its default button.
@@ -94,11 +95,12 @@
 //   the index (every step, accounts too); a day file that cannot be read
 //   named at the start; a day brought in whose numbers clash named before
 //   it is copied; a sale added with "#DDT automatico" given one at any
-//   price; a credit note never under an invoice's number; a gap question
-//   naming no number a document carries when it is asked; the start form
-//   storing nothing it did not take; the invoices and credit notes on paper
-//   those the register gained (a credit note recorded without paper too
-//   with VELMO_RANDOM_PRINT_FAULTS=1).
+//   price; a credit note never under an invoice's number, nor numbered in
+//   the window with a number another party's credit note carries in the
+//   year; a gap question naming no number a document carries when it is
+//   asked; the start form storing nothing it did not take; the invoices and
+//   credit notes on paper those the register gained (a credit note
+//   recorded without paper too).
 //
 // The test run goes through 1,000 days in eight shards run side by side.
 // VELMO_RANDOM_DAYS sets how many days run instead (each its own seed, from
@@ -162,6 +164,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -173,6 +176,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -1522,17 +1526,14 @@ QString SoldElsewhere(int row, const Party& customer, const QString& supplier, q
     return f.join(QLatin1Char('\t'));
 }
 
-// Checks that hold only once the program is mended where it is known to
-// fail are run when their switch is set to 1: VELMO_RANDOM_START_FAULTS (a
-// failed write of the last numbers the start form stores, not told).
-// VELMO_RANDOM_PRINT_FAULTS (a document recorded issued that never reached
-// paper) and VELMO_RANDOM_LEDGER_FAULTS (the year's index of day files
-// taken for the truth; a day brought in whose numbers clash with this
-// machine's copied without a word; a day file that cannot be read passed
-// over) are mended and run unless set to 0.
-bool Switched(const char* name) {
-    return qEnvironmentVariable(name) == QLatin1String("1");
-}
+// Checks of faults the program was mended for run unless their switch is
+// set to 0: VELMO_RANDOM_PRINT_FAULTS (a document recorded issued that
+// never reached paper), VELMO_RANDOM_LEDGER_FAULTS (the year's index of day
+// files taken for the truth; a day brought in whose numbers clash with
+// this machine's copied without a word; a day file that cannot be read
+// passed over) and VELMO_RANDOM_START_FAULTS (a disk fault kept over a
+// start of the program at the start form, whose failed write of the last
+// numbers is told).
 bool SwitchedOff(const char* name) {
     return qEnvironmentVariable(name) == QLatin1String("0");
 }
@@ -1842,7 +1843,7 @@ protected:
     Draws outside;
     const bool ledgerFaults = !SwitchedOff("VELMO_RANDOM_LEDGER_FAULTS");
     const bool printFaults = !SwitchedOff("VELMO_RANDOM_PRINT_FAULTS");
-    const bool startFaults = Switched("VELMO_RANDOM_START_FAULTS");
+    const bool startFaults = !SwitchedOff("VELMO_RANDOM_START_FAULTS");
 
     QString year() const { return dayKey.left(4); }
     QString dayFile() const {
@@ -2240,6 +2241,16 @@ protected:
                                    party + QStringLiteral(", on paper")});
             }
         return carried;
+    }
+
+    // Every number of `kind` from first to last that the year's documents
+    // carry.
+    std::vector<CarriedNumber> carriedInYear(const QString& kind, qint64 first, qint64 last) const {
+        std::vector<CarriedNumber> found;
+        for (CarriedNumber& c : carriedNumbers())
+            if (c.kind == kind && c.number >= first && c.number <= last)
+                found.push_back(std::move(c));
+        return found;
     }
 
     // What the year's documents carried when each gap question was on
@@ -4355,13 +4366,20 @@ protected:
         steps.append(QStringLiteral("the rates: orata 10%, spigola 22%, sardina %1%").arg(third));
     }
 
-    // A file the agent changes by hand between the program's own steps: no
-    // kill falls at its write, which is not the program's.
-    bool agentWriting = false;
+    // A file the agent changes by hand between the program's own steps,
+    // written past the program's writer as an editor writes it: no kill
+    // falls at its write and no planted disk fault, which are the
+    // program's, yet a full disk stops it (a short write fails it).
     bool writeAsTheAgent(const QString& path, const QStringList& lines) {
-        agentWriting = true;
-        const bool written = plat::WriteLines(path, lines);
-        agentWriting = false;
+        const QByteArray bytes = plat::AtomicBatch::LinesBytes(lines);
+        const QString temporary = path + QStringLiteral(".agent");
+        QFile f(temporary);
+        bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) &&
+                       f.write(bytes) == bytes.size();
+        f.close();
+        written = written && std::rename(QFile::encodeName(temporary).constData(),
+                                         QFile::encodeName(path).constData()) == 0;
+        if (!written) QFile::remove(temporary);
         return written;
     }
 
@@ -4547,7 +4565,7 @@ protected:
                 if (step.startsWith(groupEnd)) *counts = groupOf.isEmpty();
             });
             plat::AtomicBatch::SetWriteHook([=, this](const QString& path) {
-                if (agentWriting || !groupOf.isEmpty()) return;
+                if (!groupOf.isEmpty()) return;
                 if (!written->isEmpty()) killNow(*written);
                 if (passSettings && path.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive))
                     return;
@@ -4833,15 +4851,15 @@ protected:
                              .arg(held->second));
             check();
             begin();
-            // The start form stores its last numbers without telling a
-            // failed write of them: a disk fault is kept over this start
-            // only with VELMO_RANDOM_START_FAULTS=1, until that is mended.
+            // A disk fault of the step is kept over this start: the start
+            // form's write of the last numbers may meet it, and must tell it
+            // (VELMO_RANDOM_START_FAULTS=0 disarms it here).
             if (!startFaults) disarmFault();
             const bool started = startAgainToTheForm([this, line] {
                 QStringList lines;
                 plat::ReadLines(folder + QStringLiteral("/_2020_ncv.txt"), &lines);
                 if (line < lines.size()) lines[line] = QStringLiteral("4x0");
-                plat::WriteLines(folder + QStringLiteral("/_2020_ncv.txt"), lines);
+                writeAsTheAgent(folder + QStringLiteral("/_2020_ncv.txt"), lines);
             });
             if (!started) return;
             B_Inizio& f = choose(dayKey.mid(6), DateOf(dayKey).month() - 1, year());
@@ -5367,6 +5385,77 @@ protected:
         TheEditor().Command22_Click();
     }
 
+    // A credit note's number typed by hand on its row in the editor, the
+    // next one (which asks nothing), and not saved: the counter stays below
+    // it. Then another credit note typed and numbered in the invoice window,
+    // as proposed or printed alone by a double click: the number typed on
+    // the open day's row is given, and the number the second one takes is
+    // none that a credit note of another party carries in the year. Drawn
+    // from a generator of its own, which the step's own draws come from too,
+    // so that the other generators go on after it as if it had not been.
+    Draws creditDraws;
+    void creditNoteAfterOneTyped(Edita& e) {
+        std::swap(rng, creditDraws.rng);
+        const std::mt19937 outsideWas = outside.rng;
+        const auto drawsBack = qScopeGuard([this, outsideWas] {
+            std::swap(rng, creditDraws.rng);
+            outside.rng = outsideWas;
+        });
+        steps.append(QStringLiteral("a credit note's number typed on its row, then another "
+                                    "credit note numbered"));
+        if (!typedCreditNote(e)) return;
+        qint64 highest = Numbers().LastCreditNoteNumber;
+        for (const CarriedNumber& c :
+             carriedInYear(QStringLiteral("NAC"), 1, std::numeric_limits<qint64>::max()))
+            highest = std::max(highest, c.number);
+        const QString typed = QStringLiteral("NA%1").arg(highest + 1, 3, 10, QLatin1Char('0'));
+        const int row = rows();
+        steps.append(QStringLiteral("N.Fat %1 typed on row %2").arg(typed).arg(row));
+        showRow(TheEditor(), row);
+        TheEditor().Command31_Click();
+        box(TheEditor(), box::InvoiceNumber)->setText(typed);
+        TheEditor().Command31_Click();
+        if (!FormLoaded<Edita>()) return;
+        nextPartOfStep();
+        if (!typedCreditNote(TheEditor())) return;
+        const TextTable& t = Data().DayBookTable;
+        const QString code = t.at(DayField::CustomerCode, rows()).trimmed();
+        const QString name = t.at(DayField::CustomerName, rows()).trimmed();
+        const bool print = creditDraws.chance(50);
+        steps.append(print ? QStringLiteral("the invoice window: the credit note printed alone "
+                                            "by double click")
+                           : QStringLiteral("the invoice window: the credit notes numbered as "
+                                            "proposed"));
+        answerByLooking(99);
+        creditNoteAsItComes(print ? code : QString());
+        if (!FormLoaded<Edita>()) return;
+        std::set<qint64> given;
+        for (int r = 1; r <= rows(); ++r)
+            if (t.at(DayField::CustomerCode, r).trimmed() == code &&
+                t.at(DayField::Price, r).trimmed().startsWith(QLatin1Char('-')))
+                if (const auto n = NumberIn(t.at(DayField::InvoiceNumber, r))) given.insert(*n);
+        for (qint64 n : given)
+            for (const CarriedNumber& c : carriedInYear(QStringLiteral("NAC"), n, n))
+                if (c.code != code && c.name != code && c.code != name && c.name != name)
+                    model.fail(QStringLiteral("a credit note given a number another credit note "
+                                              "of the year carries"),
+                               QStringLiteral("NA %1 given to %2 (%3), carried by %4")
+                                   .arg(n)
+                                   .arg(name, code, c.where),
+                               false);
+    }
+
+    // A credit-note line typed in the editor, the step's part judged; false
+    // when no row was added.
+    bool typedCreditNote(Edita& e) {
+        const int before = rows();
+        answerByLooking(99);
+        typeLine(e, true);
+        if (!FormLoaded<Edita>() || rows() != before + 1) return false;
+        nextPartOfStep();
+        return true;
+    }
+
     // The steps drawn from the generator of their own: the year folder
     // changed by hand, Cancel at the start form, a day brought in, credit
     // notes one after the other.
@@ -5718,6 +5807,10 @@ protected:
             ownDrawnStep(e);
             return;
         }
+        if (creditDraws.chance(6)) {
+            creditNoteAfterOneTyped(e);
+            return;
+        }
         int kill = -1;
         if (chance(8)) {
             kill = pick(6);
@@ -5737,7 +5830,6 @@ protected:
             const bool passSettings = chance(70);
             plat::AtomicBatch::SetWriteHook([this, writeKill, passSettings, write = 0,
                                              &killedWrite](const QString& path) mutable {
-                if (agentWriting) return;
                 if (passSettings && path.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive))
                     return;
                 if (write++ != writeKill) return;
@@ -5758,7 +5850,6 @@ protected:
             });
             plat::AtomicBatch::SetWriteHook(
                 [this, afterWrite, written, write = 0, &killedWrite](const QString& path) mutable {
-                    if (agentWriting) return;
                     if (*written) throw Killed{};
                     if (!HoldsNumbers(path) || write++ != afterWrite) return;
                     killedWrite = path;
@@ -5863,6 +5954,7 @@ protected:
         yearDay = years.chance(35);
         faultDraws.rng.seed(seed ^ 0x5eedfa17u);
         outside.rng.seed(seed * 40503u + 0x0dd5eedu);
+        creditDraws.rng.seed(seed * 69069u + 0xc7ed17u);
         if (qEnvironmentVariableIsSet("VELMO_SHOW_STEPS")) fprintf(stderr, "DAY %u\n", seed);
         freshFolder();
         check();

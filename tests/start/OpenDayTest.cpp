@@ -8,9 +8,11 @@
 #include "core/LastNumbers.h"
 #include "core/Numbering.h"
 #include "platform/Paths.h"
+#include "platform/TextFile.h"
 #include "start/OpenDay.h"
 #include "store/RecordFields.h"
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -444,5 +446,43 @@ TEST_F(OpenDayTest, AnUnreadableListIsReportedAndTheDayOpens) {
     EXPECT_TRUE(plat::DialogScript::messages()[0].contains(QStringLiteral("_2020_Client32.txt")));
     EXPECT_EQ(app.read(QStringLiteral("_2020_Client32.txt")), customers);
 }
+
+} // namespace
+
+namespace {
+
+// The last numbers typed on the form go to the disk as the day opens: a
+// write of the file that fails at any of its stages is told, naming the file
+// and the cause, and the day still opens. Up to the rename the file keeps
+// its old numbers; a failed sync of the folder leaves the new ones in place,
+// not yet safe from a power cut.
+class OpenDayNumbersWriteTest : public OpenDayTest,
+                                public ::testing::WithParamInterface<plat::WriteStage> {};
+
+TEST_P(OpenDayNumbersWriteTest, AFailedWriteOfTheTypedNumbersIsToldWithItsCause) {
+    start();
+    plat::DialogScript::answer(plat::vbOK); // leaving credit note 2 empty
+    {
+        plat::WriteFault fault(GetParam(), QStringLiteral("_2020_ncv.txt"), 0);
+        EXPECT_EQ(OpenDay(request("12", 11, "2026", {"56", "2", "9", "18"})).outcome,
+                  OpenDayOutcome::Opened);
+        EXPECT_EQ(fault.failures(), 1);
+    }
+    const QString path = app.file(QStringLiteral("_2020_ncv.txt"));
+    const QString cause =
+        plat::FileErrorText(GetParam() == plat::WriteStage::FolderSync ? EIO : ENOSPC);
+    const QStringList told = plat::DialogScript::messages().filter(path);
+    ASSERT_FALSE(told.isEmpty()) << plat::DialogScript::messages().join(" || ").toStdString();
+    EXPECT_TRUE(told.join(QStringLiteral("\n")).contains(cause)) << told.join(" || ").toStdString();
+    const bool renamed = GetParam() == plat::WriteStage::FolderSync;
+    EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")),
+              lastNumbersBytes(56, 18, renamed ? 2 : 1, 9));
+    EXPECT_EQ(Day().DayKey, QStringLiteral("20261212"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStage, OpenDayNumbersWriteTest,
+                         ::testing::Values(plat::WriteStage::Open, plat::WriteStage::Write,
+                                           plat::WriteStage::Flush, plat::WriteStage::Commit,
+                                           plat::WriteStage::Rename, plat::WriteStage::FolderSync));
 
 } // namespace
