@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
 #include "core/Numbers.h"
+#include "core/Numbering.h"
 #include "core/ProgramPaths.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
@@ -17,6 +18,7 @@
 #include "start/B_Inizio.h"
 #include "store/Descriptions.h"
 #include "store/Suppliers.h"
+#include "store/YearLedger.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -75,6 +77,10 @@ void StartupInit() {
     SetProgramValues();
     v.Today = SystemDate();
     StartVals().ContactText = contactLine();
+    // The start form's questions about its last-number boxes, asked before
+    // any day is open, name the days of the counters' year that cannot be
+    // read, as every numbering question after a day is opened does.
+    SetNumberingNoteSource(LedgerProblemsToNameOnce);
 
     // The settings file, copied once from the previous version's. Every
     // path is computed here; none of them is used before its step.
