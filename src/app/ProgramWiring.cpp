@@ -81,7 +81,7 @@ void fillEditorCommands(EditorCommands& c) {
     c.storeSupplierPreset = [] { StoreSupplierPreset(); };
     c.storeSpeciesPreset = [] { StoreSpeciesPreset(); };
     c.showDefaultLots = [] { ShowDefaultLots(); };
-    c.showCreditNote = [] { return ShowCreditNoteEntry(); };
+    c.showCreditNote = [](CreditNoteLine line) { return ShowCreditNoteEntry(line); };
     c.showDayBookNote = [] { ShowDayBookNote(); };
     c.showSaleAccounts = [] { ShowSaleAccounts(); };
     c.showInvoices = [] { ShowInvoiceWindow(); };

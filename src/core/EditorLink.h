@@ -10,6 +10,10 @@
 class QLineEdit;
 class QWidget;
 
+// What the boxes hold when the credit-note window opens: a new line, or a
+// credit note of the day shown to be corrected.
+enum class CreditNoteLine { NewLine, ShownNote };
+
 struct EditorLinkHooks {
     // Text1(k) of the editor (k 0..34), creating the editor when needed.
     Hook<QLineEdit*(int)> box{"box", "Edita"};

@@ -1182,6 +1182,7 @@ void Edita::rememberShownRow(int row) {
     // The boxes hold a row of the day now: its account number is not one
     // the agent gave a new line.
     clearedForNextLine_.clear();
+    boxesForNewLine_ = false;
     accountTyped_ = false;
     accountCarriedFor_.clear();
 }
@@ -1229,6 +1230,7 @@ void Edita::moveToRow(RowId id) {
         shownRow_ = id;
         shownCells_.clear();
         clearedForNextLine_.clear();
+        boxesForNewLine_ = false;
     }
     FollowShownRow();
 }
@@ -1637,6 +1639,7 @@ void Edita::Command5_Click() {
     next.keepFirstLanding = Check16->isChecked();
     ClearForNextLine(b, next);
     SetBoxes(b);
+    boxesForNewLine_ = true;
     // F4 before another row is shown corrects the row just added: what was
     // cleared for the next line and not typed again comes from that row.
     for (int k = 0; k < box::Count; ++k)

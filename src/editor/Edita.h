@@ -406,6 +406,9 @@ private:
     QStringList shownCells_; // its cells when the boxes took them
     // The boxes an add cleared for the next line (while the added row is shown).
     QList<int> clearedForNextLine_;
+    // The boxes were cleared for the line after the one just added (until
+    // another row is shown): what they still hold is no row of the day's.
+    bool boxesForNewLine_ = false;
     // The agent typed into the account box since a row was shown; the
     // supplier whose line added last went under a number the agent gave.
     bool accountTyped_ = false;

@@ -14,6 +14,8 @@
 #include "platform/Dialogs.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
+#include "store/DocumentKinds.h"
+#include "store/RecordFields.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -474,7 +476,13 @@ void Edita::creditNoteMinus() {
     const plat::KeysHeld keys(plat::TypedAhead::IntoWhatOpens);
     creditNoteOpen_ = true;
     setEnabled(false);
-    const bool confirmed = EditorHooks().showCreditNote();
+    // A credit note of the day shown in the boxes is corrected with the
+    // invoice it refers to; any other line is a new credit note.
+    const int shown = boxesForNewLine_ ? 0 : ShownRowPosition();
+    const bool shownNote =
+        shown > 0 && IsCreditNotePrice(Data().DayBookTable.view(DayField::Price, shown));
+    const bool confirmed = EditorHooks().showCreditNote(shownNote ? CreditNoteLine::ShownNote
+                                                                  : CreditNoteLine::NewLine);
     setEnabled(true);
     // The credit note's amount, written without its sign, becomes negative:
     // the minus goes in front of it rather than replacing it.

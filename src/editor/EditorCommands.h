@@ -12,6 +12,7 @@
 // hidden; the editor does its own disabling, top-most handling and focus
 // moves around it.
 
+#include "core/EditorLink.h"
 #include "core/Hooks.h"
 
 #include <QString>
@@ -46,7 +47,7 @@ struct EditorCommands {
     Hook<void()> showDefaultLots{"showDefaultLots", "Lotti_predefiniti"};
     // NotaAcc; true when the user confirmed it (it wrote the amount without
     // sign into the price box, the invoice reference and "NA").
-    Hook<bool()> showCreditNote{"showCreditNote", "NotaAcc"};
+    Hook<bool(CreditNoteLine)> showCreditNote{"showCreditNote", "NotaAcc"};
 
     // ---- documents and statistics (the editor does the hiding, disabling
     // and top-most handling around them and sets the mode variables first;

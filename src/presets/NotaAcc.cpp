@@ -202,18 +202,15 @@ NotaAcc::NotaAcc() {
     Label2->setText(QStringLiteral("data:\ni = ieri\no = oggi"));
     const QLineEdit* price = EditorBox(box::Price);
     Text1[0]->setText(CreditNoteAmountText(CreditNoteAmount(price ? price->text() : QString())));
-    // The invoice a credit note shown in the editor refers to is the one to
-    // correct; a new line's reference is its own, never the one the line
-    // before left in the box.
+    Text1[0]->setFocus();
+}
+
+void NotaAcc::ShowReferenceOfShownNote() {
     QString number, date;
-    const QLineEdit* invoice = EditorBox(box::InvoiceNumber);
-    const QLineEdit* reference = EditorBox(box::AccountReference);
-    if (invoice && reference &&
-        invoice->text().trimmed().startsWith(RowPrefixOf(IssuedKind::CreditNote)))
+    if (const QLineEdit* reference = EditorBox(box::AccountReference))
         SplitCreditNoteReference(reference->text(), &number, &date);
     Text1[1]->setText(number);
     Text1[2]->setText(date);
-    Text1[0]->setFocus();
 }
 
 void NotaAcc::enterBox(int i) {
@@ -353,8 +350,12 @@ bool NotaAcc::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-bool ShowCreditNoteEntry() {
+bool ShowCreditNoteEntry(CreditNoteLine line) {
     setEditorEnabled(false);
+    // The invoice a credit note shown in the editor refers to is the one to
+    // correct; a new line's reference is its own, never the one the line
+    // before left in the boxes.
+    if (line == CreditNoteLine::ShownNote) TheForm<NotaAcc>().ShowReferenceOfShownNote();
     // Keys typed in the instant the window opens are the amount's: the
     // editor's window hands them on rather than dropping them.
     plat::ShowModal(&TheForm<NotaAcc>(), plat::ModalInput::PassedOn);

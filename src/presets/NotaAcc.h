@@ -8,6 +8,7 @@
 // "oggi" and "ieri" in the date box are the open day of the day book
 // (Day().DayDateText) and the day before it, not the computer's date.
 
+#include "core/EditorLink.h"
 #include "core/Form.h"
 
 #include <QString>
@@ -81,6 +82,9 @@ public:
     void Command12_Click();
     // True once OK has written the editor's boxes.
     bool Written() const { return written_; }
+    // The number and date boxes take the invoice of the reference the
+    // editor's boxes hold (a credit note of the day shown, to correct).
+    void ShowReferenceOfShownNote();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -99,5 +103,7 @@ private:
 // opens, before the window manager hands it the keyboard, reach it in order. True when the dialog
 // wrote the boxes: the price box then holds the amount without sign, and the
 // editor puts the "-" of the credit note in front of it; false after
-// "&Annulla" or closing (nothing written).
-bool ShowCreditNoteEntry();
+// "&Annulla" or closing (nothing written). With `line` ShownNote the
+// number and date boxes open with the invoice the editor's reference box
+// names; a new line's open empty.
+bool ShowCreditNoteEntry(CreditNoteLine line);

@@ -57,7 +57,8 @@ TEST(ProgramWiring, AnEmptyEntryNamesItsWindowWhenCalled) {
     const Case cases[] = {
         {[&] { editor.showSupplierList(); }, "Finestra non disponibile: Fornitori"},
         {[&] { editor.showZoneMap(EditorZoneMap::World); }, "Finestra non disponibile: Mappa"},
-        {[&] { EXPECT_FALSE(editor.showCreditNote()); }, "Finestra non disponibile: NotaAcc"},
+        {[&] { EXPECT_FALSE(editor.showCreditNote(CreditNoteLine::NewLine)); },
+         "Finestra non disponibile: NotaAcc"},
         {[&] { EXPECT_EQ(start.monthlyKilosWindow(), nullptr); },
          "Finestra non disponibile: KiliMese"},
         {[&] { main.showStartForm(); }, "Finestra non disponibile: B_Inizio"},

@@ -44,7 +44,7 @@ protected:
     // Enter the amount is written into the price box without sign.
     void useCreditNoteStandIn(Edita& e) {
         EditorCommands c;
-        c.showCreditNote = [&e] {
+        c.showCreditNote = [&e](CreditNoteLine) {
             CreditNoteStandIn window(e.Text1[Price]->text());
             // Shown as the program shows the credit-note window.
             const bool scripted = plat::DialogScript::active();

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <optional>
+
 namespace {
 
 using namespace box;
@@ -284,7 +286,7 @@ TEST_F(EditaKeysTest, TheMinusInThePriceBoxMakesACreditNoteOfTheAmount) {
     Edita& e = open();
     bool disabledMeanwhile = false;
     EditorCommands c;
-    c.showCreditNote = [&] {
+    c.showCreditNote = [&](CreditNoteLine) {
         disabledMeanwhile = !e.isEnabled();
         e.Text1[Price]->setText(QStringLiteral("12,50"));
         e.Text1[AccountReference]->setText(QStringLiteral("FT 7 del 01/03/2024"));
@@ -301,11 +303,62 @@ TEST_F(EditaKeysTest, TheMinusInThePriceBoxMakesACreditNoteOfTheAmount) {
     EXPECT_EQ(e.Label1[12]->text(), QStringLiteral("Rif. Fattura"));
 
     // Cancelled: the price stays as it was.
-    c.showCreditNote = [] { return false; };
+    c.showCreditNote = [](CreditNoteLine) { return false; };
     SetEditorCommands(c);
     e.Text1[Price]->setText(QStringLiteral("8"));
     TypeText(e.Text1[Price], QStringLiteral("-"));
     EXPECT_EQ(e.Text1[Price]->text(), QStringLiteral("8"));
+}
+
+// The credit-note window is told whether the boxes show a credit note of
+// the day, whose invoice it then shows for correcting, numbered or not yet:
+// a sale shown, or the line after a credit note just added (whose boxes
+// still hold its reference), is a new credit note.
+TEST_F(EditaKeysTest, TheMinusCorrectsTheCreditNoteShownAndNoOther) {
+    ASSERT_TRUE(WriteDaySales(2, [](EntryBoxes& b, int r) {
+        if (r == 1) return;
+        b[Price] = QStringLiteral("-9,87");
+        b[AccountReference] = QStringLiteral("Rif.Fat. 88 - 16/12/2026");
+        b[TransportDocNumber] = b[AccountReference];
+        b[InvoiceNumber].clear(); // not numbered yet
+    }));
+    Edita& e = open();
+    std::optional<CreditNoteLine> opened;
+    EditorCommands c;
+    c.showCreditNote = [&](CreditNoteLine line) {
+        opened = line;
+        return false;
+    };
+    SetEditorCommands(c);
+    const auto minus = [&] {
+        opened.reset();
+        focusBox(e, Price);
+        TypeText(e.Text1[Price], QStringLiteral("-"));
+        return opened;
+    };
+    e.hd->setValue(2);
+    ASSERT_EQ(e.Text1[Price]->text(), QStringLiteral("-9,87"));
+    EXPECT_EQ(minus(), CreditNoteLine::ShownNote) << "a credit note shown";
+    e.hd->setValue(1);
+    EXPECT_EQ(minus(), CreditNoteLine::NewLine) << "a sale shown";
+
+    // A credit note added: the next line is a new one, though the boxes
+    // keep its reference and price.
+    e.hd->setValue(2);
+    EntryBoxes note = ValidSale();
+    note[Price] = QStringLiteral("-5");
+    note[AccountReference] = QStringLiteral("Rif.Fat. 88 - 16/12/2026");
+    e.SetBoxes(note);
+    e.Check9->setChecked(true); // the price kept for the next line
+    focusBox(e, Packages);
+    TypeText(e.Text1[Packages], QStringLiteral("1"));
+    PressKey(e.Text1[Packages], Qt::Key_Return, Qt::ShiftModifier, QStringLiteral("\r"));
+    ASSERT_EQ(Data().DayBookTable.rowCount(), 3);
+    ASSERT_EQ(e.Text1[AccountReference]->text(), QStringLiteral("Rif.Fat. 88 - 16/12/2026"));
+    EXPECT_EQ(minus(), CreditNoteLine::NewLine) << "the line after a credit note added";
+    e.hd->setValue(1);
+    e.hd->setValue(3);
+    EXPECT_EQ(minus(), CreditNoteLine::ShownNote) << "the credit note added, shown again";
 }
 
 TEST_F(EditaKeysTest, EnterInThePackagesBoxAddsTheRow) {

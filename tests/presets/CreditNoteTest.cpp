@@ -33,7 +33,8 @@ class CreditNoteTest : public ::testing::Test {
 protected:
     // Opens the dialog as the editor does and runs `steps` on it; the result
     // of ShowCreditNoteEntry.
-    bool open(const std::function<void(NotaAcc&)>& steps) {
+    bool open(const std::function<void(NotaAcc&)>& steps,
+              CreditNoteLine line = CreditNoteLine::NewLine) {
         plat::DialogScript::modal([&](QWidget* w) {
             auto* dialog = qobject_cast<NotaAcc*>(w);
             ASSERT_NE(dialog, nullptr);
@@ -41,7 +42,7 @@ protected:
             EXPECT_FALSE(editor.window->isEnabled()) << "the editor waits while the dialog is open";
             steps(*dialog);
         });
-        return ShowCreditNoteEntry();
+        return ShowCreditNoteEntry(line);
     }
 
     PresetEditorStandIn editor;
@@ -132,15 +133,17 @@ TEST_F(CreditNoteTest, OKWritesTheFourBoxesOfTheCreditNote) {
     editor.setBox(box::Price, QStringLiteral("-12,5"));
     editor.setBox(box::AccountReference, QStringLiteral("Rif.Fat. 123 - 12/01/2026"));
     editor.setBox(box::InvoiceNumber, QStringLiteral("NA"));
-    const bool written = open([&](NotaAcc& d) {
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("Nota di Accredito"));
-        EXPECT_EQ(d.Label2->text(), QStringLiteral("data:\ni = ieri\no = oggi"));
-        EXPECT_EQ(d.Text1[0]->text(), QStringLiteral("12,50"));
-        EXPECT_EQ(d.Text1[1]->text(), QStringLiteral("123"));
-        EXPECT_EQ(d.Text1[2]->text(), QStringLiteral("12/01/2026"));
-        d.Text1[1]->setText(QStringLiteral("1234"));
-        d.Command2->click();
-    });
+    const bool written = open(
+        [&](NotaAcc& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Nota di Accredito"));
+            EXPECT_EQ(d.Label2->text(), QStringLiteral("data:\ni = ieri\no = oggi"));
+            EXPECT_EQ(d.Text1[0]->text(), QStringLiteral("12,50"));
+            EXPECT_EQ(d.Text1[1]->text(), QStringLiteral("123"));
+            EXPECT_EQ(d.Text1[2]->text(), QStringLiteral("12/01/2026"));
+            d.Text1[1]->setText(QStringLiteral("1234"));
+            d.Command2->click();
+        },
+        CreditNoteLine::ShownNote);
     EXPECT_TRUE(written);
     EXPECT_EQ(editor.box(box::Price), QStringLiteral("12,50"))
         << "without sign: the editor adds it";
@@ -260,7 +263,7 @@ TEST_F(CreditNoteTest, KeysTypedAsTheWindowOpensReachItInOrder) {
     });
     const bool scripted = plat::DialogScript::active();
     plat::DialogScript::setActive(false);
-    const bool written = ShowCreditNoteEntry();
+    const bool written = ShowCreditNoteEntry(CreditNoteLine::NewLine);
     plat::DialogScript::setActive(scripted);
     EXPECT_TRUE(written);
     EXPECT_EQ(editor.box(box::Price), QStringLiteral("9,87"));
@@ -270,35 +273,44 @@ TEST_F(CreditNoteTest, KeysTypedAsTheWindowOpensReachItInOrder) {
 
 // A second credit note typed after the first: the window opens with the
 // number and date of the note shown in the editor only when that note is the
-// one corrected, never with those the line before left in the boxes; Enter
-// moves to the next box with its text selected, so that what is typed
-// replaces it ("90" over "88" gives "90", not "8890").
+// one corrected (numbered or not yet), never with those the line before left
+// in the boxes, even when it left a credit note's number there; Enter moves
+// to the next box with its text selected, so that what is typed replaces it
+// ("90" over "88" gives "90", not "8890").
 TEST_F(CreditNoteTest, EachBoxTakenByEnterIsReplacedByWhatIsTyped) {
     const struct {
         const char* what;
+        CreditNoteLine line;
         const char* invoiceBox; // the editor's invoice-number box
         const char* number;     // then in the window's boxes
         const char* date;
     } cases[] = {
-        {"the next line after a credit note added", "", "", ""},
-        {"a credit note shown, to correct", "NA", "88", "16/12/2026"},
+        {"the next line after a credit note added", CreditNoteLine::NewLine, "", "", ""},
+        {"the next line after a numbered credit note added", CreditNoteLine::NewLine, "NA003", "",
+         ""},
+        {"a numbered credit note shown, to correct", CreditNoteLine::ShownNote, "NA003", "88",
+         "16/12/2026"},
+        {"a credit note not yet numbered shown, to correct", CreditNoteLine::ShownNote, "", "88",
+         "16/12/2026"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         editor.setBox(box::Price, QStringLiteral("-9,87"));
         editor.setBox(box::AccountReference, QStringLiteral("Rif.Fat. 88 - 16/12/2026"));
         editor.setBox(box::InvoiceNumber, QString::fromLatin1(c.invoiceBox));
-        const bool written = open([&](NotaAcc& d) {
-            EXPECT_EQ(d.Text1[1]->text().toStdString(), c.number);
-            EXPECT_EQ(d.Text1[2]->text().toStdString(), c.date);
-            PressKey(d.Text1[0], Qt::Key_Return);
-            TypeText(d.Text1[1], QStringLiteral("90"));
-            EXPECT_EQ(d.Text1[1]->text(), QStringLiteral("90"));
-            PressKey(d.Text1[1], Qt::Key_Return);
-            TypeText(d.Text1[2], QStringLiteral("17/12/2026"));
-            EXPECT_EQ(d.Text1[2]->text(), QStringLiteral("17/12/2026"));
-            d.Command1->click();
-        });
+        const bool written = open(
+            [&](NotaAcc& d) {
+                EXPECT_EQ(d.Text1[1]->text().toStdString(), c.number);
+                EXPECT_EQ(d.Text1[2]->text().toStdString(), c.date);
+                PressKey(d.Text1[0], Qt::Key_Return);
+                TypeText(d.Text1[1], QStringLiteral("90"));
+                EXPECT_EQ(d.Text1[1]->text(), QStringLiteral("90"));
+                PressKey(d.Text1[1], Qt::Key_Return);
+                TypeText(d.Text1[2], QStringLiteral("17/12/2026"));
+                EXPECT_EQ(d.Text1[2]->text(), QStringLiteral("17/12/2026"));
+                d.Command1->click();
+            },
+            c.line);
         EXPECT_FALSE(written);
     }
 }
@@ -414,7 +426,7 @@ TEST_F(InvoiceOfYearTest, AnInvoiceNeverGivenToTheCustomerIsAskedAbout) {
             EXPECT_EQ(d->Text1[1]->selectedText().toStdString(), c.number);
             d->Command1->click();
         });
-        EXPECT_EQ(ShowCreditNoteEntry(), c.written);
+        EXPECT_EQ(ShowCreditNoteEntry(CreditNoteLine::NewLine), c.written);
         const QStringList asked = plat::DialogScript::messages();
         if (!c.answer) {
             EXPECT_TRUE(asked.isEmpty()) << asked.join(" | ").toStdString();
