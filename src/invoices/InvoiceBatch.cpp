@@ -73,6 +73,11 @@ QString PrintedDocumentText(DocumentKind kind, const QString& number, const QStr
            QStringLiteral(" del cliente ") + shownCustomer(kind, code, name);
 }
 
+QString LaterCopyNotPrintedText(int copy, const QString& document) {
+    return QStringLiteral("Copia ") + QString::number(copy) + QStringLiteral(" non stampata: ") +
+           document + QStringLiteral(" (la prima copia è stampata).");
+}
+
 QString MissingDocumentNumberText(DocumentKind kind, const QString& code, const QString& name) {
     const bool invoice = kind == DocumentKind::Invoice;
     const QString c = code.trimmed();

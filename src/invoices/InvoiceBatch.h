@@ -78,6 +78,11 @@ private:
 QString PrintedDocumentText(DocumentKind kind, const QString& number, const QString& code,
                             const QString& name = QString());
 
+// A copy after the first that the printer did not take ("Copia 2 non
+// stampata: fattura 00041 del cliente ..."): the document is on paper with
+// its first copy, and stays issued.
+QString LaterCopyNotPrintedText(int copy, const QString& document);
+
 // An entry without its number: "Mancano numeri di fattura...del cliente
 // 00123" or "Manca il numero di nota di accredito a 00123...", and on a
 // second line the customer by name and code, the day, and that the document

@@ -35,10 +35,18 @@ DocumentRunSteps InvoiceDocumentSteps(const InvoicePrintOptions& options,
     steps.city = options.city;
     steps.issued = options.issued;
     const int copies = std::max(1, options.copies);
-    auto printer = [copies](GraphicLayout layout) {
-        return [copies, layout](const BatchDocument& doc) {
-            for (int copy = 0; copy < copies; ++copy)
-                if (!PrintGraphicDocument(layout, doc.data, doc.kind)) return false;
+    // A document is on paper once its first copy is: a later copy the
+    // printer does not take is told, and the document stays issued.
+    auto printer = [copies, problem](GraphicLayout layout) {
+        return [copies, layout, problem](const BatchDocument& doc) {
+            if (!PrintGraphicDocument(layout, doc.data, doc.kind)) return false;
+            for (int copy = 2; copy <= copies; ++copy)
+                if (!PrintGraphicDocument(layout, doc.data, doc.kind)) {
+                    problem(LaterCopyNotPrintedText(
+                        copy,
+                        PrintedDocumentText(doc.kind, doc.number, doc.code, doc.data.Party.Name)));
+                    break;
+                }
             return true;
         };
     };
@@ -72,10 +80,17 @@ bool PrintInvoiceDocument(TextTable& dayBook, const TextTable& entries, const QS
     const BatchResult done = WriteDocumentBatch({*doc}, batch, dayBook, outcomes);
     QStringList problems = done.problems;
     if (!done.written.isEmpty() && options.printPages)
-        for (int copy = 0; copy < std::max(1, options.copies); ++copy)
+        for (int copy = 1; copy <= std::max(1, options.copies); ++copy)
             if (QString why; !PrintSavedDocument(done.written.first(), &why)) {
-                problems << why; // written all the same, not on paper
-                if (copy == 0) markNotPrinted(done.written.first(), outcomes);
+                // Written all the same; on paper only with its first copy.
+                if (copy == 1) {
+                    problems << why;
+                    markNotPrinted(done.written.first(), outcomes);
+                } else {
+                    problems << LaterCopyNotPrintedText(
+                                    copy, PageFileDocumentText(done.written.first())) +
+                                    QStringLiteral(" ") + why;
+                }
                 break;
             }
     before.withdrawUnmade(outcomes);

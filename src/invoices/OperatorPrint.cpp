@@ -138,8 +138,22 @@ bool PrintPreparedOperatorDocument(const PreparedOperatorDocument& doc, const Op
     Current() = doc.customer;
     bool ok = true;
     plat::AtomicBatch::Step(QStringLiteral("stampa ") + doc.number);
-    for (int copy = 1; copy <= job.Copies && ok; ++copy)
-        PrintDocumentWithTransport(doc.data, doc.transport, doc.costs, !invoice, job.Window, &ok);
+    PrintDocumentWithTransport(doc.data, doc.transport, doc.costs, !invoice, job.Window, &ok);
+    // The document is on paper once its first copy is: a later copy the
+    // printer does not take is told, and the document stays issued.
+    for (int copy = 2; copy <= job.Copies && ok; ++copy) {
+        bool copied = true;
+        PrintDocumentWithTransport(doc.data, doc.transport, doc.costs, !invoice, job.Window,
+                                   &copied);
+        if (copied) continue;
+        if (problem) {
+            const QString text =
+                LaterCopyNotPrintedText(copy, PrintedDocumentText(doc.kind, doc.number, doc.code,
+                                                                  doc.data.Document.Party.Name));
+            *problem = problem->isEmpty() ? text : *problem + QStringLiteral("\r\n") + text;
+        }
+        break;
+    }
     if (outcomes) {
         if (ok)
             outcomes->produced(doc.kind, doc.code);
@@ -484,9 +498,11 @@ QList<OperatorDocument> printAllOperatorDocuments(TextTable& dayBook, const Text
         OperatorDocument doc;
         const QString name =
             PrintedDocumentText(d.kind, d.number, d.code, d.data.Document.Party.Name);
-        if (PrintPreparedOperatorDocument(d, job, nullptr, &doc, outcomes)) {
+        QString laterCopy;
+        if (PrintPreparedOperatorDocument(d, job, &laterCopy, &doc, outcomes)) {
             run.Printed(name);
             printed.append(doc);
+            if (!laterCopy.isEmpty() && problems) *problems << laterCopy;
         } else {
             run.NotPrinted(name);
             unmade.notProduced(d.kind, d.code);

@@ -56,7 +56,8 @@ bool PrepareOperatorDocument(const TextTable& dayBook, const TextTable& entries,
 // Prints a prepared document whose number is already issued, every copy
 // from its composition (a credit note's accounting record is written before,
 // with the other records of its print: WriteCreditNoteRecords). A failed
-// print keeps the number.
+// print keeps the number. A document whose first copy printed is printed:
+// a later copy the printer did not take is added to *problem.
 bool PrintPreparedOperatorDocument(const PreparedOperatorDocument& doc, const OperatorPrintJob& job,
                                    QString* problem, OperatorDocument* printed,
                                    DocumentOutcomes* outcomes);

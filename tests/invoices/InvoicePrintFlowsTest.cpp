@@ -545,6 +545,47 @@ TEST_F(PrintFlows, AnOperatorPrintThePrinterRefusesLeavesTheRegisterAsItWas) {
     }
 }
 
+// A document whose first copy printed is on paper: a later copy the printer
+// does not take is named, and the document stays issued, in each way one
+// document is printed in copies.
+TEST_F(PrintFlows, ALaterCopyThePrinterRefusesLeavesTheDocumentIssued) {
+    const struct {
+        const char* what;
+        std::optional<InvoicePrintOptions> invoiceWindow; // none: the operator window
+    } cases[] = {
+        {"the operator window", std::nullopt},
+        {"a graphic layout", graphic()},
+        {"its pages printed", pageFiles()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshDay();
+        DocumentOutcomes done;
+        const QString number = invoices(EntryField::Number, EntryOfCustomer(invoices, "00123"));
+        rec->setRefuseAfterEnded(1);
+        QStringList problems;
+        if (c.invoiceWindow) {
+            InvoicePrintOptions o = *c.invoiceWindow;
+            o.copies = 2;
+            o.printPages = !o.invoiceLayout;
+            EXPECT_TRUE(PrintInvoiceDocument(Data().DayBookTable, invoices, "00123",
+                                             DocumentKind::Invoice, o, done, tell));
+            problems = told;
+        } else {
+            OperatorPrintJob job;
+            job.Copies = 2;
+            problems = PrintOneOperatorDocument(Data().DayBookTable, invoices, "00123",
+                                                DocumentKind::Invoice, job, &done);
+        }
+        rec->setRefuseAfterEnded(-1);
+        EXPECT_FALSE(done.failed(DocumentKind::Invoice, "00123"));
+        EXPECT_TRUE(registered(DocumentKind::Invoice, 41).has_value());
+        const std::string said = problems.join('\n').toStdString();
+        EXPECT_NE(said.find("Copia 2 non stampata: "), std::string::npos) << said;
+        EXPECT_NE(said.find(number.toStdString()), std::string::npos) << said;
+    }
+}
+
 // A window keeps what the agent chose by its customer: a customer the list
 // no longer has is told, and nothing is printed, written or recorded.
 TEST_F(PrintFlows, ACustomerNoLongerListedPrintsNothing) {
