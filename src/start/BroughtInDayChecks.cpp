@@ -65,30 +65,11 @@ std::optional<DayRows> readDayRows(const QString& path, QString* error) {
     return day;
 }
 
-// The number the field's digits make, read where DocumentNumberValue reads
-// them (after blanks and a kind's letters), however many there are (a run
-// past 64 bits counts as the largest); nothing for a field of another kind
-// or without digits there.
-std::optional<qint64> digitsOf(IssuedKind kind, QStringView field) {
-    const QStringView text = field.trimmed();
-    if (text.isEmpty() || !DayTextOfKind(kind, text)) return std::nullopt;
-    qsizetype i = 0;
-    while (i < text.size() && (text[i].isLetter() || text[i] == QLatin1Char(' ')))
-        ++i;
-    if (i >= text.size() || !text[i].isDigit()) return std::nullopt;
-    qint64 value = 0;
-    for (; i < text.size() && text[i].isDigit(); ++i) {
-        if (value > (std::numeric_limits<qint64>::max() - 9) / 10)
-            return std::numeric_limits<qint64>::max();
-        value = value * 10 + text[i].digitValue();
-    }
-    return value;
-}
 
 // A row's number of the kind past what the kind can be numbered up to (an
 // account's mark of "not numbered yet" is no number).
 bool pastHighest(IssuedKind kind, const TextRow& row, qint64* value) {
-    const std::optional<qint64> n = digitsOf(kind, row.value(DayFieldOf(kind) - 1));
+    const std::optional<qint64> n = DayTextDigits(kind, row.value(DayFieldOf(kind) - 1));
     if (!n) return false;
     if (NotNumberedMarkOf(kind) != 0 && *n == NotNumberedMarkOf(kind)) return false;
     *value = *n;

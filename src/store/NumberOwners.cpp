@@ -162,6 +162,22 @@ qint32 DayTextNumber(IssuedKind kind, QStringView field) {
     return DocumentNumberValue(text).value_or(0);
 }
 
+std::optional<qint64> DayTextDigits(IssuedKind kind, QStringView field) {
+    const QStringView text = field.trimmed();
+    if (text.isEmpty() || !DayTextOfKind(kind, text)) return std::nullopt;
+    qsizetype i = 0;
+    while (i < text.size() && (text[i].isLetter() || text[i] == QLatin1Char(' ')))
+        ++i;
+    if (i >= text.size() || !text[i].isDigit()) return std::nullopt;
+    qint64 value = 0;
+    for (; i < text.size() && text[i].isDigit(); ++i) {
+        if (value > (std::numeric_limits<qint64>::max() - 9) / 10)
+            return std::numeric_limits<qint64>::max();
+        value = value * 10 + text[i].digitValue();
+    }
+    return value;
+}
+
 QStringList OtherPartyOfEachClaim(const QList<NumberClaim>& claims, const QList<NumberClaim>& plan,
                                   const TextTable* book) {
     QStringList named(claims.size());

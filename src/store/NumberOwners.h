@@ -37,6 +37,11 @@ QString RowPartyOf(IssuedKind kind, const TextRow& row);
 qint32 RowNumberOf(IssuedKind kind, const TextRow& row);
 // The same of the text of the kind's field (DayFieldOf) as a day file holds it.
 qint32 DayTextNumber(IssuedKind kind, QStringView field);
+// The digits the kind's field carries (after blanks and the kind's letters),
+// however many there are (a run past 64 bits counts as the largest):
+// nothing for a field of another kind or without digits there. A number
+// too large for DayTextNumber is still one, past its kind's highest.
+std::optional<qint64> DayTextDigits(IssuedKind kind, QStringView field);
 
 // Each claim whose number another party carries, as one text naming both:
 // "DDT 112 per Gino (00101): è già di Ristorante Il Faro (00102), nel giorno

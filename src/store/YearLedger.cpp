@@ -76,6 +76,7 @@ struct YearIndex {
     // whether some stamp then was too fresh to be trusted.
     std::optional<plat::FileStamp> folderStamp;
     bool unsettled = false;
+    qint64 daysLookedAtMs = 0; // StampClockNowMs of that look
     std::map<QString, DayIndex> days;
     // What the register says was numbered elsewhere, as of its generation.
     QSet<QString> elsewhere;
@@ -208,6 +209,11 @@ public:
             // is out of range there.
             if (kind == IssuedKind::ConsignmentAccount && n == 0 && !IsUnnumbered(field.trimmed()))
                 n = AccountNumberValue(field.trimmed());
+            // Digits too many for any number are out of range too.
+            if (n == 0)
+                if (const std::optional<qint64> digits = DayTextDigits(kind, field);
+                    digits && *digits > highest && *digits != NotNumberedMarkOf(kind))
+                    n = *digits;
             if (n > highest) {
                 problems_.push_back({LedgerProblem::Kind::NumberOutOfRange,
                                      path_,
@@ -287,31 +293,27 @@ QByteArray indexCheckLine(QByteArrayView body, const QString& year) {
 }
 
 // An index written before the register kept the days brought in: the
-// accounts it counted as numbered elsewhere, of the day files still as it
-// read them, are taken as the register's.
+// accounts it counted as numbered elsewhere, of the day files still in the
+// folder, are taken as the register's. That index was not written again
+// when such a day was saved: a day changed since keeps them as it did then,
+// an account it still carries (the same number for the same supplier)
+// counting, one it no longer carries counting for nothing.
 void takeEarlierIndexFacts(const QString& yearFolder, const QByteArray& bytes, YearIndex& year) {
     const QStringList lines = plat::DecodeLines(bytes);
     if (lines.value(0) != kIndexTitle) return;
     QString dayKey;
-    bool unchanged = false;
+    bool present = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QStringList f = lines[i].split(QLatin1Char('\t'));
         if (f.value(0) == QLatin1String("G") && f.size() == 7) {
             dayKey = f[1];
-            const std::optional<plat::FileStamp> now =
-                plat::IsPathPart(plat::PathPart::DayKey, dayKey)
-                    ? plat::StampOfFile(
-                          plat::ResolvePath(JoinPath(yearFolder, dayKey + QStringLiteral(".txt"))))
-                    : std::nullopt;
-            unchanged = now && now->device == f[2].toULongLong() &&
-                        now->inode == f[3].toULongLong() && now->size == f[4].toLongLong() &&
-                        now->changedSeconds == f[5].toLongLong() &&
-                        now->changedNanoseconds == f[6].toLongLong();
+            present = plat::IsPathPart(plat::PathPart::DayKey, dayKey) &&
+                      plat::FileExists(JoinPath(yearFolder, dayKey + QStringLiteral(".txt")));
             continue;
         }
         bool ok = false;
         const qint32 number = f.value(1).toInt(&ok);
-        if (!unchanged || f.size() < 4 || f[0] != RegisterCodeOf(IssuedKind::ConsignmentAccount) ||
+        if (!present || f.size() < 4 || f[0] != RegisterCodeOf(IssuedKind::ConsignmentAccount) ||
             !ok || number <= 0 || f[2] != QLatin1String("1"))
             continue;
         const QString party = f.mid(3).join(QLatin1Char(' '));
@@ -459,6 +461,7 @@ void refresh(const QString& yearFolder, YearIndex& year, const QString& exceptDa
     // the stamp again.
     year.folderStamp = plat::StampOfFile(plat::ResolvePath(yearFolder));
     year.unsettled = year.folderStamp && !plat::StampSettledAt(*year.folderStamp, now);
+    year.daysLookedAtMs = now;
     const QString staged = year.staged ? year.staged->dayKey : QString();
     QSet<QString> present;
     for (const QString& name : plat::ListFolder(yearFolder, QStringLiteral("*.txt"))) {
@@ -515,14 +518,22 @@ void refresh(const QString& yearFolder, YearIndex& year, const QString& exceptDa
     if (write) writeIndex(yearFolder, year);
 }
 
+// How long the day files' stamps are taken as looked at: a file rewritten
+// in place (a copy over a day) leaves the folder's stamp as it was, and is
+// seen by the first question after this. The questions of one command come
+// within it, and look at the folder's stamp alone.
+constexpr qint64 kDayStampsLookAgainMs = 1000;
+
 // The year's index as the folder stands now, without writing it (a question
 // on the way of a save or a print writes nothing but its own files): its
 // day files' stamps are looked at the first time, and again whenever the
-// folder's own stamp moved (a day file added, removed or renamed) or a
-// stamp was too fresh to be trusted.
+// folder's own stamp moved (a day file added, removed or renamed), a stamp
+// was too fresh to be trusted or the last look is older than
+// kDayStampsLookAgainMs.
 YearIndex& readyIndex(const QString& yearFolder, const QString& exceptDayKey = {}) {
     YearIndex& year = yearIndex(yearFolder);
     if (!year.refreshed || year.unsettled ||
+        plat::StampClockNowMs() - year.daysLookedAtMs >= kDayStampsLookAgainMs ||
         plat::StampOfFile(plat::ResolvePath(yearFolder)) != year.folderStamp)
         refresh(yearFolder, year, exceptDayKey, false);
     else

@@ -425,8 +425,12 @@ TEST_F(YearIndexCacheTest, EveryQuestionSeesTheFolderAsItIsNow) {
     EXPECT_EQ(NumbersOfOtherParties({{IssuedKind::Invoice, 10, "00140", {}}}).size(), 1);
 
     // 15/12 rewritten in place with the same size, its modification time
-    // set back as a copy that keeps stamps leaves it: read again at the next
-    // look at the day files.
+    // set back as a copy that keeps stamps leaves it (the folder's stamp
+    // unmoved): read again by a question once the last look at the day
+    // files is a second old, as any question the agent asks after a copy,
+    // also when every stamp was settled at that look.
+    QThread::msleep(200);
+    EXPECT_EQ(next(NumberCounter::TransportDoc), 44);
     struct stat before {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
     const QByteArray rewritten = DayFileBytes({NumberedSale("ALFA", "00101", "70", "00007", "30")});
@@ -438,7 +442,7 @@ TEST_F(YearIndexCacheTest, EveryQuestionSeesTheFolderAsItIsNow) {
     }
     const struct timespec times[2] = {before.st_atim, before.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-    RefreshYearLedger(dir.file("2026"), "20261217");
+    QThread::msleep(1100);
     EXPECT_EQ(next(NumberCounter::TransportDoc), 71);
 }
 
@@ -483,6 +487,12 @@ TEST_F(YearLedgerTest, ANumberPastItsKindsHighestRaisesNoCounterAndIsNamed) {
          "41",
          {"57", "41", "0", "70"},
          "riga 2, 00131: fattura 123456 oltre il massimo 99999"},
+        {"an invoice too long for any number",
+         "3000000000",
+         "",
+         "41",
+         {"57", "41", "0", "70"},
+         "riga 2, 00131: fattura 3000000000 oltre il massimo 99999"},
         {"an account past the mark",
          "00071",
          "10000",
@@ -551,25 +561,37 @@ TEST_F(YearLedgerTest, AnUnreadableDayIsNamedAtTheFirstQuestion) {
 // A day brought in before the register kept such days was known as such
 // only by the index of that time: its accounts go on counting, and the
 // register keeps them from the first look at the year, so that the index can
-// go.
+// go; also when the day was saved again after that index was written (a row
+// added), which that index did not follow.
 TEST_F(YearLedgerTest, AnEarlierIndexHandsTheDaysBroughtInToTheRegister) {
-    Vals().Today = QDate(2026, 12, 17);
-    dir.write("2026/20261216.txt", DayFileBytes({NumberedSale("COOP", "00130", "41", "", "95")}));
-    const std::optional<plat::FileStamp> s = plat::StampOfFile(dir.file("2026/20261216.txt"));
-    ASSERT_TRUE(s);
-    const QStringList earlier = {
-        "Numeri dei documenti di ogni giorno dell'anno (indice rifatto dal programma dai file "
-        "dei giorni)",
-        "G\t20261216\t" + QString::number(s->device) + "\t" + QString::number(s->inode) + "\t" +
-            QString::number(s->size) + "\t" + QString::number(s->changedSeconds) + "\t" +
-            QString::number(s->changedNanoseconds),
-        "DDT\t41\t1\t00130", "CV\t95\t1\tCOOP"};
-    ASSERT_TRUE(plat::WriteLines(LedgerIndexFileIn(dir.file("2026")), earlier));
-    ASSERT_NO_FATAL_FAILURE(openDay("20261217", {"57", "0", "0", "0"}));
-    EXPECT_EQ(next(NumberCounter::Consignment), 96);
-    EXPECT_TRUE(dir.read("2026/_Documenti_emessi.txt").contains("ALTROVE\tCV\t95\tCOOP\t20261216"));
-    QFile::remove(LedgerIndexFileIn(dir.file("2026")));
-    ForgetYearLedgers();
-    ASSERT_NO_FATAL_FAILURE(openDay("20261217", {"57", "0", "0", "0"}));
-    EXPECT_EQ(next(NumberCounter::Consignment), 96);
+    for (const bool savedSince : {false, true}) {
+        SCOPED_TRACE(savedSince ? "the day saved since" : "the day as the index read it");
+        QDir(dir.file("2026")).removeRecursively();
+        ForgetYearLedgers();
+        Vals().Today = QDate(2026, 12, 17);
+        dir.write("2026/20261216.txt",
+                  DayFileBytes({NumberedSale("COOP", "00130", "41", "", "95")}));
+        const std::optional<plat::FileStamp> s = plat::StampOfFile(dir.file("2026/20261216.txt"));
+        ASSERT_TRUE(s);
+        if (savedSince)
+            dir.write("2026/20261216.txt",
+                      DayFileBytes({NumberedSale("COOP", "00130", "41", "", "95"),
+                                    NumberedSale("COOP", "00131", "42", "", "95")}));
+        const QStringList earlier = {
+            "Numeri dei documenti di ogni giorno dell'anno (indice rifatto dal programma dai file "
+            "dei giorni)",
+            "G\t20261216\t" + QString::number(s->device) + "\t" + QString::number(s->inode) + "\t" +
+                QString::number(s->size) + "\t" + QString::number(s->changedSeconds) + "\t" +
+                QString::number(s->changedNanoseconds),
+            "DDT\t41\t1\t00130", "CV\t95\t1\tCOOP"};
+        ASSERT_TRUE(plat::WriteLines(LedgerIndexFileIn(dir.file("2026")), earlier));
+        ASSERT_NO_FATAL_FAILURE(openDay("20261217", {"57", "0", "0", "0"}));
+        EXPECT_EQ(next(NumberCounter::Consignment), 96);
+        EXPECT_TRUE(
+            dir.read("2026/_Documenti_emessi.txt").contains("ALTROVE\tCV\t95\tCOOP\t20261216"));
+        QFile::remove(LedgerIndexFileIn(dir.file("2026")));
+        ForgetYearLedgers();
+        ASSERT_NO_FATAL_FAILURE(openDay("20261217", {"57", "0", "0", "0"}));
+        EXPECT_EQ(next(NumberCounter::Consignment), 96);
+    }
 }
