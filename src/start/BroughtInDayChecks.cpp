@@ -53,9 +53,9 @@ struct DayRows {
     std::vector<int> lines;
 };
 
-std::optional<DayRows> readDayRows(const QString& path, QString* error) {
-    QStringList lines;
-    if (!plat::ReadLines(path, &lines, error)) return std::nullopt;
+std::optional<DayRows> readDayRows(const QString& path, QString* error, QByteArray* bytes) {
+    if (!plat::ReadFileBytes(path, bytes, error)) return std::nullopt;
+    const QStringList lines = plat::DecodeLines(*bytes);
     DayRows day;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].trimmed().isEmpty()) continue;
@@ -64,7 +64,6 @@ std::optional<DayRows> readDayRows(const QString& path, QString* error) {
     }
     return day;
 }
-
 
 // A row's number of the kind past what the kind can be numbered up to (an
 // account's mark of "not numbered yet" is no number).
@@ -146,7 +145,7 @@ BroughtInDayCheck CheckBroughtInDay(const QString& fromStick, const QString& loc
     const QString dayKey = FileNameOfPath(localDayFile).left(8);
     const QString dayText = IssuedDayText(dayKey);
     QString error;
-    const std::optional<DayRows> day = readDayRows(fromStick, &error);
+    const std::optional<DayRows> day = readDayRows(fromStick, &error, &check.bytes);
     if (!day) {
         check.refusal = QStringLiteral("Il file") + nl() + fromStick + nl() +
                         QStringLiteral("non può essere letto") +
@@ -180,7 +179,8 @@ BroughtInDayCheck CheckBroughtInDay(const QString& fromStick, const QString& loc
         localRows = Data().DayBookTable;
     } else if (plat::FileExists(localDayFile)) {
         QString ignored;
-        if (const std::optional<DayRows> local = readDayRows(localDayFile, &ignored))
+        QByteArray bytes;
+        if (const std::optional<DayRows> local = readDayRows(localDayFile, &ignored, &bytes))
             localRows = local->rows;
     }
     const bool openElsewhere = openInYear && Day().DayKey != dayKey;

@@ -11,6 +11,7 @@
 // number. The first is refused, the second is named so that the agent
 // copies knowing it.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,9 @@ struct BroughtInDayCheck {
     // then the row, the party and the number of each). Empty: it may be
     // copied.
     QString refusal;
+    // The file's bytes as checked: the copy writes these, not what the
+    // stick holds by the time the agent answers.
+    QByteArray bytes;
     // Each number the day gives a party that another party already carries
     // in the year, one line naming both parties and their days:
     // "conto vendita 57 per Cooperativa Pescatori Orvanta (0031), nel giorno

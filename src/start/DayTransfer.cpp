@@ -124,7 +124,8 @@ void TransferDay(TransferDirection direction, TransferWording wording, const QSt
     // that carries a number past its kind's maximum is refused, and the
     // numbers it gives that others already carry are named in the question.
     BroughtInDayCheck check;
-    if (plat::FileExists(drivePath)) {
+    const bool checked = plat::FileExists(drivePath);
+    if (checked) {
         check = CheckBroughtInDay(drivePath, localPath);
         if (!check.refusal.isEmpty()) {
             plat::MsgBox(check.refusal, plat::vbOKOnly | plat::vbExclamation);
@@ -162,7 +163,9 @@ void TransferDay(TransferDirection direction, TransferWording wording, const QSt
     }
     QStringList told;
     bool completedAtStart = false;
-    if (!BringInDayFile(drivePath, localPath, &told, &completedAtStart)) {
+    // The day copied is the day checked, whatever the stick holds by now.
+    if (!BringInDayFile(drivePath, localPath, &told, &completedAtStart,
+                        checked ? &check.bytes : nullptr)) {
         if (!completedAtStart) {
             reportFailedCopy(drivePath, localPath, told.join(nl));
             return;
@@ -182,12 +185,14 @@ void TransferDay(TransferDirection direction, TransferWording wording, const QSt
 }
 
 bool BringInDayFile(const QString& from, const QString& to, QStringList* told,
-                    bool* completedAtStart) {
+                    bool* completedAtStart, const QByteArray* checked) {
     told->clear();
     if (completedAtStart) *completedAtStart = false;
     QByteArray bytes;
     QString error;
-    if (!plat::ReadFileBytes(from, &bytes, &error)) {
+    if (checked)
+        bytes = *checked;
+    else if (!plat::ReadFileBytes(from, &bytes, &error)) {
         *told << error;
         return false;
     }

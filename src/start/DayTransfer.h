@@ -51,5 +51,7 @@ void TransferDay(TransferDirection direction, TransferWording wording, const QSt
 // counter that moved ("L'ultimo numero di DDT passa da 100 a 120, ...").
 // False when nothing was copied (*told says why) or, with *completedAtStart
 // set, when the copy was interrupted and the next start completes it.
+// `checked`: the bytes of `from` that were checked before (the copy writes
+// them, without reading `from` again).
 bool BringInDayFile(const QString& from, const QString& to, QStringList* told,
-                    bool* completedAtStart = nullptr);
+                    bool* completedAtStart = nullptr, const QByteArray* checked = nullptr);

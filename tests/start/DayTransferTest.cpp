@@ -649,6 +649,42 @@ TEST_F(TransferTest, ADayBroughtInIsCheckedBeforeAByteIsCopied) {
     }
 }
 
+// The day copied is the day checked: the stick's file saved again while the
+// overwrite question is on screen, now with a number past its kind's
+// maximum, does not reach the folder unchecked.
+TEST_F(TransferTest, TheDayCopiedIsTheDayChecked) {
+    const QString stickName = QStringLiteral("20261216.txt");
+    const QByteArray checked = DayFileBytes({NumberedSale("COOP", "00130", "105", "00071")});
+    ASSERT_NO_FATAL_FAILURE(
+        UseDayWithCounters(app, QStringLiteral("20261217"), {"57", "160", "3", "70"}));
+    Data().DayBookTable = TextTable(DayField::Count, 0);
+    app.write(QStringLiteral("2026/") + stickName,
+              DayFileBytes({NumberedSale("DELTA", "00130", "", "", "")}));
+    QFile::remove(stickFile(stickName));
+    {
+        QFile f(stickFile(stickName));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(checked);
+    }
+    Modes().TransferDrive = QStringLiteral("prima [X]");
+    Choosers().TransferFolder = QStringLiteral("/media/prima");
+    DialogScript::clear();
+    DialogScript::setShownHandler([&](const plat::ShownBox& box) {
+        if (!box.text.contains(QStringLiteral("esiste...ok per sovrascrivere"))) return;
+        QFile f(stickFile(stickName));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(DayFileBytes({NumberedSale("COOP", "00130", "105", "123456")}));
+    });
+    DialogScript::answer(plat::vbOK);
+    chooseEntry(0);
+    DialogScript::answer(plat::vbOK); // the overwrite question
+    transfer(TransferDirection::Import, TransferWording::Button, QStringLiteral("16"), 11);
+    DialogScript::setShownHandler({});
+    EXPECT_EQ(DialogScript::pending(), 0);
+    EXPECT_EQ(app.read(QStringLiteral("2026/") + stickName), checked);
+    EXPECT_TRUE(DialogScript::messages().last().contains(QString::fromUtf8("è stato copiato in ")));
+}
+
 // "Copia da.." writes the day, the register's record that it was numbered
 // elsewhere and the counters it raises as one group: whatever fails or
 // stops the copy (a full disk, a failed sync, a kill at any step), the day
