@@ -706,7 +706,9 @@ int KeysHeld::Waiting() {
 }
 
 void KeysHeld::SeeKeysFirst() {
-    KeyHolder::get();
+    // Made earlier (for a message before the first window), the holder is
+    // behind the filters put in since: it is put in again, in front of them.
+    qApp->installEventFilter(&KeyHolder::get());
 }
 
 void KeysHeld::HoldOnClicks(QWidget* window) {

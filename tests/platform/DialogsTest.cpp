@@ -414,3 +414,38 @@ TEST(KeysHeld, KeysTypedAfterAClickOnAButtonGoWhereTheAgentMeantThem) {
     }
     plat::DialogScript::setActive(scripted);
 }
+
+// The windows' key preview is an application filter put in once the first
+// window is made, which may be after a message made the holder: the holder
+// is put in front of it again, and the keys it holds never reach the
+// preview while a command runs (a command key typed ahead would run at
+// once, inside the command).
+TEST(KeysHeld, HeldKeysNeverReachAFilterPutInAfterTheHolder) {
+    // Sees the keys on their way to a box, as the windows' preview does.
+    struct Preview : QObject {
+        int keysSeen = 0;
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress && watched->isWidgetType()) ++keysSeen;
+            return false;
+        }
+    };
+    const bool scripted = plat::DialogScript::active();
+    plat::DialogScript::setActive(false);
+    plat::KeysHeld::Waiting(); // the holder is made first
+    Preview preview;
+    qApp->installEventFilter(&preview);
+    plat::KeysHeld::SeeKeysFirst();
+    TypedInWindow editor;
+    editor.show();
+    {
+        const plat::KeysHeld held(plat::TypedAhead::AfterWhatOpens);
+        editor.typeTwelveAndEnter();
+        EXPECT_EQ(preview.keysSeen, 0) << "a held key reached the preview";
+    }
+    waitFor([] { return plat::KeysHeld::Waiting() == 0; });
+    EXPECT_EQ(editor.price->text(), QStringLiteral("12"));
+    // Passed on, they go through the preview as any key.
+    EXPECT_GE(preview.keysSeen, 3);
+    qApp->removeEventFilter(&preview);
+    plat::DialogScript::setActive(scripted);
+}
