@@ -585,8 +585,10 @@ private:
             drain();
             return;
         }
+        // A moment from the end of the work: another window activated
+        // meanwhile does not put it off.
+        if (!settling_) settle_.start(500);
         settling_ = true;
-        settle_.start(500);
         // As the window manager does when the window in front of it closes.
         to->window()->activateWindow();
     }
