@@ -579,9 +579,14 @@ private:
     // focus in an inactive window is not told, and would not select its
     // text for the next key to replace. A window that stays inactive gets
     // them all the same, a moment later.
+    //
+    // With nowhere to go yet, or a window the work opened not yet given the
+    // keyboard (one left open beside the program), they wait as well: for
+    // that window to be the active one.
     void settle() {
         QWidget* to = target();
-        if (keys_.empty() || !to || to->window()->isActiveWindow()) {
+        QWidget* opening = openingWindow();
+        if (keys_.empty() || (!opening && to && to->window()->isActiveWindow())) {
             drain();
             return;
         }
@@ -590,7 +595,21 @@ private:
         if (!settling_) settle_.start(500);
         settling_ = true;
         // As the window manager does when the window in front of it closes.
-        to->window()->activateWindow();
+        if (!opening && to) to->window()->activateWindow();
+    }
+
+    // A window shown since the work began that the window manager has not
+    // yet made the active one.
+    QWidget* openingWindow() const {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            const Qt::WindowType type = w->windowType();
+            if ((type == Qt::Window || type == Qt::Dialog) && w->isVisible() && w->isEnabled() &&
+                !w->testAttribute(Qt::WA_ShowWithoutActivating) &&
+                !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
+                !openBefore_.contains(w) && !w->isActiveWindow())
+                return w;
+        }
+        return nullptr;
     }
 
     void start() {
