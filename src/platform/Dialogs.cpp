@@ -525,8 +525,17 @@ private:
             !clickWindows_.contains(button->window()))
             return false;
         // The keys typed before the click and still waiting for the window
-        // to be active again go on first.
-        if (settling_) drain();
+        // to be active again go on first. When they took the button away
+        // (hid, disabled or removed it) the click clicks nothing.
+        if (settling_) {
+            const QPointer<QPushButton> pressed(button);
+            drain();
+            if (!pressed || !pressed->isVisible() || !pressed->isEnabled() || !pressed->isDown()) {
+                if (pressed) pressed->setDown(false);
+                e->accept();
+                return true;
+            }
+        }
         const std::unique_ptr<QEvent> click(e->clone());
         {
             const KeysHeld held(TypedAhead::IntoTheWindowThatOpens);
