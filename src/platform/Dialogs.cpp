@@ -572,6 +572,10 @@ private:
                 std::remove_if(shown.begin(), shown.end(),
                                [this](const Shown& s) { return s.window == window_ || !s.window; }),
                 shown.end());
+            // The keys typed into the window now in front while this one
+            // was in front of it (a question it raised coming up) are its
+            // own: they go to it before the keys typed next.
+            holder_.feedFront();
         }
         InFront(const InFront&) = delete;
         InFront& operator=(const InFront&) = delete;

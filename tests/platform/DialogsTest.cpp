@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -573,5 +574,73 @@ TEST(KeysHeld, AClickOnAButtonTheKeysBeforeItTookAwayClicksNothing) {
         EXPECT_EQ(clicked, 0);
         EXPECT_EQ(plat::KeysHeld::Waiting(), 0);
     }
+    plat::DialogScript::setActive(scripted);
+}
+
+// A window a click opened (the accounts) is in front while the click's hold
+// lasts. A question it raises on its own Enter takes none of the keys typed
+// into the window before the question has the keyboard: they are the
+// window's, and go back to its box when the question closes, before the
+// keys typed after it.
+TEST(KeysHeld, KeysTypedIntoAWindowInFrontWhileItsQuestionOpensStayItsOwn) {
+    const bool scripted = plat::DialogScript::active();
+    plat::DialogScript::setActive(false);
+    TypedInWindow editor;
+    auto* command = new QPushButton(QStringLiteral("Conti"), &editor.window);
+    command->setGeometry(0, 60, 100, 40);
+    command->setFocusPolicy(Qt::NoFocus);
+    plat::KeysHeld::HoldOnClicks(&editor.window);
+    editor.show();
+
+    QWidget accounts;
+    accounts.resize(200, 80);
+    auto* amount = new QLineEdit(&accounts);
+    amount->setFocus();
+    int answer = 0;
+    QObject::connect(amount, &QLineEdit::returnPressed, [&] {
+        // Typed on as the question comes up: the window manager still
+        // sends them to the window.
+        QTimer typeOn;
+        QObject::connect(&typeOn, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->inherits("QMessageBox")) {
+                    typeOn.stop();
+                    for (const char ch : std::string("45"))
+                        QTest::keyClick(accounts.windowHandle(), ch);
+                    return;
+                }
+        });
+        typeOn.start(1);
+        // The agent clicks Cancel once the question is on the screen.
+        QTimer::singleShot(300, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    QWidget* cancel = box->button(QMessageBox::Cancel);
+                    QTest::mouseClick(box->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                      cancel->mapTo(box, cancel->rect().center()));
+                }
+        });
+        answer = plat::MsgBox(QStringLiteral("Registrare il conto?"), plat::vbOKCancel);
+        // Typed once the question has gone, then the window closes.
+        QTimer::singleShot(100, &accounts, [&] {
+            QTest::keyClick(accounts.windowHandle(), '6');
+            QTimer::singleShot(100, &accounts, &QWidget::hide);
+        });
+    });
+    QObject::connect(command, &QPushButton::clicked, [&] {
+        for (const char ch : std::string("57"))
+            QTest::keyClick(editor.window.windowHandle(), ch);
+        // Enter once the window has the keyboard.
+        QTimer::singleShot(100, &accounts,
+                           [&] { QTest::keyClick(accounts.windowHandle(), Qt::Key_Return); });
+        plat::ShowModal(&accounts);
+    });
+    QTest::mouseClick(editor.window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      command->geometry().center());
+    waitFor([] { return plat::KeysHeld::Waiting() == 0; });
+    EXPECT_EQ(answer, plat::vbCancel);
+    EXPECT_EQ(amount->text(), QStringLiteral("57456"));
+    EXPECT_EQ(editor.price->text(), QString());
+    EXPECT_EQ(plat::KeysHeld::Waiting(), 0);
     plat::DialogScript::setActive(scripted);
 }
