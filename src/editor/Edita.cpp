@@ -1864,8 +1864,13 @@ void Edita::Command6_Click() {
 // Save
 
 Edita::SaveResult Edita::Command20_Click() {
+    return saveDay(true);
+}
+
+Edita::SaveResult Edita::saveDay(bool askedFor) {
     if (saveFlag_) return SaveResult::Cancelled;
-    const plat::KeysHeld keys(plat::TypedAhead::IntoWhatOpens);
+    const plat::KeysHeld keys(askedFor ? plat::TypedAhead::IntoWhatOpens
+                                       : plat::TypedAhead::IntoTheWindowThatOpens);
     ScopedFlag saving(saveFlag_);
     ListSink* list = Sinks().dayList;
     SaveResult result = SaveResult::Cancelled;

@@ -384,12 +384,6 @@ public:
         } else if (aheads_.empty() && !draining_) {
             start();
         }
-        // The keys typed after a click are for the window its command
-        // opens, also while a command it runs holds them for a message of
-        // its own: the agent did not ask for that one.
-        if (ahead == TypedAhead::IntoWhatOpens && holding() &&
-            aheads_.back() == TypedAhead::IntoTheWindowThatOpens)
-            ahead = TypedAhead::IntoTheWindowThatOpens;
         aheads_.push_back(ahead);
     }
 

@@ -10,6 +10,7 @@
 #include "WindowSystemTypist.h"
 
 #include "core/Form.h"
+#include "core/Settings.h"
 #include "editor/EditorCommands.h"
 #include "platform/Dialogs.h"
 #include "store/RecordFields.h"
@@ -222,6 +223,44 @@ TEST_F(EditaClickTypingTest, KeysTypedAfterAClickNeverAnswerTheMessageItRaises) 
             UnloadForm<Edita>();
         }
     }
+}
+
+// With the statistics set to save the day first, their button clicked and
+// "5" and Enter typed on at once, which the window manager still sends to
+// the editor while the save's question comes up: the question takes none of
+// them (the agent answers it once it is on the screen), and the statistics
+// get them once they show.
+TEST_F(EditaClickTypingTest, KeysTypedAfterTheStatisticsButtonNeverAnswerTheSaveBeforeThem) {
+    const short balanceBefore = Settings().BalanceFromTo;
+    Settings().BalanceFromTo = kTrue;
+    Edita& e = openDayWithKeyboard(2);
+    QString taken;
+    useWindow(&EditorCommands::showRangeStatistics, 0, &taken);
+    focusBox(e, Supplier);
+    QWindow* typedIn = e.windowHandle();
+    QTimer::singleShot(0, [typedIn] {
+        QTest::keyClick(typedIn, '5');
+        QTest::keyClick(typedIn, Qt::Key_Return);
+    });
+    QString answered;
+    QTimer::singleShot(300, [&answered] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                answered = box->text();
+                QWidget* ok = box->button(QMessageBox::Ok);
+                QTest::mouseClick(box->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                  ok->mapTo(box, ok->rect().center()));
+            }
+    });
+    QTest::mouseClick(typedIn, Qt::LeftButton, Qt::NoModifier,
+                      e.Command19->mapTo(&e, e.Command19->rect().center()));
+    for (int i = 0; i < 100 && (taken.isEmpty() || plat::KeysHeld::Waiting() > 0); ++i)
+        workFor(10);
+    EXPECT_TRUE(answered.startsWith(QStringLiteral("OK per salvare "))) << answered.toStdString();
+    EXPECT_EQ(taken.toStdString(), "5");
+    EXPECT_EQ(plat::KeysHeld::Waiting(), 0);
+    UnloadForm<Edita>();
+    Settings().BalanceFromTo = balanceBefore;
 }
 
 // The accounts opened by a click or by F2 ask a question on their own

@@ -364,26 +364,20 @@ TEST(KeysHeld, KeysTypedWhileAMessageOpensGoWhereTheAgentMeantThem) {
 // a message the command raises takes none of them (the agent cancels it
 // once it is on the screen, the Enter typed before it is no answer), and
 // they go to the box typed in once the command ends. A window that does
-// not hold them lets them into its box while the command runs. The same
-// holds when the command runs one that holds the keys for a question of
-// its own (the save before the statistics): the keys were typed after the
-// click, not to answer it.
+// not hold them lets them into its box while the command runs.
 TEST(KeysHeld, KeysTypedAfterAClickOnAButtonGoWhereTheAgentMeantThem) {
     const struct {
         const char* name;
         bool holds;        // the window holds the keys on clicks
-        bool ownHold;      // the command holds them too, for what it opens
         bool opensWindow;  // the command opens a window, else asks a question
         const char* price; // the box typed in, while the command runs and after
         const char* priceAfter;
         const char* amount; // the window's box
         int answer;         // the question's
     } cases[] = {
-        {"window opened", true, false, true, "", "", "12", 0},
-        {"question asked", true, false, false, "", "12", "", plat::vbCancel},
-        {"not held", false, false, false, "12", "12", "", plat::vbCancel},
-        {"window opened, held for it", true, true, true, "", "", "12", 0},
-        {"question asked, held for it", true, true, false, "", "12", "", plat::vbCancel},
+        {"window opened", true, true, "", "", "12", 0},
+        {"question asked", true, false, "", "12", "", plat::vbCancel},
+        {"not held", false, false, "12", "12", "", plat::vbCancel},
     };
     const bool scripted = plat::DialogScript::active();
     plat::DialogScript::setActive(false);
@@ -403,8 +397,6 @@ TEST(KeysHeld, KeysTypedAfterAClickOnAButtonGoWhereTheAgentMeantThem) {
         QString priceWhileRunning;
         int answer = 0;
         QObject::connect(command, &QPushButton::clicked, [&] {
-            std::optional<plat::KeysHeld> own;
-            if (c.ownHold) own.emplace(plat::TypedAhead::IntoWhatOpens);
             editor.typeTwelveAndEnter();
             priceWhileRunning = price->text();
             if (c.opensWindow) {
