@@ -1403,11 +1403,13 @@ bool Edita::Form_KeyDown(int keyCode, int shift) {
     if (creditNoteOpen_) return false;
     // The keys typed on while a command of a key runs go where they would
     // have gone had the agent waited (the add and the modify hold their
-    // own: a line ends there).
+    // own: a line ends there). These keys open windows: the keys typed
+    // after them are for the window, never the answer to a message it (or
+    // the command) raises.
     std::optional<plat::KeysHeld> keys;
     if (keyCode == plat::vbKeyF1 || keyCode == plat::vbKeyF2 || keyCode == plat::vbKeyF6 ||
         (keyCode >= plat::vbKeyF8 && keyCode <= plat::vbKeyF12))
-        keys.emplace(plat::TypedAhead::IntoWhatOpens);
+        keys.emplace(plat::TypedAhead::IntoTheWindowThatOpens);
     switch (keyCode) {
     case plat::vbKeyPageUp:
     case plat::vbKeyPageDown:
@@ -1865,8 +1867,13 @@ void Edita::Command6_Click() {
 // Save
 
 Edita::SaveResult Edita::Command20_Click() {
+    return saveDay(true);
+}
+
+Edita::SaveResult Edita::saveDay(bool askedFor) {
     if (saveFlag_) return SaveResult::Cancelled;
-    const plat::KeysHeld keys(plat::TypedAhead::IntoWhatOpens);
+    const plat::KeysHeld keys(askedFor ? plat::TypedAhead::IntoWhatOpens
+                                       : plat::TypedAhead::IntoTheWindowThatOpens);
     ScopedFlag saving(saveFlag_);
     ListSink* list = Sinks().dayList;
     SaveResult result = SaveResult::Cancelled;

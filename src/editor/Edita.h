@@ -154,6 +154,10 @@ public:
     // Save; the result tells how it went.
     enum class SaveResult { Saved, NothingToDo, Cancelled, Failed };
     SaveResult Command20_Click();
+    // The save: asked for by the agent (the keys typed after asking answer
+    // its question), or made first by a command that opens a window (the
+    // keys typed after it are the window's, never the question's).
+    SaveResult saveDay(bool askedFor);
     void MenuCancellaTutto_Click();
 
     // The lock ticks.

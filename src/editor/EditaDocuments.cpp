@@ -255,8 +255,9 @@ void Edita::Command22_Click() {
 }
 
 void Edita::showStatisticsBehind(const Hook<void()>& window, const QPushButton* command) {
-    // The range statistics read the day files from disk.
-    if (Settings().BalanceFromTo == kTrue) Command20_Click();
+    // The range statistics read the day files from disk. The keys typed
+    // after the button are for the statistics, not the save's question.
+    if (Settings().BalanceFromTo == kTrue) saveDay(false);
     KeepOnTop(this, QStringLiteral("TOPOO"));
     openDocumentWindow(window, command);
     KeepOnTop(this, QStringLiteral("TOP"));

@@ -525,8 +525,17 @@ private:
             !clickWindows_.contains(button->window()))
             return false;
         // The keys typed before the click and still waiting for the window
-        // to be active again go on first.
-        if (settling_) drain();
+        // to be active again go on first. When they took the button away
+        // (hid, disabled or removed it) the click clicks nothing.
+        if (settling_) {
+            const QPointer<QPushButton> pressed(button);
+            drain();
+            if (!pressed || !pressed->isVisible() || !pressed->isEnabled() || !pressed->isDown()) {
+                if (pressed) pressed->setDown(false);
+                e->accept();
+                return true;
+            }
+        }
         const std::unique_ptr<QEvent> click(e->clone());
         {
             const KeysHeld held(TypedAhead::IntoTheWindowThatOpens);
@@ -557,6 +566,10 @@ private:
                 std::remove_if(shown.begin(), shown.end(),
                                [this](const Shown& s) { return s.window == window_ || !s.window; }),
                 shown.end());
+            // The keys typed into the window now in front while this one
+            // was in front of it (a question it raised coming up) are its
+            // own: they go to it before the keys typed next.
+            holder_.feedFront();
         }
         InFront(const InFront&) = delete;
         InFront& operator=(const InFront&) = delete;
@@ -579,16 +592,37 @@ private:
     // focus in an inactive window is not told, and would not select its
     // text for the next key to replace. A window that stays inactive gets
     // them all the same, a moment later.
+    //
+    // With nowhere to go yet, or a window the work opened not yet given the
+    // keyboard (one left open beside the program), they wait as well: for
+    // that window to be the active one.
     void settle() {
         QWidget* to = target();
-        if (keys_.empty() || !to || to->window()->isActiveWindow()) {
+        QWidget* opening = openingWindow();
+        if (keys_.empty() || (!opening && to && to->window()->isActiveWindow())) {
             drain();
             return;
         }
+        // A moment from the end of the work: another window activated
+        // meanwhile does not put it off.
+        if (!settling_) settle_.start(500);
         settling_ = true;
-        settle_.start(500);
         // As the window manager does when the window in front of it closes.
-        to->window()->activateWindow();
+        if (!opening && to) to->window()->activateWindow();
+    }
+
+    // A window shown since the work began that the window manager has not
+    // yet made the active one.
+    QWidget* openingWindow() const {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            const Qt::WindowType type = w->windowType();
+            if ((type == Qt::Window || type == Qt::Dialog) && w->isVisible() && w->isEnabled() &&
+                !w->testAttribute(Qt::WA_ShowWithoutActivating) &&
+                !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
+                !openBefore_.contains(w) && !w->isActiveWindow())
+                return w;
+        }
+        return nullptr;
     }
 
     void start() {
@@ -706,7 +740,9 @@ int KeysHeld::Waiting() {
 }
 
 void KeysHeld::SeeKeysFirst() {
-    KeyHolder::get();
+    // Made earlier (for a message before the first window), the holder is
+    // behind the filters put in since: it is put in again, in front of them.
+    qApp->installEventFilter(&KeyHolder::get());
 }
 
 void KeysHeld::HoldOnClicks(QWidget* window) {

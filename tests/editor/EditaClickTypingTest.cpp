@@ -10,13 +10,18 @@
 #include "WindowSystemTypist.h"
 
 #include "core/Form.h"
+#include "core/Settings.h"
 #include "editor/EditorCommands.h"
 #include "platform/Dialogs.h"
 #include "store/RecordFields.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <vector>
@@ -47,6 +52,51 @@ public:
     }
     QLineEdit* box = nullptr;
     bool gaveUp = false;
+};
+
+// The accounts as a window of the program: Enter first asks whether to
+// record the account, and the agent types on meanwhile, as the window
+// manager still sends the keys to the window until the question has the
+// keyboard ("45"; the question is cancelled with a click once it is on
+// the screen);
+// "6" and Enter once it has gone take what the box holds.
+class AskingWindowStandIn : public Form {
+public:
+    AskingWindowStandIn() {
+        box = new QLineEdit(this);
+        box->setFocus();
+        connect(box, &QLineEdit::returnPressed, this, [this] {
+            if (asked) {
+                accept();
+                return;
+            }
+            asked = true;
+            QTimer::singleShot(0, this, [this] {
+                QTest::keyClick(windowHandle(), '4');
+                QTest::keyClick(windowHandle(), '5');
+            });
+            QTimer::singleShot(300, this, [] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                        QWidget* cancel = box->button(QMessageBox::Cancel);
+                        QTest::mouseClick(box->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                          cancel->mapTo(box, cancel->rect().center()));
+                    }
+            });
+            answer = plat::MsgBox(QStringLiteral("Registrare il conto?"), plat::vbOKCancel);
+            QTimer::singleShot(50, this, [this] {
+                QTest::keyClick(windowHandle(), '6');
+                QTest::keyClick(windowHandle(), Qt::Key_Return);
+            });
+        });
+        QTimer::singleShot(3000, this, &QWidget::close);
+    }
+    QString taken() const {
+        return result() == QDialog::Accepted ? box->text() : QStringLiteral("<no key>");
+    }
+    QLineEdit* box = nullptr;
+    bool asked = false;
+    int answer = 0;
 };
 
 // Lets the program's events in for `ms` milliseconds, as a window does while
@@ -172,5 +222,84 @@ TEST_F(EditaClickTypingTest, KeysTypedAfterAClickNeverAnswerTheMessageItRaises) 
             EXPECT_EQ(plat::KeysHeld::Waiting(), 0);
             UnloadForm<Edita>();
         }
+    }
+}
+
+// With the statistics set to save the day first, their button clicked and
+// "5" and Enter typed on at once, which the window manager still sends to
+// the editor while the save's question comes up: the question takes none of
+// them (the agent answers it once it is on the screen), and the statistics
+// get them once they show.
+TEST_F(EditaClickTypingTest, KeysTypedAfterTheStatisticsButtonNeverAnswerTheSaveBeforeThem) {
+    const short balanceBefore = Settings().BalanceFromTo;
+    Settings().BalanceFromTo = kTrue;
+    Edita& e = openDayWithKeyboard(2);
+    QString taken;
+    useWindow(&EditorCommands::showRangeStatistics, 0, &taken);
+    focusBox(e, Supplier);
+    QWindow* typedIn = e.windowHandle();
+    QTimer::singleShot(0, [typedIn] {
+        QTest::keyClick(typedIn, '5');
+        QTest::keyClick(typedIn, Qt::Key_Return);
+    });
+    QString answered;
+    QTimer::singleShot(300, [&answered] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                answered = box->text();
+                QWidget* ok = box->button(QMessageBox::Ok);
+                QTest::mouseClick(box->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                  ok->mapTo(box, ok->rect().center()));
+            }
+    });
+    QTest::mouseClick(typedIn, Qt::LeftButton, Qt::NoModifier,
+                      e.Command19->mapTo(&e, e.Command19->rect().center()));
+    for (int i = 0; i < 100 && (taken.isEmpty() || plat::KeysHeld::Waiting() > 0); ++i)
+        workFor(10);
+    EXPECT_TRUE(answered.startsWith(QStringLiteral("OK per salvare "))) << answered.toStdString();
+    EXPECT_EQ(taken.toStdString(), "5");
+    EXPECT_EQ(plat::KeysHeld::Waiting(), 0);
+    UnloadForm<Edita>();
+    Settings().BalanceFromTo = balanceBefore;
+}
+
+// The accounts opened by a click or by F2 ask a question on their own
+// Enter: the keys typed into them before the question is on the screen are
+// no answer to it, and go back to their box once it is answered, before
+// the keys typed after it.
+TEST_F(EditaClickTypingTest, KeysTypedIntoTheWindowOpenedNeverAnswerItsQuestion) {
+    const struct {
+        const char* name;
+        QPushButton* Edita::*button; // clicked, or
+        Qt::Key key;                 // typed when there is no button
+    } cases[] = {
+        {"accounts", &Edita::Command16, Qt::Key_unknown},
+        {"accounts by F2", nullptr, Qt::Key_F2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Edita& e = openDayWithKeyboard(2);
+        QString taken;
+        int answer = 0;
+        EditorCommands commands;
+        commands.showSaleAccounts = [&taken, &answer] {
+            AskingWindowStandIn window;
+            plat::ShowModal(&window);
+            taken = window.taken();
+            answer = window.answer;
+        };
+        SetEditorCommands(commands);
+        focusBox(e, Supplier);
+        const QString supplier = e.Text1[Supplier]->text();
+        const std::vector<TypedStep> start = c.button ? Click(e.*c.button) : Key(c.key);
+        const Typing typed = TypeThroughWindowSystem(&e, start + Keys("57\r"), 10);
+        EXPECT_TRUE(typed.finished);
+        for (int i = 0; i < 100 && (taken.isEmpty() || plat::KeysHeld::Waiting() > 0); ++i)
+            workFor(10);
+        EXPECT_EQ(answer, plat::vbCancel);
+        EXPECT_EQ(taken.toStdString(), "57456");
+        EXPECT_EQ(e.Text1[Supplier]->text(), supplier);
+        EXPECT_EQ(plat::KeysHeld::Waiting(), 0);
+        UnloadForm<Edita>();
     }
 }

@@ -8,10 +8,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 TEST(ShowModal, TheWindowBelongsToTheActiveWindow) {
@@ -412,5 +416,223 @@ TEST(KeysHeld, KeysTypedAfterAClickOnAButtonGoWhereTheAgentMeantThem) {
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(plat::KeysHeld::Waiting(), 0);
     }
+    plat::DialogScript::setActive(scripted);
+}
+
+// The windows' key preview is an application filter put in once the first
+// window is made, which may be after a message made the holder: the holder
+// is put in front of it again, and the keys it holds never reach the
+// preview while a command runs (a command key typed ahead would run at
+// once, inside the command).
+TEST(KeysHeld, HeldKeysNeverReachAFilterPutInAfterTheHolder) {
+    // Sees the keys on their way to a box, as the windows' preview does.
+    struct Preview : QObject {
+        int keysSeen = 0;
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress && watched->isWidgetType()) ++keysSeen;
+            return false;
+        }
+    };
+    const bool scripted = plat::DialogScript::active();
+    plat::DialogScript::setActive(false);
+    plat::KeysHeld::Waiting(); // the holder is made first
+    Preview preview;
+    qApp->installEventFilter(&preview);
+    plat::KeysHeld::SeeKeysFirst();
+    TypedInWindow editor;
+    editor.show();
+    {
+        const plat::KeysHeld held(plat::TypedAhead::AfterWhatOpens);
+        editor.typeTwelveAndEnter();
+        EXPECT_EQ(preview.keysSeen, 0) << "a held key reached the preview";
+    }
+    waitFor([] { return plat::KeysHeld::Waiting() == 0; });
+    EXPECT_EQ(editor.price->text(), QStringLiteral("12"));
+    // Passed on, they go through the preview as any key.
+    EXPECT_GE(preview.keysSeen, 3);
+    qApp->removeEventFilter(&preview);
+    plat::DialogScript::setActive(scripted);
+}
+
+// The keys left when the work is done wait for the window they go to to be
+// active again, a moment at most: other windows taking the activation
+// meanwhile (two windows trading it) do not keep them waiting longer.
+TEST(KeysHeld, KeysWaitingForTheirWindowWaitAMomentAtMost) {
+    const bool scripted = plat::DialogScript::active();
+    plat::DialogScript::setActive(false);
+    TypedInWindow editor;
+    editor.show();
+    QWidget other;
+    other.resize(200, 80);
+    other.show();
+    {
+        const plat::KeysHeld held(plat::TypedAhead::AfterWhatOpens);
+        editor.typeTwelveAndEnter();
+        // The window typed in does not get the activation back.
+        editor.window.windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+        QApplication::setActiveWindow(&other);
+    }
+    QTimer trade;
+    bool otherActive = true;
+    QObject::connect(&trade, &QTimer::timeout, [&] {
+        otherActive = !otherActive;
+        QApplication::setActiveWindow(otherActive ? &other : nullptr);
+    });
+    trade.start(100);
+    QElapsedTimer waited;
+    waited.start();
+    while (plat::KeysHeld::Waiting() > 0 && waited.elapsed() < 2000) {
+        QEventLoop wait;
+        QTimer::singleShot(10, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    trade.stop();
+    EXPECT_EQ(plat::KeysHeld::Waiting(), 0);
+    EXPECT_EQ(editor.price->text(), QStringLiteral("12"));
+    editor.window.windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    QApplication::setActiveWindow(nullptr);
+    plat::DialogScript::setActive(scripted);
+}
+
+// A command that leaves its window for another one (the day statistics
+// beside the program, the editor hidden): the keys typed meanwhile wait for
+// the new window to have the keyboard and go to it, not nowhere.
+TEST(KeysHeld, KeysTypedWhileTheWindowGivesWayGoToTheWindowShownInstead) {
+    const bool scripted = plat::DialogScript::active();
+    plat::DialogScript::setActive(false);
+    TypedInWindow editor;
+    editor.show();
+    QWidget statistics;
+    statistics.resize(200, 80);
+    auto* day = new QLineEdit(&statistics);
+    day->setFocus();
+    {
+        const plat::KeysHeld held(plat::TypedAhead::IntoTheWindowThatOpens);
+        editor.typeTwelveAndEnter();
+        editor.window.hide();
+        // Not shown modally: the window manager activates it a moment later.
+        statistics.show();
+    }
+    waitFor([] { return plat::KeysHeld::Waiting() == 0; });
+    EXPECT_EQ(plat::KeysHeld::Waiting(), 0);
+    EXPECT_EQ(day->text(), QStringLiteral("12"));
+    EXPECT_EQ(editor.price->text(), QString());
+    statistics.hide();
+    plat::DialogScript::setActive(scripted);
+}
+
+// A click on a button while the keys typed before it still wait for the
+// window: they go on first, and when they hide or remove the button the
+// click clicks nothing.
+TEST(KeysHeld, AClickOnAButtonTheKeysBeforeItTookAwayClicksNothing) {
+    const struct {
+        const char* name;
+        bool removed; // else hidden
+    } cases[] = {{"hidden", false}, {"removed", true}};
+    const bool scripted = plat::DialogScript::active();
+    plat::DialogScript::setActive(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TypedInWindow editor;
+        QPointer<QPushButton> command = new QPushButton(QStringLiteral("Conti"), &editor.window);
+        command->setGeometry(0, 60, 100, 40);
+        command->setFocusPolicy(Qt::NoFocus);
+        const QPoint at = command->geometry().center();
+        int clicked = 0;
+        QObject::connect(command, &QPushButton::clicked, [&] { ++clicked; });
+        QObject::connect(editor.price, &QLineEdit::textChanged, [&] {
+            if (!command) return;
+            if (c.removed)
+                delete command.data();
+            else
+                command->hide();
+        });
+        plat::KeysHeld::HoldOnClicks(&editor.window);
+        editor.show();
+        QWidget other;
+        other.resize(200, 80);
+        other.show();
+        {
+            const plat::KeysHeld held(plat::TypedAhead::AfterWhatOpens);
+            editor.typeTwelveAndEnter();
+            QApplication::setActiveWindow(&other);
+        }
+        // The keys wait for the window to be active again; the click comes
+        // first.
+        ASSERT_GT(plat::KeysHeld::Waiting(), 0);
+        QTest::mouseClick(editor.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        waitFor([] { return plat::KeysHeld::Waiting() == 0; });
+        EXPECT_EQ(editor.price->text(), QStringLiteral("12"));
+        EXPECT_EQ(clicked, 0);
+        EXPECT_EQ(plat::KeysHeld::Waiting(), 0);
+    }
+    plat::DialogScript::setActive(scripted);
+}
+
+// A window a click opened (the accounts) is in front while the click's hold
+// lasts. A question it raises on its own Enter takes none of the keys typed
+// into the window before the question has the keyboard: they are the
+// window's, and go back to its box when the question closes, before the
+// keys typed after it.
+TEST(KeysHeld, KeysTypedIntoAWindowInFrontWhileItsQuestionOpensStayItsOwn) {
+    const bool scripted = plat::DialogScript::active();
+    plat::DialogScript::setActive(false);
+    TypedInWindow editor;
+    auto* command = new QPushButton(QStringLiteral("Conti"), &editor.window);
+    command->setGeometry(0, 60, 100, 40);
+    command->setFocusPolicy(Qt::NoFocus);
+    plat::KeysHeld::HoldOnClicks(&editor.window);
+    editor.show();
+
+    QWidget accounts;
+    accounts.resize(200, 80);
+    auto* amount = new QLineEdit(&accounts);
+    amount->setFocus();
+    int answer = 0;
+    QObject::connect(amount, &QLineEdit::returnPressed, [&] {
+        // Typed on as the question comes up: the window manager still
+        // sends them to the window.
+        QTimer typeOn;
+        QObject::connect(&typeOn, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->inherits("QMessageBox")) {
+                    typeOn.stop();
+                    for (const char ch : std::string("45"))
+                        QTest::keyClick(accounts.windowHandle(), ch);
+                    return;
+                }
+        });
+        typeOn.start(1);
+        // The agent clicks Cancel once the question is on the screen.
+        QTimer::singleShot(300, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    QWidget* cancel = box->button(QMessageBox::Cancel);
+                    QTest::mouseClick(box->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                      cancel->mapTo(box, cancel->rect().center()));
+                }
+        });
+        answer = plat::MsgBox(QStringLiteral("Registrare il conto?"), plat::vbOKCancel);
+        // Typed once the question has gone, then the window closes.
+        QTimer::singleShot(100, &accounts, [&] {
+            QTest::keyClick(accounts.windowHandle(), '6');
+            QTimer::singleShot(100, &accounts, &QWidget::hide);
+        });
+    });
+    QObject::connect(command, &QPushButton::clicked, [&] {
+        for (const char ch : std::string("57"))
+            QTest::keyClick(editor.window.windowHandle(), ch);
+        // Enter once the window has the keyboard.
+        QTimer::singleShot(100, &accounts,
+                           [&] { QTest::keyClick(accounts.windowHandle(), Qt::Key_Return); });
+        plat::ShowModal(&accounts);
+    });
+    QTest::mouseClick(editor.window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      command->geometry().center());
+    waitFor([] { return plat::KeysHeld::Waiting() == 0; });
+    EXPECT_EQ(answer, plat::vbCancel);
+    EXPECT_EQ(amount->text(), QStringLiteral("57456"));
+    EXPECT_EQ(editor.price->text(), QString());
+    EXPECT_EQ(plat::KeysHeld::Waiting(), 0);
     plat::DialogScript::setActive(scripted);
 }
