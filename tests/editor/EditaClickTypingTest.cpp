@@ -7,6 +7,7 @@
 // at 10 and 50 ms a key.
 
 #include "EditorTestSupport.h"
+#include "MessageBoxClicks.h"
 #include "WindowSystemTypist.h"
 
 #include "core/Form.h"
@@ -75,14 +76,7 @@ public:
                 QTest::keyClick(windowHandle(), '4');
                 QTest::keyClick(windowHandle(), '5');
             });
-            QTimer::singleShot(300, this, [] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                        QWidget* cancel = box->button(QMessageBox::Cancel);
-                        QTest::mouseClick(box->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                                          cancel->mapTo(box, cancel->rect().center()));
-                    }
-            });
+            QTimer::singleShot(300, this, [] { ClickShownMessageBox(QMessageBox::Cancel); });
             answer = plat::MsgBox(QStringLiteral("Registrare il conto?"), plat::vbOKCancel);
             QTimer::singleShot(50, this, [this] {
                 QTest::keyClick(windowHandle(), '6');
@@ -243,15 +237,7 @@ TEST_F(EditaClickTypingTest, KeysTypedAfterTheStatisticsButtonNeverAnswerTheSave
         QTest::keyClick(typedIn, Qt::Key_Return);
     });
     QString answered;
-    QTimer::singleShot(300, [&answered] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                answered = box->text();
-                QWidget* ok = box->button(QMessageBox::Ok);
-                QTest::mouseClick(box->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                                  ok->mapTo(box, ok->rect().center()));
-            }
-    });
+    QTimer::singleShot(300, [&answered] { answered = ClickShownMessageBox(QMessageBox::Ok); });
     QTest::mouseClick(typedIn, Qt::LeftButton, Qt::NoModifier,
                       e.Command19->mapTo(&e, e.Command19->rect().center()));
     for (int i = 0; i < 100 && (taken.isEmpty() || plat::KeysHeld::Waiting() > 0); ++i)

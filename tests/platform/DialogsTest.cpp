@@ -2,6 +2,7 @@
 // opened, so that the window manager keeps them above it (the editor stays
 // above every other window) and gives it the focus back when they close.
 
+#include "MessageBoxClicks.h"
 #include "TestSupport.h"
 
 #include "platform/Dialogs.h"
@@ -604,14 +605,7 @@ TEST(KeysHeld, KeysTypedIntoAWindowInFrontWhileItsQuestionOpensStayItsOwn) {
         });
         typeOn.start(1);
         // The agent clicks Cancel once the question is on the screen.
-        QTimer::singleShot(300, [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                    QWidget* cancel = box->button(QMessageBox::Cancel);
-                    QTest::mouseClick(box->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                                      cancel->mapTo(box, cancel->rect().center()));
-                }
-        });
+        QTimer::singleShot(300, [] { ClickShownMessageBox(QMessageBox::Cancel); });
         answer = plat::MsgBox(QStringLiteral("Registrare il conto?"), plat::vbOKCancel);
         // Typed once the question has gone, then the window closes.
         QTimer::singleShot(100, &accounts, [&] {
