@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 
@@ -163,5 +164,30 @@ void BM_YearLedgerQuestions(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_YearLedgerQuestions)->Unit(benchmark::kMicrosecond);
+
+// A question where the file system's stamps cannot be trusted (a FUSE or
+// network mount): every day file of the year looked at by its content (size
+// and hash), none changed since the last look. What each command's first
+// question costs there.
+void BM_YearLedgerLookByContent(benchmark::State& state) {
+    const Year& y = year();
+    if (!y.ok) {
+        state.SkipWithError("the day-file generator gen_day.py is missing");
+        return;
+    }
+    prepare(y);
+    plat::SetUntrustedStampsForTests(true);
+    RefreshYearLedger(y.folder, y.lastDay); // the first look reads every day once
+    qint64 bytes = 0;
+    for (const QFileInfo& f : QDir(y.folder).entryInfoList({QStringLiteral("2026*.txt")}))
+        bytes += f.size();
+    for (auto _ : state) {
+        RefreshYearLedger(y.folder, y.lastDay);
+        benchmark::DoNotOptimize(LedgerHighest(y.folder, IssuedKind::TransportDoc, y.lastDay));
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    plat::SetUntrustedStampsForTests(false);
+}
+BENCHMARK(BM_YearLedgerLookByContent)->Unit(benchmark::kMillisecond);
 
 } // namespace

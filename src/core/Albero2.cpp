@@ -236,6 +236,19 @@ void ToggleMainWindow() {
     SetMainWindowVisible(!MainWindowVisible());
 }
 
+void ToggleMainWindowBehind() {
+    if (!MainWindowLoaded()) return;
+    QWidget* window = priv().window;
+    if (window->isVisible()) {
+        window->hide();
+        return;
+    }
+    const bool before = window->testAttribute(Qt::WA_ShowWithoutActivating);
+    window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    window->show();
+    window->setAttribute(Qt::WA_ShowWithoutActivating, before);
+}
+
 void RegisterDayListWindow(QWidget* dayList) {
     priv().dayList = dayList;
 }

@@ -96,6 +96,9 @@ bool MainWindowVisible();
 // Hidden when visible, shown when hidden (the day list's keys and the
 // editor's "&Lista_F12").
 void ToggleMainWindow();
+// Shows the main window if hidden, hides it if shown, leaving the keyboard
+// with the window typed in (the editor): shown, it does not take it.
+void ToggleMainWindowBehind();
 
 // The day list window registers itself when it is created: the main window
 // places it on every resize and closes it at the exit.

@@ -12,6 +12,8 @@
 #include <QMoveEvent>
 #include <QPointer>
 
+#include <optional>
+
 class FormKeyPreviewFilter : public QObject {
 public:
     // The key event last previewed and the control it was sent to. A key the
@@ -99,12 +101,19 @@ bool Form::previewKeyDown(int vbKeyCode, int shift) {
 }
 
 void Form::closeEvent(QCloseEvent* e) {
+    // A window shown in front of the one worked in takes no key typed once
+    // it is closing, and gives the keyboard back to that window before it
+    // goes.
+    std::optional<plat::WindowClosing> closing;
+    if (plat::ShownModally(this)) closing.emplace(this);
     bool cancel = false;
     Form_QueryUnload(cancel);
-    if (cancel)
+    if (cancel) {
         e->ignore();
-    else
-        e->accept();
+        return;
+    }
+    if (closing) closing->handBack();
+    e->accept();
 }
 
 void Form::keyPressEvent(QKeyEvent* e) {

@@ -10,6 +10,7 @@
 #include "core/WindowHelpers.h"
 #include "editor/AddRow.h"
 #include "editor/EditorCommands.h"
+#include "editor/EditorKeys.h"
 #include "editor/EditorSorts.h"
 #include "editor/HelpTexts.h"
 #include "editor/Labels.h"
@@ -44,6 +45,7 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -529,6 +531,20 @@ void Edita::buildStatusControls() {
     Label2 = new QLabel(client_);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(px({450, 7470, 7005, 300}));
+    Avviso = new QLabel(client_);
+    Avviso->setObjectName(QStringLiteral("Avviso"));
+    // Beside the column of small buttons, above the command buttons: it
+    // covers no box.
+    Avviso->setGeometry(px({1080, 5250, 6700, 1230}));
+    Avviso->setWordWrap(true);
+    Avviso->setFocusPolicy(Qt::NoFocus);
+    Avviso->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Avviso->setStyleSheet(
+        QStringLiteral("QLabel { background: #fff3c4; color: #8a1c00; border: 1px solid #d08a00; "
+                       "padding: 2px; }"));
+    Avviso->setToolTip(QStringLiteral("Clic per togliere l'avviso delle righe non registrate"));
+    Avviso->installEventFilter(this);
+    Avviso->hide();
     Label4 = new QLabel(client_);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setGeometry(px({1800, 3330, 1800, 270}));
@@ -751,7 +767,7 @@ void Edita::buildMenus() {
         {MenuAuitoLotti, &Edita::MenuAuitoLotti_Click},
         {MenuNoteAccredito, &Edita::MenuNoteAccredito_Click}};
     for (const auto& [action, handler] : menus)
-        connect(action, &QAction::triggered, this, [this, h = handler] { (this->*h)(); });
+        connect(action, &QAction::triggered, this, [this, h = handler] { runMenuCommand(h); });
     // Labels, the list printout and the help texts.
     connect(Command45, &QPushButton::clicked, this, [this] { PrintLabels(*this); });
     connect(MenuStampaListe, &QAction::triggered, this, [] { PrintLists(); });
@@ -1034,6 +1050,12 @@ bool Edita::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::MouseMove) Label2->clear();
     if (event->type() == QEvent::MouseButtonPress) {
         const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+        if (watched == Avviso) {
+            // The agent has read the lines refused.
+            refusedLines_.clear();
+            ShowNotice(lineNotices_);
+            return true;
+        }
         if (watched == Command25) {
             Command25_MouseDown(button);
             return true;
@@ -1111,14 +1133,43 @@ QString Edita::BoxCaption(int k) const {
     return titles.isEmpty() ? DayBookFieldTitleList().value(k) : titles.value(k);
 }
 
-void Edita::refuseLine(const QString& message, int buttons, int faultBox) {
+bool Edita::refuseLine(const QString& message, int buttons, int faultBox) {
     // The message keeps its words; the box at fault follows on a line of
     // its own, so that the user knows which one to correct.
     const QString caption = faultBox >= 0 ? BoxCaption(faultBox) : QString();
-    plat::MsgBox(caption.isEmpty() ? message
-                                   : message + Vals().NewLine + QStringLiteral("Campo: ") + caption,
-                 buttons);
-    FocusBox(faultBox);
+    const QString text = caption.isEmpty()
+                             ? message
+                             : message + Vals().NewLine + QStringLiteral("Campo: ") + caption;
+    if (plat::MsgBoxUnlessTypedOn(text, buttons) == plat::Refusal::Seen) {
+        FocusBox(faultBox);
+        return false;
+    }
+    NoteRefusedLine(QStringLiteral("Riga non registrata: ") + text +
+                    QStringLiteral(" (i tasti battuti dopo sono andati alla riga nuova)"));
+    return true;
+}
+
+void Edita::ShowNotice(const QStringList& texts) {
+    lineNotices_.clear();
+    for (const QString& t : texts)
+        if (!t.trimmed().isEmpty())
+            lineNotices_ << QString(t).replace(Vals().NewLine, QStringLiteral("\n"));
+    const QStringList lines = refusedLines_ + lineNotices_;
+    if (lines.isEmpty()) {
+        Avviso->clear();
+        Avviso->hide();
+        return;
+    }
+    Avviso->setText(lines.join(QLatin1Char('\n')));
+    Avviso->show();
+    Avviso->raise();
+    if (!lineNotices_.isEmpty()) QApplication::beep();
+}
+
+void Edita::NoteRefusedLine(const QString& text) {
+    refusedLines_ << QString(text).replace(Vals().NewLine, QStringLiteral(" "));
+    ShowNotice(lineNotices_);
+    QApplication::beep();
 }
 
 void Edita::setCaptionCount(const QString& prefix, int count) {
@@ -1140,6 +1191,17 @@ void Edita::SetBoxes(const EntryBoxes& b) {
             Text1[size_t(k)]->setText(b[size_t(k)]);
             Text1[size_t(k)]->setCursorPosition(0);
         }
+}
+
+void Edita::runMenuCommand(void (Edita::*command)()) {
+    // A menu entry chosen while the command of a key runs (the window busy,
+    // the keys typed meanwhile held) waits for it to end: run inside it, it
+    // would work on boxes the command is writing.
+    if (CommandRunning()) {
+        QTimer::singleShot(20, this, [this, command] { runMenuCommand(command); });
+        return;
+    }
+    (this->*command)();
 }
 
 bool Edita::CommandRunning() const {
@@ -1221,7 +1283,9 @@ void Edita::FollowShownRow() {
         moved = at != hd->value();
         hd->setValue(at);
     }
-    // Boxes over an unchanged row keep what is being typed into them.
+    // Boxes readied for a new line stay the new line's, and boxes over an
+    // unchanged row keep what is being typed into them.
+    if (boxesForNewLine_) return;
     if (moved || Data().DayBookTable.row(at) != shownCells_) ShowDayBookRow();
 }
 
@@ -1398,21 +1462,15 @@ void Edita::Check7_Click() {
 // Window keys
 
 bool Edita::Form_KeyDown(int keyCode, int shift) {
-    // A key typed while the credit-note window opens is that window's (or,
-    // once it has gone, the price box's), not a command of the editor's.
-    if (creditNoteOpen_) return false;
-    // The keys typed on while a command of a key runs go where they would
-    // have gone had the agent waited (the add and the modify hold their
-    // own: a line ends there). These keys open windows: the keys typed
-    // after them are for the window, never the answer to a message it (or
-    // the command) raises.
+    const EditorKeyRoute route = RouteEditorKey(
+        creditNoteOpen_ ? EditorKeyState::CreditNoteWindowOpening : EditorKeyState::Typing, keyCode,
+        shift);
     std::optional<plat::KeysHeld> keys;
-    if (keyCode == plat::vbKeyF1 || keyCode == plat::vbKeyF2 || keyCode == plat::vbKeyF6 ||
-        (keyCode >= plat::vbKeyF8 && keyCode <= plat::vbKeyF12))
-        keys.emplace(plat::TypedAhead::IntoTheWindowThatOpens);
-    switch (keyCode) {
-    case plat::vbKeyPageUp:
-    case plat::vbKeyPageDown:
+    if (route.typedAfter) keys.emplace(*route.typedAfter);
+    switch (route.command) {
+    case EditorKeyCommand::None:
+        break;
+    case EditorKeyCommand::SwitchCustomerBox:
         if (Text1[box::CustomerName]->isEnabledTo(this) ==
             Text1[box::CustomerCode]->isEnabledTo(this)) {
             Check6->setChecked(true);
@@ -1424,43 +1482,40 @@ bool Edita::Form_KeyDown(int keyCode, int shift) {
             Text1[box::CustomerCode]->setFocus();
         }
         break;
-    case plat::vbKeyF3:
+    case EditorKeyCommand::Delete:
         Command6_Click();
         break;
-    case plat::vbKeyF4:
+    case EditorKeyCommand::Modify:
         if (Command2->isEnabledTo(this)) Command2_Click();
         break;
-    case plat::vbKeyF5:
+    case EditorKeyCommand::Add:
         Command5_Click();
         break;
-    case plat::vbKeyF7:
+    case EditorKeyCommand::Save:
         Command20_Click();
         break;
-    case plat::vbKeyF1:
-        if (shift == 0) EditorHooks().showZoneMap(EditorZoneMap::Mediterranean);
+    case EditorKeyCommand::ZoneMapMediterranean:
+        EditorHooks().showZoneMap(EditorZoneMap::Mediterranean);
         break;
-    case plat::vbKeyF8:
+    case EditorKeyCommand::NextRow:
         Command15_Click();
         break;
-    case plat::vbKeyF9:
+    case EditorKeyCommand::PreviousRow:
         Command14_Click();
         break;
-    case plat::vbKeyF11:
+    case EditorKeyCommand::ZoneMapWorld:
         EditorHooks().showZoneMap(EditorZoneMap::World);
         break;
-    case plat::vbKeyF12:
+    case EditorKeyCommand::MainWindow:
         MenuUndo_Click();
         break;
-    case plat::vbKeyF2:
+    case EditorKeyCommand::Accounts:
         Command16_Click();
         break;
-    case plat::vbKeyF6:
+    case EditorKeyCommand::Documents:
         Command21_Click();
         break;
-    default:
-        break;
     }
-    (void)shift;
     return false; // the key goes on to the focused box
 }
 
@@ -1504,23 +1559,6 @@ void EditorShowRow(int row) {
 // ---------------------------------------------------------------------------
 // Add
 
-// The keys the agent types on after ending a line are the next line's: they
-// go to its boxes once the line is stored and its notices answered, or are
-// dropped with the line when it is refused (the agent is told, and they
-// would land in its boxes).
-class Edita::LineKeys {
-public:
-    LineKeys() : held_(plat::TypedAhead::AfterWhatOpens) {}
-    ~LineKeys() {
-        if (!stored_) plat::KeysHeld::DropTypedAhead();
-    }
-    void stored() { stored_ = true; }
-
-private:
-    plat::KeysHeld held_;
-    bool stored_ = false;
-};
-
 void Edita::Command5_Click() {
     if (addFlag_) return;
     LineKeys keys;
@@ -1549,8 +1587,15 @@ void Edita::Command5_Click() {
     SetBoxes(ZeroPackagesCancelled(result, fault) ? typed : b);
     switch (StartOfAdd(result, IsPlaceholderDay(), Command5->isEnabledTo(this))) {
     case AddStart::Refused:
-        // The user has been told (or cancelled): the box to see to is ready.
-        FocusBox(fault);
+        // A refusal with a message of its own is told here; the others have
+        // been told (or cancelled): the box to see to is ready.
+        if (ruleMessage.isEmpty()) {
+            FocusBox(fault);
+        } else if (refuseLine(ruleMessage, plat::vbExclamation, fault)) {
+            readyNextLine(typed);
+            keys.passOn();
+            FocusFirstEntryBox();
+        }
         return;
     case AddStart::NotOffered:
         return;
@@ -1573,8 +1618,12 @@ void Edita::Command5_Click() {
     if (result != kEntryValid) {
         ShowEntryStatus(QStringLiteral("ERRORE"));
         SetFormBusy(true);
-        refuseLine(ruleMessage.isEmpty() ? AddRowErrorText() : ruleMessage, plat::vbExclamation,
-                   fault);
+        if (refuseLine(ruleMessage.isEmpty() ? AddRowErrorText() : ruleMessage, plat::vbExclamation,
+                       fault)) {
+            readyNextLine(typed);
+            keys.passOn();
+            FocusFirstEntryBox();
+        }
         return;
     }
 
@@ -1592,7 +1641,11 @@ void Edita::Command5_Click() {
     if (!added.stored) {
         ShowEntryStatus(QStringLiteral("ERRORE"));
         SetFormBusy(true);
-        refuseLine(TransportNumberRefusedText(), plat::vbExclamation, -1);
+        if (refuseLine(TransportNumberRefusedText(), plat::vbExclamation, -1)) {
+            readyNextLine(typed);
+            keys.passOn();
+            FocusFirstEntryBox();
+        }
         return;
     }
     ShowEntryStatus(QStringLiteral("BENE"));
@@ -1627,7 +1680,25 @@ void Edita::Command5_Click() {
     }
 
     Command5->setEnabled(false);
+    readyNextLine(b);
+    // F4 before another row is shown corrects the row just added: what was
+    // cleared for the next line and not typed again comes from that row.
+    b = Boxes();
+    for (int k = 0; k < box::Count; ++k)
+        if (!stored[size_t(k)].trimmed().isEmpty() && b[size_t(k)].trimmed().isEmpty())
+            clearedForNextLine_.append(k);
 
+    ListSink* list = Sinks().dayList;
+    list->select(hd->maximum() - 1);
+    list->setVisible(true);
+    adding.release();
+    SetFormBusy(true);
+    // Told where it takes no key: the agent types the next line on.
+    ShowNotice(QStringList{joined} + StoredLineNotices(stored));
+    FocusFirstEntryBox();
+}
+
+void Edita::readyNextLine(EntryBoxes b) {
     // Ready for the next line of the same sale.
     NextLineRules next = NextLineRulesFromSettings();
     next.keepWeight = Check8->isChecked();
@@ -1642,20 +1713,6 @@ void Edita::Command5_Click() {
     ClearForNextLine(b, next);
     SetBoxes(b);
     boxesForNewLine_ = true;
-    // F4 before another row is shown corrects the row just added: what was
-    // cleared for the next line and not typed again comes from that row.
-    for (int k = 0; k < box::Count; ++k)
-        if (!stored[size_t(k)].trimmed().isEmpty() && b[size_t(k)].trimmed().isEmpty())
-            clearedForNextLine_.append(k);
-
-    ListSink* list = Sinks().dayList;
-    list->select(hd->maximum() - 1);
-    list->setVisible(true);
-    adding.release();
-    SetFormBusy(true);
-    if (!joined.isEmpty()) plat::MsgBox(joined, plat::vbInformation);
-    TellStoredLineNotices(stored);
-    FocusFirstEntryBox();
 }
 
 // ---------------------------------------------------------------------------
@@ -1686,10 +1743,15 @@ bool Edita::Command2_Click() {
 
     // A refused line keeps what was typed: only the boxes the check emptied
     // are to be typed again.
-    auto refuse = [this, &modifying](const QString& message, int buttons, int fault) {
+    auto refuse = [this, &modifying, &keys](const QString& message, int buttons, int fault) {
         SetFormBusy(true);
         modifying.release();
-        refuseLine(message, buttons, fault);
+        if (refuseLine(message, buttons, fault)) {
+            // The row keeps what it held; the keys typed on are a new line's.
+            readyNextLine(Boxes());
+            keys.passOn();
+            FocusFirstEntryBox();
+        }
     };
     // Cancel at the zero-packages question gives the boxes back as typed.
     const EntryBoxes typed = Boxes();
@@ -1711,8 +1773,13 @@ bool Edita::Command2_Click() {
     const short first = ValidateEntry(b, QStringLiteral("MOD"), &fault, &ruleMessage);
     SetBoxes(ZeroPackagesCancelled(first, fault) ? typed : b);
     if (first == kEntryRefused) {
-        // Told already (or cancelled): the box to see to is ready.
+        // Told already (or cancelled): the box to see to is ready; a refusal
+        // with a message of its own is told here.
         ShowEntryStatus(QStringLiteral("ERRORE"));
+        if (!ruleMessage.isEmpty()) {
+            refuse(ruleMessage, plat::vbExclamation, fault);
+            return false;
+        }
         SetFormBusy(true);
         modifying.release();
         FocusBox(fault);
@@ -1803,8 +1870,7 @@ bool Edita::Command2_Click() {
         hd->setValue(std::min(r + 1, hd->maximum()));
     }
     finish();
-    if (!joined.isEmpty()) plat::MsgBox(joined, plat::vbInformation);
-    TellStoredLineNotices(b);
+    ShowNotice(QStringList{joined} + StoredLineNotices(b));
     FocusFirstEntryBox();
     return true;
 }
@@ -1861,6 +1927,9 @@ void Edita::Command6_Click() {
     ShowEntryStatus(QStringLiteral("NORMALE"));
     setCaptionCount(QStringLiteral("Aggiunge/Modifica/Cancella - n.Voci = "), list->count());
     SetFormBusy(true);
+    // The agent types the next line on: its keys go to its first box.
+    readyNextLine(Boxes());
+    FocusFirstEntryBox();
 }
 
 // ---------------------------------------------------------------------------

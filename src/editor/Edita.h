@@ -76,6 +76,19 @@ public:
     QScrollBar* hd = nullptr;
     QLabel *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr;
     QLabel *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label100 = nullptr;
+    // What the agent is told about the line last stored or refused: it takes
+    // no key, and stays until the next line is stored.
+    QLabel* Avviso = nullptr;
+    QStringList refusedLines_, lineNotices_;
+    // A key that reached the window itself is on its way to a box.
+    bool routingStrayKey_ = false;
+    // The last key a box was given (it comes up to the window when the box
+    // leaves it).
+    struct BoxKey {
+        const QEvent* event = nullptr;
+        quint64 timestamp = 0;
+        int key = 0;
+    } boxKey_;
     QLabel* Autosave = nullptr;
     QGroupBox* Frame1 = nullptr;
     std::array<QPushButton*, 10> Command4{};
@@ -143,6 +156,19 @@ public:
     QString SyncDayListSelection(const QString& customerName);
     // The price line in Label2 (and the credit-note layout of the boxes).
     void ShowPriceComputation();
+    // The notice line: what the agent is told about the line last stored
+    // (`texts`; none clears it), after the lines refused since the agent
+    // last clicked the notice, which stay until then.
+    void ShowNotice(const QStringList& texts);
+    // A line refused and left unstored: told on the notice line until the
+    // agent clicks it.
+    void NoteRefusedLine(const QString& text);
+    // The box a key that reached the window itself goes to (null: none can
+    // take it).
+    QLineEdit* boxForStrayKey();
+    // Whether a key that reached the window came up from one of its
+    // controls (which had it first) rather than to the window itself.
+    bool keyCameFromAControl(const QKeyEvent* e) const;
     // Captions, enables and shows the consignment boxes for the price's sign;
     // the price text is trimmed in place.
     void ApplyCreditNoteLayout(QString& price);
@@ -316,6 +342,11 @@ protected:
     // opening of a day, a busy command or another window): the first box of
     // the entry chain takes it, so the next key typed is not lost.
     void changeEvent(QEvent* e) override;
+    // A key that reaches the window itself, no box holding the focus (a
+    // window shown or hidden beside the editor took it), goes to the box the
+    // agent typed in last, or to the first box of the line.
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // A busy editor keeps its picture, but never behind another window: one
     // shown in front of it (a document window, a question) lets it draw
@@ -348,7 +379,14 @@ private:
     bool skipTicked(int k) const;
     // A refused line: its boxes stay as they are, the message names the box
     // at fault (when known) and that box takes the focus.
-    void refuseLine(const QString& message, int buttons, int faultBox);
+    // Tells why a line is refused, the box at fault ready to be corrected;
+    // true when the agent typed on past it instead: the line is left
+    // unstored (the notice line says so) and the boxes are ready for the
+    // next line, which the keys typed on are for.
+    [[nodiscard]] bool refuseLine(const QString& message, int buttons, int faultBox);
+    // The boxes made ready for the next line from `b`, the boxes the agent
+    // keeps (the ticked ones, the settings') as they are.
+    void readyNextLine(EntryBoxes b);
     void lockBox(QCheckBox* check, int boxIndex);
     void installInputHandling();
     bool boxEvent(int k, QEvent* event);
@@ -368,6 +406,17 @@ private:
     void runPicker(const std::function<void()>& picker, bool release, int stepFrom);
     void showCodeListPicker(int kind, int stepFrom);
     // The editor active again after another window (pending events run).
+    // Shown again once a window opened in its place has closed: the
+    // keyboard back to the box the next key is for.
+    void backFromWindow();
+    // Runs the command of a menu entry once no command of a key runs.
+    void runMenuCommand(void (Edita::*command)());
+    // The focus given to box `k`; what going on to a box does is done also
+    // in a window not active yet.
+    void enterBox(int k);
+    // What going on to box `k` does: the others show their start, its text
+    // is selected, the list closed.
+    void boxEntered(int k);
     void takeFocusBack();
     // Hides the editor around a window of the "Pref." and "Mappe" menus.
     void runHidden(const std::function<void()>& window);
@@ -375,7 +424,6 @@ private:
     void typeIntoLastBox(const QString& text, bool replace);
     void creditNoteMinus();
     // Held around the add and the modify (Edita.cpp).
-    class LineKeys;
     // Opens a window through its entry of the editor's table; an entry still
     // empty says the command's window is not available (false).
     bool openDocumentWindow(const Hook<void()>& window, const QPushButton* command);

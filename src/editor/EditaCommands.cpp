@@ -71,6 +71,13 @@ void Edita::runPicker(const std::function<void()>& picker, bool release, int ste
     if (stepFrom >= 0) FocusNextField(stepFrom);
 }
 
+void Edita::backFromWindow() {
+    // The agent types the next line on: its keys go to its first box, its
+    // text selected for them to replace (over a row shown too: a box left
+    // as it was would take them after what it holds).
+    FocusFirstEntryBox();
+}
+
 void Edita::takeFocusBack() {
     if (!isVisible()) return;
     activateWindow();
@@ -224,7 +231,14 @@ void Edita::MenuAggPreferiti_Click() {
 }
 
 void Edita::MenuUndo_Click() {
-    ToggleMainWindow();
+    // The main window shown or hidden, the keyboard stays with the box the
+    // agent types in: a window coming up takes it from the editor.
+    QWidget* typedIn = focusWidget();
+    ToggleMainWindowBehind();
+    if (!isVisible()) return;
+    raise();
+    activateWindow();
+    if (typedIn) typedIn->setFocus(Qt::OtherFocusReason);
 }
 
 void Edita::MenuMarca_Click() {

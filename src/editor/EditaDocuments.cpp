@@ -93,6 +93,7 @@ void Edita::Command12_Click() {
     // sale, wherever it is now.
     FollowShownRow();
     SetFormBusy(true);
+    backFromWindow();
 }
 
 std::optional<QStringList> Edita::storedSaleShown() const {
@@ -207,6 +208,7 @@ void Edita::Command16_Click() {
     // the rows when it closes: the boxes stay on their sale, with what it
     // now holds.
     FollowShownRow();
+    backFromWindow();
     // Whatever the window changed and did not save, closing the editor later
     // offers to save; a window that changed nothing, or saved what it did,
     // leaves nothing to ask about.
@@ -230,6 +232,7 @@ void Edita::Command21_Click() {
     FollowShownRow();
     SetMainWindowVisible(true);
     show();
+    backFromWindow();
     plat::SetBusyPointer(false);
 }
 
@@ -248,9 +251,9 @@ void Edita::Command22_Click() {
         openDocumentWindow(EditorHooks().showInvoices, Command22);
     SetMainWindowVisible(true);
     show();
-    takeFocusBack();
     // The invoice windows sort the day by customer and renumber it.
     FollowShownRow();
+    backFromWindow();
     plat::SetBusyPointer(false);
 }
 

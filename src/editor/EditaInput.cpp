@@ -30,6 +30,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -123,20 +124,13 @@ bool Edita::boxEvent(int k, QEvent* event) {
             if (isEnabled()) LastFocusedBox = k;
             return false;
         }
-        // The agent has gone on to this box: the one left shows the start of
-        // what was typed, as every box the agent is not typing in does. (A
-        // button, the list or another window taking the focus for a moment
-        // leaves the typing where it was.)
-        keyBox_ = -1;
-        if (changedSeparator_.box != k) changedSeparator_ = {};
-        for (int j = 0; j < box::Count; ++j)
-            if (j != k && Text1[size_t(j)]->cursorPosition() != 0)
-                Text1[size_t(j)]->setCursorPosition(0);
-        Text1_GotFocus(k);
+        boxEntered(k);
         return false;
     case QEvent::KeyPress: {
         // The box keys are typed into keeps its cursor where the typing goes.
         keyBox_ = k;
+        boxKey_ = {event, static_cast<QKeyEvent*>(event)->timestamp(),
+                   static_cast<QKeyEvent*>(event)->key()};
         auto* ke = static_cast<QKeyEvent*>(event);
         const int code = plat::VbKeyCode(ke->key(), ke->modifiers() & Qt::KeypadModifier);
         int shift = 0;
@@ -171,6 +165,29 @@ bool Edita::boxEvent(int k, QEvent* event) {
     default:
         return false;
     }
+}
+
+void Edita::boxEntered(int k) {
+    // The agent has gone on to this box: the one left shows the start of
+    // what was typed, as every box the agent is not typing in does. (A
+    // button, the list or another window taking the focus for a moment
+    // leaves the typing where it was.)
+    keyBox_ = -1;
+    if (changedSeparator_.box != k) changedSeparator_ = {};
+    for (int j = 0; j < box::Count; ++j)
+        if (j != k && Text1[size_t(j)]->cursorPosition() != 0)
+            Text1[size_t(j)]->setCursorPosition(0);
+    Text1_GotFocus(k);
+}
+
+void Edita::enterBox(int k) {
+    QLineEdit* b = Text1[size_t(k)];
+    b->setFocus(Qt::OtherFocusReason);
+    // In a window that is not the active one yet (a window in front of it
+    // closing) the box is not told it has the focus: what going on to it
+    // does (its text selected for the next key, the list closed) is done
+    // here, before the next key typed reaches it.
+    if (focusWidget() == b && !b->hasFocus()) boxEntered(k);
 }
 
 void Edita::showStartIfGrey(int k) {
@@ -269,7 +286,7 @@ void Edita::FocusNextField(int k) {
     if (target < 0) return;
     // One attempt: a box that cannot take the focus leaves it where it is.
     QLineEdit* b = Text1[size_t(target)];
-    if (b->isEnabled() && b->isVisibleTo(this)) b->setFocus(Qt::OtherFocusReason);
+    if (b->isEnabled() && b->isVisibleTo(this)) enterBox(target);
 }
 
 void Edita::FocusFirstEntryBox() {
@@ -290,7 +307,7 @@ void Edita::FocusBox(int k) {
     if (k < 0 || k >= box::Count) return;
     QLineEdit* b = Text1[size_t(k)];
     if (!b->isEnabled() || !b->isVisibleTo(this)) return;
-    b->setFocus(Qt::OtherFocusReason);
+    enterBox(k);
     SelectAllText(b);
 }
 
@@ -298,7 +315,54 @@ void Edita::FocusPreviousField(int k) {
     const int target = PreviousFieldTarget(k, Text1[CustomerCode]->isEnabledTo(this));
     if (target < 0) return;
     QLineEdit* b = Text1[size_t(target)];
-    if (b->isEnabled() && b->isVisibleTo(this)) b->setFocus(Qt::OtherFocusReason);
+    if (b->isEnabled() && b->isVisibleTo(this)) enterBox(target);
+}
+
+QLineEdit* Edita::boxForStrayKey() {
+    if (!loaded_ || closing_ || !isEnabled() || CommandRunning()) return nullptr;
+    auto takes = [this](const QLineEdit* b) { return b->isEnabled() && b->isVisibleTo(this); };
+    if (LastFocusedBox >= 0 && LastFocusedBox < box::Count && takes(Text1[size_t(LastFocusedBox)]))
+        return Text1[size_t(LastFocusedBox)];
+    for (int k : EntryChainBoxes())
+        if (!skipTicked(k) && takes(Text1[size_t(k)])) return Text1[size_t(k)];
+    return nullptr;
+}
+
+bool Edita::keyCameFromAControl(const QKeyEvent* e) const {
+    // Only a key the window system sent to the window itself is stray: one
+    // passed on by the program (held keys) went to a box first, and comes
+    // up here from it.
+    if (routingStrayKey_ || !e->spontaneous()) return true;
+    // A key a box left (Enter, a function key) comes up here from it, as
+    // does one a control with the focus left.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != this && isAncestorOf(focus)) return true;
+    // The event a box was given, on its way up (an event's address alone is
+    // no name: the next one is often made in the same place).
+    return boxKey_.event == e && boxKey_.timestamp == e->timestamp() && boxKey_.key == e->key();
+}
+
+void Edita::keyPressEvent(QKeyEvent* e) {
+    QLineEdit* to = keyCameFromAControl(e) ? nullptr : boxForStrayKey();
+    if (!to) {
+        Form::keyPressEvent(e);
+        return;
+    }
+    const ScopedFlag routing(routingStrayKey_);
+    enterBox(int(std::find(Text1.begin(), Text1.end(), to) - Text1.begin()));
+    const std::unique_ptr<QKeyEvent> key(e->clone());
+    QApplication::sendEvent(to, key.get());
+    e->setAccepted(key->isAccepted());
+}
+
+void Edita::keyReleaseEvent(QKeyEvent* e) {
+    if (QLineEdit* to = keyCameFromAControl(e) ? nullptr : boxForStrayKey()) {
+        const ScopedFlag routing(routingStrayKey_);
+        const std::unique_ptr<QKeyEvent> key(e->clone());
+        QApplication::sendEvent(to, key.get());
+        return;
+    }
+    Form::keyReleaseEvent(e);
 }
 
 void Edita::Text1_GotFocus(int k) {
@@ -338,7 +402,7 @@ void Edita::Text1_KeyDown(int k, int keyCode, int shift) {
     auto nextIndex = [this, k] {
         if (k + 1 >= box::Count) return;
         QLineEdit* next = Text1[size_t(k + 1)];
-        if (next->isEnabled() && next->isVisibleTo(this)) next->setFocus(Qt::OtherFocusReason);
+        if (next->isEnabled() && next->isVisibleTo(this)) enterBox(k + 1);
     };
     // Enter: the text completes the boxes it leads to, then the focus moves on.
     auto enter = [this, k, &nextIndex](EnterAction action, const QString& text) {

@@ -47,7 +47,7 @@ bool inRegistry(const TextTable& registry, int field, const QString& text) {
 // same (the agent may add it later), but the documents of the day will not
 // find it: the agent hears it at its first line, once while the program
 // runs.
-void tellUnknownParties(const EntryBoxes& b) {
+void tellUnknownParties(const EntryBoxes& b, QStringList& notices) {
     struct Told {
         QSet<QString> customers, suppliers;
     };
@@ -57,22 +57,20 @@ void tellUnknownParties(const EntryBoxes& b) {
     if (!inRegistry(Data().Customers, CustomerField::Code, code) &&
         !told.customers.contains(code.toUpper())) {
         told.customers.insert(code.toUpper());
-        plat::MsgBox(b[box::CustomerName].trimmed() + nl + QStringLiteral("codice ") + code +
-                         QStringLiteral(": non è nell'anagrafica clienti. La vendita viene "
-                                        "registrata, ma le fatture non troveranno il cliente "
-                                        "finché non viene aggiunto all'anagrafica..."),
-                     plat::vbInformation);
+        notices << b[box::CustomerName].trimmed() + nl + QStringLiteral("codice ") + code +
+                       QStringLiteral(": non è nell'anagrafica clienti. La vendita viene "
+                                      "registrata, ma le fatture non troveranno il cliente "
+                                      "finché non viene aggiunto all'anagrafica...");
     }
     const QString supplier = b[box::Supplier].trimmed();
     if (!inRegistry(Data().Suppliers, SupplierField::Name1, supplier) &&
         !told.suppliers.contains(supplier.toUpper())) {
         told.suppliers.insert(supplier.toUpper());
-        plat::MsgBox(supplier + nl +
-                         QStringLiteral("non è nell'anagrafica fornitori (provvigione 0). La "
-                                        "vendita viene registrata, ma i conti vendita non "
-                                        "troveranno il fornitore finché non viene aggiunto "
-                                        "all'anagrafica..."),
-                     plat::vbInformation);
+        notices << supplier + nl +
+                       QStringLiteral("non è nell'anagrafica fornitori (provvigione 0). La "
+                                      "vendita viene registrata, ma i conti vendita non "
+                                      "troveranno il fornitore finché non viene aggiunto "
+                                      "all'anagrafica...");
     }
 }
 
@@ -228,8 +226,11 @@ short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox, QString* 
     if (message) message->clear();
     // Excluded customer: the code is compared without blanks around it.
     if (IsExcludedCustomerCode(b[CustomerCode].trimmed()) == 999) {
-        plat::MsgBox(b[CustomerName] + Vals().NewLine + QStringLiteral("è escluso..."),
-                     plat::vbExclamation);
+        const QString text = b[CustomerName] + Vals().NewLine + QStringLiteral("è escluso...");
+        if (message)
+            *message = text;
+        else
+            plat::MsgBox(text, plat::vbExclamation);
         return at(CustomerCode, kEntryRefused);
     }
 
@@ -339,18 +340,19 @@ bool ZeroPackagesCancelled(short result, int faultBox) {
     return result == kEntryRefused && faultBox == box::Packages;
 }
 
-void TellStoredLineNotices(const EntryBoxes& b) {
+QStringList StoredLineNotices(const EntryBoxes& b) {
+    QStringList notices;
     // A customer excluded by its own record is sold to, but its sales stay
     // out of the usual invoice run: the agent hears it at its first line.
     const QString code = b[box::CustomerCode].trimmed();
     if (IsExcludedCustomerCode(code) == 1 && !flaggedCustomersTold().contains(code.toUpper())) {
         flaggedCustomersTold().insert(code.toUpper());
-        plat::MsgBox(b[box::CustomerName] + Vals().NewLine +
-                         QStringLiteral("è escluso: la vendita viene registrata, ma va fatturata "
-                                        "a parte con \"Solo gli Esclusi\"..."),
-                     plat::vbInformation);
+        notices << b[box::CustomerName] + Vals().NewLine +
+                       QStringLiteral("è escluso: la vendita viene registrata, ma va fatturata "
+                                      "a parte con \"Solo gli Esclusi\"...");
     }
-    tellUnknownParties(b);
+    tellUnknownParties(b, notices);
+    return notices;
 }
 
 void ConvertCasePrice(EntryBoxes& b) {

@@ -80,8 +80,9 @@ bool ZeroPackagesCancelled(short result, int faultBox);
 // once while the program runs (information icon): its customer flagged
 // excluded in the registry (sold to, but invoiced apart), its customer code
 // or supplier missing from a registry that has entries. These notices say
-// the sale is recorded, so they follow the store and never a refused line.
-void TellStoredLineNotices(const EntryBoxes& b);
+// the sale is recorded, so they follow the store and never a refused line;
+// they are shown where they take no key (the agent types the next line on).
+[[nodiscard]] QStringList StoredLineNotices(const EntryBoxes& b);
 
 // The commission percentage of the supplier named `name` (compared trimmed,
 // case ignored, with Suppliers field 2 trimmed): field 7 with its comma made a

@@ -16,6 +16,7 @@
 #include "store/NumberOwners.h"
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
+#include "store/YearLedger.h"
 
 #include <QHash>
 
@@ -106,6 +107,9 @@ qint32 HighestTransportDocNumberOfDay() {
 }
 
 std::optional<QString> NextTransportDocNumber(const QString& customer, int exceptRow) {
+    // The number is given without a question: what the year cannot vouch
+    // for is said first.
+    NameLedgerProblemsOnce();
     // A row stored anew no longer carries what it holds now: the day
     // without it says which numbers are in use and whose.
     const TextTable& day = Data().DayBookTable;

@@ -93,7 +93,7 @@ QString MissingDocumentNumberText(DocumentKind kind, const QString& code, const 
 
 void RegisterBeforePrint::add(DocumentKind kind, const QString& code, const QString& number) {
     if (const qint32 n = DocumentNumberValue(number).value_or(0); n > 0)
-        docs_.append({kind, code.trimmed(), n});
+        docs_.append({kind, code.trimmed(), n, number.trimmed()});
 }
 
 void RegisterBeforePrint::add(const TextTable& entries, DocumentKind kind, int only) {
@@ -110,12 +110,44 @@ void RegisterBeforePrint::take() {
     before_ = IssuedEntriesNow(numbers);
 }
 
-void RegisterBeforePrint::withdrawUnmade(const DocumentOutcomes& outcomes) const {
-    if (before_.size() != docs_.size()) return; // the register could not be read
+namespace {
+
+bool sameEntry(const IssuedEntryBefore& a, const IssuedEntryBefore& b) {
+    if (a.document.has_value() != b.document.has_value()) return false;
+    return !a.document ||
+           (a.document->party == b.document->party &&
+            a.document->fingerprint == b.document->fingerprint && a.dayKey == b.dayKey);
+}
+
+} // namespace
+
+bool RegisterBeforePrint::withdrawUnmade(const DocumentOutcomes& outcomes, QStringList* stillIssued,
+                                         bool filesQueued) const {
     QList<IssuedEntryBefore> unmade;
-    for (qsizetype i = 0; i < docs_.size(); ++i)
-        if (outcomes.failed(docs_[i].kind, docs_[i].code)) unmade.append(before_[i]);
-    if (PutBackIssuedEntries(unmade)) SaveDayBook();
+    QList<const Listed*> unmadeDocs;
+    // A register that could not be read has nothing to take back.
+    if (before_.size() == docs_.size())
+        for (qsizetype i = 0; i < docs_.size(); ++i)
+            if (outcomes.failed(docs_[i].kind, docs_[i].code)) {
+                unmade.append(before_[i]);
+                unmadeDocs.append(&docs_[i]);
+            }
+    QList<std::pair<IssuedKind, qint32>> numbers;
+    for (const Listed* d : std::as_const(unmadeDocs))
+        numbers.append({IssuedKindOf(d->kind), d->number});
+    const QList<IssuedEntryBefore> issued = IssuedEntriesNow(numbers);
+    if (!PutBackIssuedEntries(unmade) && !filesQueued) return true;
+    if (SaveDayBook()) return true;
+    // The disk keeps them issued: the register in memory says the same.
+    PutBackIssuedEntries(issued);
+    for (qsizetype i = 0; i < unmade.size() && i < issued.size(); ++i) {
+        if (sameEntry(unmade[i], issued[i]) || !stillIssued) continue;
+        const Listed& d = *unmadeDocs[i];
+        *stillIssued << QStringLiteral("La ") + PrintedDocumentText(d.kind, d.numberText, d.code) +
+                            QStringLiteral(", non stampata, resta registrata come emessa: il "
+                                           "registro dei documenti non si è potuto salvare.");
+    }
+    return false;
 }
 
 const std::function<bool(const BatchDocument&)>& BatchOptions::printerFor(DocumentKind kind) const {

@@ -125,15 +125,23 @@ public:
     void take();
     // A document cleared for paper that did not reach it, nor its pages (its
     // outcome failed), is not recorded as issued: its register entry goes
-    // back to what it was, saved with the day. Its rows keep the number,
-    // which its next print takes again.
-    void withdrawUnmade(const DocumentOutcomes& outcomes) const;
+    // back to what it was, saved with the day (with `filesQueued`, the day
+    // is saved even when the register is as it was: files put back with
+    // AddToNextDaySave go in place in that one group). Its rows keep the
+    // number, which its next print takes again. When that save fails the
+    // register on the disk still holds such a document as issued, and so
+    // does the register in memory, so that no later save takes it back
+    // apart from what was written with it: false, with a text for each
+    // document that stays recorded as issued added to *stillIssued.
+    bool withdrawUnmade(const DocumentOutcomes& outcomes, QStringList* stillIssued,
+                        bool filesQueued = false) const;
 
 private:
     struct Listed {
         DocumentKind kind;
         QString code;
         qint32 number;
+        QString numberText; // as listed ("00041", "NA008")
     };
     QList<Listed> docs_;
     QList<IssuedEntryBefore> before_;

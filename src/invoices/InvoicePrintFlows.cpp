@@ -15,12 +15,22 @@
 namespace {
 
 // A written document whose pages did not reach the printer: its outcome
-// says so, as for a graphic print that failed.
-void markNotPrinted(const QString& firstPage, DocumentOutcomes& outcomes) {
+// says so, as for a graphic print that failed, and a run's counts take it
+// from the documents made to those not made (once, however many of its
+// sheets failed).
+void markNotPrinted(const QString& firstPage, DocumentOutcomes& outcomes,
+                    BatchResult* counts = nullptr) {
     const PageFileName f = ParsePageFileName(FileNameOfPath(firstPage));
     if (!f.valid || f.Code.isEmpty()) return;
-    outcomes.notProduced(
-        DocumentKindOfCode(f.Kind, Qt::CaseInsensitive).value_or(DocumentKind::CreditNote), f.Code);
+    const DocumentKind kind =
+        DocumentKindOfCode(f.Kind, Qt::CaseInsensitive).value_or(DocumentKind::CreditNote);
+    const bool counted = !outcomes.failed(kind, f.Code);
+    outcomes.notProduced(kind, f.Code);
+    if (!counts || !counted) return;
+    int& made = kind == DocumentKind::Invoice ? counts->invoices : counts->creditNotes;
+    if (made <= 0) return;
+    --made;
+    ++counts->notProduced;
 }
 
 } // namespace
@@ -93,7 +103,8 @@ bool PrintInvoiceDocument(TextTable& dayBook, const TextTable& entries, const QS
                 }
                 break;
             }
-    before.withdrawUnmade(outcomes);
+    // A document the register still holds as issued is named with the rest.
+    before.withdrawUnmade(outcomes, &problems);
     progress.reset();
     for (const QString& why : problems)
         problem(why);
@@ -109,8 +120,8 @@ BatchResult PrintInvoiceLists(TextTable& dayBook, const TextTable& invoices,
     before.add(invoices, DocumentKind::Invoice);
     before.add(creditNotes, DocumentKind::CreditNote);
     before.take();
-    const BatchResult done = RunDocumentBatch(dayBook, invoices, creditNotes, folder,
-                                              InvoiceDocumentSteps(options, problem), outcomes);
+    BatchResult done = RunDocumentBatch(dayBook, invoices, creditNotes, folder,
+                                        InvoiceDocumentSteps(options, problem), outcomes);
     if (done.stopped) return done;
     const bool graphic = options.invoiceLayout || options.creditNoteLayout;
     // Every document the run wrote goes to paper, the credit notes as the
@@ -134,7 +145,7 @@ BatchResult PrintInvoiceLists(TextTable& dayBook, const TextTable& invoices,
                 run.NotPrinted(PageFileDocumentText(name));
             else
                 notPrinted.add(why);
-            markNotPrinted(name, outcomes);
+            markNotPrinted(name, outcomes, &done);
         }
         for (const QString& why : notPrinted.texts() + QStringList{run.FailureText()})
             if (!why.isEmpty()) problem(why);
@@ -147,13 +158,16 @@ BatchResult PrintInvoiceLists(TextTable& dayBook, const TextTable& invoices,
         for (DocumentKind kind : {DocumentKind::Invoice, DocumentKind::CreditNote})
             PrintArchiveSheets(folder, DocumentCodeOf(kind), done.written, &failed, &notOnPaper);
         for (const QString& name : notOnPaper)
-            markNotPrinted(name, outcomes);
+            markNotPrinted(name, outcomes, &done);
         FailureSummary notPrinted(QStringLiteral("Fogli non stampati"));
         for (const QString& why : failed)
             notPrinted.add(why);
         for (const QString& why : notPrinted.texts() + QStringList{run.FailureText()})
             if (!why.isEmpty()) problem(why);
     }
-    before.withdrawUnmade(outcomes);
+    QStringList stillIssued;
+    before.withdrawUnmade(outcomes, &stillIssued);
+    for (const QString& why : stillIssued)
+        problem(why);
     return done;
 }

@@ -66,7 +66,8 @@ bool PrintInvoiceDocument(TextTable& dayBook, const TextTable& entries, const QS
 // (invoices and credit notes alike) printed one to a sheet, or their first
 // pages two to a sheet (never those of customers the lists left out, whose
 // earlier pages the folder keeps). A document whose pages the printer did
-// not take is told and marked not produced in `outcomes`; a document that
+// not take is told, marked not produced in `outcomes` and counted in the
+// result among the documents not made (result.countsText); a document that
 // reached neither paper nor its pages is not recorded as issued: the
 // register holds under its number what it held before the run (its rows
 // keep the number, which its next print takes again). When the run stopped

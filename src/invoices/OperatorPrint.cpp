@@ -241,16 +241,26 @@ public:
     }
     // The documents of `unmade` taken back: the register's entries, and
     // each credit note's record as it was (none, or its earlier print's).
-    // One problem for each record that could not be put back.
+    // A record that was there goes back in one group with the register's
+    // take-back and the day; one that was not is removed once that group is
+    // on the disk. When the group fails, the register keeps the document
+    // issued and its record stays with it, both named. One problem for each
+    // document that stays recorded and each record that could not be put
+    // back.
     QStringList putBack(const DocumentOutcomes& unmade) const {
-        register_.withdrawUnmade(unmade);
+        bool queued = false;
+        for (const Record& r : records_)
+            if (r.known && r.bytes && unmade.failed(r.kind, r.code)) {
+                AddToNextDaySave(r.path, *r.bytes);
+                queued = true;
+            }
         QStringList problems;
+        const bool takenBack = register_.withdrawUnmade(unmade, &problems, queued);
         for (const Record& r : records_) {
             if (!r.known || !unmade.failed(r.kind, r.code)) continue;
-            QString why;
-            if (r.bytes ? plat::WriteBytes(r.path, *r.bytes, &why, plat::Permissions::Normal)
-                        : plat::RemoveFile(r.path, &why))
-                continue;
+            QString why = QStringLiteral("resta come per la nota emessa: il registro dei "
+                                         "documenti non si è potuto salvare");
+            if (takenBack && (r.bytes || plat::RemoveFile(r.path, &why))) continue;
             problems << QStringLiteral("Il file per la contabilità della ") +
                             PrintedDocumentText(r.kind, r.number, r.code) +
                             QStringLiteral(", non stampata, non è stato ripristinato: ") + r.path +

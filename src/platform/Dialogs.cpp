@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFontMetrics>
@@ -76,13 +77,23 @@ bool keptOnTop(const QWidget* window) {
     return false;
 }
 
+// Whether a window of the program other than `window` is shown kept above
+// all others (the editor): a window opened by another one (the start form
+// raising a warning as a day opens) would come up behind it.
+bool anyKeptOnTopShown(const QWidget* window) {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [window](const QWidget* w) {
+        return w != window && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    });
+}
+
 // True when it made the window kept above all others.
 bool belongTo(QWidget* window, QWidget* owner) {
     if (!owner || window->parentWidget()) return false;
     // A box of a window kept above all others is kept above too: a
     // transient window alone does not lift it over such a window under
     // every window manager.
-    const bool lifted = keptOnTop(owner) && !window->isVisible() &&
+    const bool lifted = (keptOnTop(owner) || anyKeptOnTopShown(window)) && !window->isVisible() &&
                         !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     if (lifted) window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     window->winId();
@@ -158,14 +169,27 @@ void bringToFront(QDialog* box, QWidget* focus, const std::function<void(QWidget
     });
 }
 
-// Shows a message or input box until it is answered; its result.
-int execBox(QDialog* box);
+// Shows a message or input box until it is answered; its result. With
+// `typedOn`, a refusal: set when the agent typed on instead of answering.
+int execBox(QDialog* box, bool* typedOn = nullptr);
+
+// A box that, once answered, hands the keyboard back to the window it
+// belongs to before it goes: the window manager gives it back only once the
+// box has gone, and the keys typed in between would reach no window.
+template <class Base> class HandsBack : public Base {
+public:
+    void done(int r) override {
+        WindowClosing closing(this);
+        closing.handBack();
+        Base::done(r);
+    }
+};
 
 int realMsgBox(const QString& prompt, int style, const QString& title,
-               const std::function<void(QWidget*)>& look = {}) {
+               const std::function<void(QWidget*)>& look = {}, bool* typedOn = nullptr) {
     // Not a child of its owner: a box of a window kept disabled while a
     // command runs would be disabled with it.
-    QMessageBox box;
+    HandsBack<QMessageBox> box;
     belongTo(&box, ownerWindow(&box));
     if (noWindowShownBut(&box)) new KeptInFront(&box);
     box.setWindowTitle(boxTitle(title));
@@ -231,7 +255,8 @@ int realMsgBox(const QString& prompt, int style, const QString& title,
                                       QSizePolicy::Expanding),
                       grid->rowCount(), 0, 1, grid->columnCount());
     bringToFront(&box, box.defaultButton(), look);
-    execBox(&box);
+    execBox(&box, typedOn);
+    if (typedOn && *typedOn) return vbOK;
     const auto clicked = box.standardButton(box.clickedButton());
     for (const B& b : buttons)
         if (b.button == clicked) return b.code;
@@ -240,7 +265,7 @@ int realMsgBox(const QString& prompt, int style, const QString& title,
 
 QString realInputBox(const QString& prompt, const QString& title, const QString& defaultText,
                      const std::function<void(QWidget*)>& look = {}) {
-    QInputDialog box;
+    HandsBack<QInputDialog> box;
     belongTo(&box, ownerWindow(&box));
     if (noWindowShownBut(&box)) new KeptInFront(&box);
     box.setWindowTitle(boxTitle(title));
@@ -288,6 +313,29 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
     const int a = s.answers.front();
     s.answers.pop_front();
     return a;
+}
+
+Refusal MsgBoxUnlessTypedOn(const QString& prompt, int buttons, const QString& title) {
+    ScriptState& s = script();
+    if (!s.active) {
+        bool typedOn = false;
+        realMsgBox(prompt, buttons, title, {}, &typedOn);
+        return typedOn ? Refusal::TypedOn : Refusal::Seen;
+    }
+    ShownBox b{ShownBox::Message, prompt, title, buttons, {}};
+    s.log.append(b);
+    if (s.shown) s.shown(b);
+    if (s.answers.empty()) {
+        if (auto look = nextLook()) {
+            bool typedOn = false;
+            realMsgBox(prompt, buttons, title, look, &typedOn);
+            return typedOn ? Refusal::TypedOn : Refusal::Seen;
+        }
+        return Refusal::Seen;
+    }
+    const int a = s.answers.front();
+    s.answers.pop_front();
+    return a == vbTypedOn ? Refusal::TypedOn : Refusal::Seen;
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
@@ -375,16 +423,74 @@ public:
         if (!clickWindows_.contains(window)) clickWindows_.append(window);
     }
 
-    void begin(TypedAhead ahead) {
+    void begin(TypedAhead ahead, QWidget* home = nullptr) {
         if (settling_) {
             // The keys waiting for the window to be active again wait for
             // this work too.
             settling_ = false;
             settle_.stop();
+            if (home) home_ = home;
         } else if (aheads_.empty() && !draining_) {
-            start();
+            start(home);
         }
         aheads_.push_back(ahead);
+    }
+
+    // Key presses typed and waiting (a modifier alone is none: it comes
+    // before the letter it changes).
+    int pressesWaiting() const {
+        return int(std::count_if(keys_.begin(), keys_.end(), [](const auto& k) {
+            return k->type() == QEvent::KeyPress && !modifierOnly(*k);
+        }));
+    }
+
+    // While a refusal is on the screen: whether the agent types on instead
+    // of answering it (a key typed behind it, or one into it that is none of
+    // its answers). It then closes, and the keys wait.
+    class TypedOnWatch {
+    public:
+        TypedOnWatch(KeyHolder& holder, QDialog* box) : holder_(holder), box_(box) {
+            before_ = holder_.watch_;
+            holder_.watch_ = this;
+        }
+        ~TypedOnWatch() { holder_.watch_ = before_; }
+        TypedOnWatch(const TypedOnWatch&) = delete;
+        TypedOnWatch& operator=(const TypedOnWatch&) = delete;
+        bool typedOn() const { return typedOn_; }
+
+    private:
+        friend class KeyHolder;
+        KeyHolder& holder_;
+        QPointer<QDialog> box_;
+        TypedOnWatch* before_ = nullptr;
+        bool typedOn_ = false;
+    };
+
+    void markClosing(QWidget* window, bool on) {
+        closing_.removeIf([](const QPointer<QWidget>& w) { return w.isNull(); });
+        if (on)
+            closing_.append(window);
+        else
+            closing_.removeOne(window);
+    }
+
+    // The window `closing` has the keyboard and goes: the window it belongs
+    // to is made the active one first, and the keys typed meanwhile wait
+    // for it.
+    void handBack(QWidget* closing) {
+        QWidget* owner = ownerOf(closing);
+        if (!owner || !closing->isVisible() || !closing->isActiveWindow()) return;
+        begin(TypedAhead::AfterWhatOpens, owner);
+        owner->raise();
+        owner->activateWindow();
+        QElapsedTimer waited;
+        waited.start();
+        while (!owner->isActiveWindow() && owner->isVisible() && waited.elapsed() < 400) {
+            QEventLoop wait;
+            QTimer::singleShot(5, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+        end();
     }
 
     void end() {
@@ -429,6 +535,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
+        if (typedOnIntoRefusal(watched, e)) return true;
         if (keptFromInput(watched, e)) return true;
         if (e->type() == QEvent::MouseButtonRelease && e->spontaneous())
             return holdWhileClicked(watched, static_cast<QMouseEvent*>(e));
@@ -436,6 +543,77 @@ protected:
     }
 
 private:
+    static bool modifierOnly(const QKeyEvent& k) {
+        switch (k.key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+            return true;
+        default:
+            return false;
+        }
+    }
+    // The keys that answer a message: the agent has seen it.
+    static bool answersMessage(const QKeyEvent& k) {
+        switch (k.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Space:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // The window a window belongs to (its transient parent's), if shown.
+    static QWidget* ownerOf(const QWidget* window) {
+        const QWindow* handle = window->windowHandle();
+        const QWindow* parent = handle ? handle->transientParent() : nullptr;
+        if (!parent) return nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == parent && w->isVisible() && w != window) return w;
+        return nullptr;
+    }
+
+    // Whether a refusal is on the screen and not answered yet.
+    bool watching() const {
+        return watch_ && watch_->box_ && watch_->box_->isVisible() &&
+               !closing_.contains(watch_->box_.data());
+    }
+
+    void typedOnNow() {
+        if (!watching() || watch_->typedOn_) return;
+        watch_->typedOn_ = true;
+        if (QDialog* box = watch_->box_) QTimer::singleShot(0, box, [box] { box->done(0); });
+    }
+
+    // A key into a refusal on the screen that is none of its answers: the
+    // agent types on. The key waits with those typed before it.
+    bool typedOnIntoRefusal(QObject* watched, QEvent* e) {
+        if (!watch_ || !watch_->box_ || !e->spontaneous() || !watched->isWidgetType() ||
+            e == delivering_)
+            return false;
+        // Answered, the refusal takes no key: typed on as it closes, the keys
+        // wait as those of any window closing.
+        if (!watch_->typedOn_ && !watching()) return false;
+        if (static_cast<QWidget*>(watched)->window() != watch_->box_) return false;
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return false;
+        const auto* ke = static_cast<QKeyEvent*>(e);
+        if (modifierOnly(*ke) || (!watch_->typedOn_ && answersMessage(*ke))) return false;
+        if (e->type() == QEvent::ShortcutOverride) {
+            e->accept();
+            return true;
+        }
+        keys_.emplace_back(ke->clone());
+        typedOnNow();
+        return true;
+    }
+
     // Whether an event is kept here while keys are held: the keys, and the
     // input of the windows behind a window in front.
     bool keptFromInput(QObject* watched, QEvent* e) {
@@ -459,7 +637,8 @@ private:
         // The window in front takes its own input; a window of Qt's modal
         // loop (its own messages) too.
         if (front && top == front->window) return false;
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && top == modal->window())
+        if (QWidget* modal = QApplication::activeModalWidget();
+            modal && top == modal->window() && !closing_.contains(top))
             return false;
         switch (e->type()) {
         case QEvent::ShortcutOverride: {
@@ -475,6 +654,8 @@ private:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             keys_.emplace_back(static_cast<QKeyEvent*>(e)->clone());
+            if (e->type() == QEvent::KeyPress && !modifierOnly(*static_cast<QKeyEvent*>(e)))
+                typedOnNow();
             feedFront();
             return true;
         case QEvent::MouseButtonPress:
@@ -625,8 +806,8 @@ private:
         return nullptr;
     }
 
-    void start() {
-        home_ = QApplication::activeWindow();
+    void start(QWidget* home = nullptr) {
+        home_ = home ? home : QApplication::activeWindow();
         openBefore_.clear();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible()) openBefore_.append(w);
@@ -635,7 +816,8 @@ private:
 
     const Shown* frontShown() const {
         for (auto it = shown_.rbegin(); it != shown_.rend(); ++it)
-            if (it->window && it->window->isVisible()) return &*it;
+            if (it->window && it->window->isVisible() && !closing_.contains(it->window))
+                return &*it;
         return nullptr;
     }
 
@@ -671,7 +853,12 @@ private:
         while (!keys_.empty()) {
             std::unique_ptr<QKeyEvent> key = std::move(keys_.front());
             keys_.pop_front();
+            const bool press = key->type() == QEvent::KeyPress;
             if (QWidget* t = target()) deliver(t, std::move(key));
+            // What a key leaves for later (posted events, timers due now)
+            // runs before the next key, as between keys typed one by one.
+            if (press && !keys_.empty())
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
         draining_ = false;
     }
@@ -698,6 +885,8 @@ private:
 
     std::vector<TypedAhead> aheads_;
     std::vector<Shown> shown_;
+    QList<QPointer<QWidget>> closing_;
+    TypedOnWatch* watch_ = nullptr;
     QList<QPointer<QWidget>> clickWindows_;
     std::deque<std::unique_ptr<QKeyEvent>> keys_;
     QPointer<QWidget> home_;
@@ -709,15 +898,28 @@ private:
     QTimer settle_;
 };
 
-int execBox(QDialog* box) {
+int execBox(QDialog* box, bool* typedOn) {
     KeyHolder& keys = KeyHolder::get();
-    if (keys.showsHeld(false)) {
-        keys.showAndWait(box, keys.typedAheadIntoWhatOpens());
-        return box->result();
+    // A refusal the agent has typed on past: the keys are the next line's.
+    if (typedOn && keys.pressesWaiting() > 0) {
+        *typedOn = true;
+        return 0;
     }
+    std::optional<KeyHolder::TypedOnWatch> watch;
+    if (typedOn) watch.emplace(keys, box);
+    const bool intoIt = !typedOn && keys.typedAheadIntoWhatOpens();
     int result = 0;
-    keys.shownModally(box, keys.typedAheadIntoWhatOpens(),
-                      [box, &result] { result = box->exec(); });
+    if (QApplication::activeModalWidget()) {
+        keys.shownModally(box, intoIt, [box, &result] { result = box->exec(); });
+    } else {
+        // The keys typed behind the box wait for it to be answered, and go
+        // then where the keyboard goes, instead of being dropped as a modal
+        // box would have them.
+        const KeysHeld held(TypedAhead::AfterWhatOpens);
+        keys.showAndWait(box, intoIt);
+        result = box->result();
+    }
+    if (typedOn) *typedOn = watch->typedOn();
     return result;
 }
 
@@ -743,6 +945,18 @@ void KeysHeld::SeeKeysFirst() {
     // Made earlier (for a message before the first window), the holder is
     // behind the filters put in since: it is put in again, in front of them.
     qApp->installEventFilter(&KeyHolder::get());
+}
+
+WindowClosing::WindowClosing(QWidget* window) : window_(window) {
+    KeyHolder::get().markClosing(window_, true);
+}
+
+WindowClosing::~WindowClosing() {
+    KeyHolder::get().markClosing(window_, false);
+}
+
+void WindowClosing::handBack() {
+    if (!DialogScript::active()) KeyHolder::get().handBack(window_);
 }
 
 void KeysHeld::HoldOnClicks(QWidget* window) {

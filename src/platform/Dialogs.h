@@ -50,6 +50,26 @@ enum MsgBoxResult : int {
 // program's name.
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
 
+// How the agent took a refusal of what a key of theirs ended (a line).
+enum class Refusal {
+    // The message was answered (Return, Enter, Escape, Space or a click):
+    // the agent has seen it.
+    Seen,
+    // The agent typed on without looking: a key was typed after the one
+    // refused before the message had the keyboard, or the first key typed
+    // into it was none of its answers. The message closes (or never opens)
+    // and those keys wait, in order, for where the keyboard goes once the
+    // caller has readied it: they are the next line's.
+    TypedOn,
+};
+// Tells a refusal as MsgBox does, unless the agent types on (above). To be
+// called while keys are held (KeysHeld). Tests script it as MsgBox, with
+// vbTypedOn as the answer for an agent typing on.
+Refusal MsgBoxUnlessTypedOn(const QString& prompt, int buttons = vbOKOnly,
+                            const QString& title = QString());
+// The scripted answer of MsgBoxUnlessTypedOn for an agent typing on.
+constexpr int vbTypedOn = 1000;
+
 // Shows an input box; returns the text typed, or "" after Cancel (as VB).
 QString InputBox(const QString& prompt, const QString& title = QString(),
                  const QString& defaultText = QString());
@@ -130,6 +150,24 @@ public:
     // command run by a key holds them: the keys typed before the click go
     // on first, those typed after it wait for what the command opens.
     static void HoldOnClicks(QWidget* window);
+};
+
+// A window of the program shown in front that closes: from the moment it
+// starts closing, the keys typed are no longer its own (they wait while keys
+// are held, as for the windows behind it). When it has the keyboard it hands
+// it to the window it belongs to before it goes (handBack): that window is
+// made the active one, and the keys typed meanwhile wait and then go there,
+// in order, instead of reaching no window in the instant between the two.
+class WindowClosing {
+public:
+    explicit WindowClosing(QWidget* window);
+    ~WindowClosing();
+    WindowClosing(const WindowClosing&) = delete;
+    WindowClosing& operator=(const WindowClosing&) = delete;
+    void handBack();
+
+private:
+    QWidget* window_;
 };
 
 // What a test sees of a shown box.

@@ -811,22 +811,51 @@ std::atomic<bool>& coarseStampsForTests() {
     return coarse;
 }
 
-// Whether the file system of the device keeps no inode change time (FAT
-// and exFAT, which a stick is formatted with): asked of the system once per
-// device.
-bool deviceWithoutStatusTime(quint64 device, const QByteArray& path) {
+std::atomic<bool>& untrustedStampsForTests() {
+    static std::atomic<bool> untrusted{false};
+    return untrusted;
+}
+
+// What the file system of a device keeps of a file's stamp.
+struct DeviceStamps {
+    bool coarse = false;    // no inode change time, times to 2 seconds (FAT, exFAT)
+    bool untrusted = false; // a rewrite may leave every stamp as it was
+};
+
+// Asked of the system once per device. FAT and exFAT (a stick) keep times
+// to 2 seconds and no inode change time; a file system in user space
+// (fusefat, ntfs-3g, sshfs...) or over the network gives the stamps its
+// server or driver keeps, which a rewrite in place may leave unmoved.
+DeviceStamps deviceStamps(quint64 device, const QByteArray& path) {
     static QMutex mutex;
-    static QHash<quint64, bool> known;
+    static QHash<quint64, DeviceStamps> known;
     QMutexLocker lock(&mutex);
     if (const auto it = known.constFind(device); it != known.constEnd()) return *it;
     struct statfs fs {};
-    bool coarse = false;
+    DeviceStamps stamps;
     if (::statfs(path.constData(), &fs) == 0) {
-        constexpr decltype(fs.f_type) kMsdos = 0x4d44, kExfat = 0x2011BAB0;
-        coarse = fs.f_type == kMsdos || fs.f_type == kExfat;
+        using Type = decltype(fs.f_type);
+        constexpr Type kMsdos = 0x4d44, kExfat = 0x2011BAB0;
+        constexpr Type kUntrusted[] = {
+            0x65735546,       // FUSE
+            0x6969,           // NFS
+            0x517B,           // SMB
+            Type(0xFF534D42), // CIFS
+            Type(0xFE534D42), // SMB2
+            0x01021997,       // 9P
+            0x73757245,       // Coda
+            0x564c,           // NCP
+            0x5346414F,       // AFS
+            0x00C36400,       // Ceph
+            0x47504653,       // GPFS
+            0x0BD00BD0,       // Lustre
+        };
+        stamps.coarse = fs.f_type == kMsdos || fs.f_type == kExfat;
+        stamps.untrusted = stamps.coarse || std::find(std::begin(kUntrusted), std::end(kUntrusted),
+                                                      fs.f_type) != std::end(kUntrusted);
     }
-    known.insert(device, coarse);
-    return coarse;
+    known.insert(device, stamps);
+    return stamps;
 }
 
 } // namespace
@@ -850,9 +879,13 @@ std::optional<FileStamp> StampOfFile(const QString& path) {
         stamp.changedNanoseconds = 0;
         stamp.statusSeconds = stamp.statusNanoseconds = 0;
     }
-    stamp.coarse = (stamp.statusSeconds == 0 && stamp.statusNanoseconds == 0) ||
-                   deviceWithoutStatusTime(stamp.device, name);
+    const DeviceStamps device = deviceStamps(stamp.device, name);
+    stamp.coarse = (stamp.statusSeconds == 0 && stamp.statusNanoseconds == 0) || device.coarse;
     if (stamp.coarse) stamp.statusSeconds = stamp.statusNanoseconds = 0;
+    stamp.untrusted = device.untrusted || untrustedStampsForTests();
+    // A FUSE stick's driver keeps the inode change time through a rewrite
+    // as it keeps the rest: what the test takes it for.
+    if (untrustedStampsForTests()) stamp.statusSeconds = stamp.statusNanoseconds = 0;
     return stamp;
 }
 
@@ -874,6 +907,38 @@ bool StampSettledAt(const FileStamp& stamp, qint64 lookedAtMs) {
 
 void SetCoarseStampsForTests(bool coarse) {
     coarseStampsForTests() = coarse;
+}
+
+void SetUntrustedStampsForTests(bool untrusted) {
+    untrustedStampsForTests() = untrusted;
+}
+
+ContentPrint ContentPrintOf(QByteArrayView bytes) {
+    // qHashBits takes the processor's AES instructions where it has them:
+    // several gigabytes a second, so that a year of large days is looked at
+    // within a question.
+    return {bytes.size(), quint64(qHashBits(bytes.data(), size_t(bytes.size()), 0x5eed))};
+}
+
+std::optional<ContentPrint> ContentPrintOfFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<ContentPrint> print;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        if (st.st_size == 0) {
+            print = ContentPrintOf({});
+        } else {
+            void* map = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (map != MAP_FAILED) {
+                print = ContentPrintOf(QByteArrayView(static_cast<const char*>(map), st.st_size));
+                ::munmap(map, size_t(st.st_size));
+            }
+        }
+    }
+    ::close(fd);
+    return print;
 }
 
 bool IsUnreadFile(const QString& path) {

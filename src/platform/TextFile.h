@@ -222,6 +222,10 @@ struct FileStamp {
     qint64 changedSeconds = 0, changedNanoseconds = 0;
     qint64 statusSeconds = 0, statusNanoseconds = 0; // the inode's change time
     bool coarse = false;
+    // The file system may keep a file's stamp through a rewrite (a mount in
+    // user space or over the network, FAT, exFAT): its stamps say nothing
+    // of the content, which a reader must look at (ContentPrintOfFile).
+    bool untrusted = false;
     bool operator==(const FileStamp&) const = default;
 };
 // The stamp of the file or folder at `path` exactly as written (no search
@@ -238,6 +242,21 @@ bool StampSettledAt(const FileStamp& stamp, qint64 lookedAtMs);
 // Test seam: while set, every stamp is taken as a FAT stick gives it (no
 // inode change time, modification time to 2 seconds).
 void SetCoarseStampsForTests(bool coarse);
+// Test seam: while set, every stamp is taken as a file system that keeps
+// stamps through a rewrite gives it (a FUSE mount of a stick): untrusted,
+// and without the inode change time it cannot be relied on for.
+void SetUntrustedStampsForTests(bool untrusted);
+
+// What a reader that cannot trust a file's stamp compares instead: its size
+// and a fast hash of every byte.
+struct ContentPrint {
+    qint64 size = -1;
+    quint64 hash = 0;
+    bool operator==(const ContentPrint&) const = default;
+};
+// Nothing when the file cannot be read.
+std::optional<ContentPrint> ContentPrintOfFile(const QString& path);
+ContentPrint ContentPrintOf(QByteArrayView bytes);
 
 // Removes what interrupted saves and prints left in a folder and its
 // subfolders down to `depth` levels (the program folder's deepest data

@@ -10,6 +10,8 @@
 #include "store/IssuedDocuments.h"
 #include "store/NumberOwners.h"
 #include "store/RecordFields.h"
+#include "store/RegistryFiles.h"
+#include "store/SaleNumbers.h"
 #include "store/YearLedger.h"
 
 #include <algorithm>
@@ -46,6 +48,68 @@ QString linesNamed(const QStringList& lines) {
     return text;
 }
 
+// Why the bytes are not a whole day file, naming the first row that is not
+// a day's row ("riga 2: 18 campi invece di 35"); empty when every row is.
+// A file cut short, or one that is no day file at all, would otherwise open
+// as sales lacking their documents and every field after the cut.
+QString firstFaultOfDayFile(const QByteArray& bytes) {
+    // The fields that hold numbers, as every document reads them.
+    static const std::pair<int, const char*> kSaleNumbers[] = {
+        {DayField::Weight, "peso"},
+        {DayField::Price, "prezzo"},
+        {DayField::VatRate, "IVA"},
+        {DayField::Packages, "colli"},
+        {DayField::AdvanceExpenses, "spese anticipate"},
+        {DayField::Commission, "commissione"}};
+    const QStringList lines = plat::DecodeLines(bytes);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        const QString row = QStringLiteral("riga ") + QString::number(i + 1) + QStringLiteral(": ");
+        // Windows-1252 text: no byte of it is a control character but the
+        // TAB between fields (the line ends are taken off already).
+        for (const QChar c : line)
+            if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7F)
+                return row + QStringLiteral("un carattere che non è testo (codice ") +
+                       QString::number(c.unicode()) + QLatin1Char(')');
+        if (line.trimmed().isEmpty()) continue;
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() != DayField::Count)
+            return row + QString::number(fields.size()) + QStringLiteral(" campi invece di ") +
+                   QString::number(DayField::Count);
+        const auto field = [&fields](int f) { return QStringView(fields[f - 1]).trimmed(); };
+        const auto notANumber = [&row](int f, const char* name, QStringView text) {
+            return row + QStringLiteral("il campo ") + QString::number(f) + QStringLiteral(" (") +
+                   QString::fromUtf8(name) + QStringLiteral(") non è un numero: \"") +
+                   text.toString() + QLatin1Char('"');
+        };
+        const QStringView rowNumber = field(DayField::RowNumber);
+        if (std::any_of(rowNumber.begin(), rowNumber.end(), [](QChar c) { return !c.isDigit(); }))
+            return notANumber(DayField::RowNumber, "numero di riga", rowNumber);
+        for (const auto& [f, name] : kSaleNumbers) {
+            double value = 0;
+            if (!field(f).isEmpty() && !ReadSaleNumber(field(f), &value))
+                return notANumber(f, name, field(f));
+        }
+        // A document's field holds its number (with the kind's letters, and
+        // what may follow the digits), "-" for none, or nothing; a credit
+        // note's row keeps its invoice's reference where a sale keeps its
+        // transport document.
+        const TextRow asRead(fields);
+        for (IssuedKind kind : kIssuedKinds) {
+            const int f = DayFieldOf(kind);
+            const QStringView text = field(f);
+            if (text.isEmpty() || text == QLatin1Char('-')) continue;
+            if (kind == IssuedKind::TransportDoc && IsCreditNoteRow(asRead)) continue;
+            const bool ofSomeKind =
+                std::any_of(std::begin(kIssuedKinds), std::end(kIssuedKinds), [&](IssuedKind k) {
+                    return DayFieldOf(k) == f && DayTextDigits(k, text).has_value();
+                });
+            if (!ofSomeKind) return notANumber(f, KindNoun(kind).toUtf8().constData(), text);
+        }
+    }
+    return QString();
+}
+
 // The rows of a day file as the day book reads them, each with the line of
 // the file it stands on (from 1).
 struct DayRows {
@@ -76,10 +140,11 @@ bool pastHighest(IssuedKind kind, const TextRow& row, qint64* value) {
 }
 
 // How a message names the party of a row's document: the customer's name
-// and code, the supplier with his registry code.
-QString rowPartyShown(IssuedKind kind, const TextRow& row) {
+// and code, the supplier with his registry code (`suppliers`: the registry
+// to look in; the loaded one when none).
+QString rowPartyShown(IssuedKind kind, const TextRow& row, const TextTable* suppliers = nullptr) {
     if (kind == IssuedKind::ConsignmentAccount)
-        return PartyShownName(kind, row.value(DayField::Supplier - 1));
+        return PartyShownName(kind, row.value(DayField::Supplier - 1), nullptr, suppliers);
     const QString code = row.value(DayField::CustomerCode - 1).trimmed();
     const QString name = row.value(DayField::CustomerName - 1).trimmed();
     if (code.isEmpty()) return name;
@@ -87,7 +152,7 @@ QString rowPartyShown(IssuedKind kind, const TextRow& row) {
     return name + QStringLiteral(" (") + code + QLatin1Char(')');
 }
 
-QStringList numbersPastHighest(const DayRows& day) {
+QStringList numbersPastHighest(const DayRows& day, const TextTable* suppliers) {
     QStringList found;
     for (int r = 0; r < day.rows.rowCount(); ++r) {
         const TextRow& row = day.rows.rows()[size_t(r)];
@@ -95,8 +160,8 @@ QStringList numbersPastHighest(const DayRows& day) {
             qint64 value = 0;
             if (!pastHighest(kind, row, &value)) continue;
             found << QStringLiteral("riga ") + QString::number(day.lines[size_t(r)]) +
-                         QStringLiteral(", ") + rowPartyShown(kind, row) + QStringLiteral(": ") +
-                         KindNoun(kind) + QLatin1Char(' ') +
+                         QStringLiteral(", ") + rowPartyShown(kind, row, suppliers) +
+                         QStringLiteral(": ") + KindNoun(kind) + QLatin1Char(' ') +
                          row.value(DayFieldOf(kind) - 1).trimmed() +
                          QStringLiteral(", oltre il massimo ") +
                          QString::number(HighestNumberOf(CounterOf(kind)));
@@ -104,6 +169,25 @@ QStringList numbersPastHighest(const DayRows& day) {
     }
     return found;
 }
+
+// The registry the windows name parties from. The start form, where days
+// are brought in, has not loaded it yet: it is then read from its file for
+// the names alone, quietly (a registry missing or unreadable names no one).
+struct RegistryForNames {
+    std::optional<TextTable> read;
+    const TextTable* table = nullptr;
+
+    RegistryForNames(const TextTable& loaded, const QString& path, int fields) {
+        table = &loaded;
+        if (loaded.rowCount() > 0 || path.isEmpty()) return;
+        QStringList lines;
+        if (!plat::FileExists(path) || !plat::ReadLines(path, &lines)) return;
+        read.emplace(fields, 0);
+        for (const QString& line : std::as_const(lines))
+            if (!line.trimmed().isEmpty()) read->appendRow(SplitRecordRow(line, fields));
+        table = &*read;
+    }
+};
 
 // One document of the day brought in: the first row that carries it.
 struct BroughtDocument {
@@ -131,6 +215,7 @@ std::vector<BroughtDocument> documentsOf(const TextTable& rows) {
 // him ("è già di Bar Marino (00120), nel giorno 15/12/2026").
 struct Owner {
     QString party;
+    QString day;
     QString said;
 };
 
@@ -154,7 +239,22 @@ BroughtInDayCheck CheckBroughtInDay(const QString& fromStick, const QString& loc
                         QStringLiteral(" non è stato copiato.");
         return check;
     }
-    if (const QStringList past = numbersPastHighest(*day); !past.isEmpty()) {
+    if (const QString fault = firstFaultOfDayFile(check.bytes); !fault.isEmpty()) {
+        check.refusal = QStringLiteral("Il giorno ") + dayText +
+                        QStringLiteral(" non è stato copiato: il file") + nl() + fromStick + nl() +
+                        QStringLiteral("non è un file del giorno intero:") + nl() + fault;
+        return check;
+    }
+    const RegistryForNames suppliers(Data().Suppliers, Paths().SuppliersFilePath,
+                                     SupplierField::Count);
+    const RegistryForNames customers(Data().Customers, Paths().CustomersFilePath,
+                                     CustomerField::Count);
+    const auto shown = [&](IssuedKind kind, const QString& party, const TextTable* book) {
+        return PartyShownName(kind, party, book,
+                              kind == IssuedKind::ConsignmentAccount ? suppliers.table
+                                                                     : customers.table);
+    };
+    if (const QStringList past = numbersPastHighest(*day, suppliers.table); !past.isEmpty()) {
         check.refusal = QStringLiteral("Il giorno ") + dayText +
                         QStringLiteral(" non è stato copiato: il file") + nl() + fromStick + nl() +
                         QStringLiteral("porta numeri oltre il massimo del loro tipo:") +
@@ -164,8 +264,6 @@ BroughtInDayCheck CheckBroughtInDay(const QString& fromStick, const QString& loc
         return check;
     }
 
-    const std::vector<BroughtDocument> brought = documentsOf(day->rows);
-    if (brought.empty()) return check;
     const QString yearFolder = FolderOfPath(localDayFile);
     const bool yearThere = plat::FolderExists(yearFolder);
 
@@ -173,16 +271,34 @@ BroughtInDayCheck CheckBroughtInDay(const QString& fromStick, const QString& loc
     // of the year's days it is.
     const bool openInYear = !Day().DayFilePath.isEmpty() && !Day().DayKey.isEmpty() &&
                             samePath(FolderOfPath(Day().DayFilePath), yearFolder);
-    // The local day the copy replaces.
+    // The local day the copy replaces: one that cannot be read is named,
+    // never taken for a day without rows.
     TextTable localRows(DayField::Count, 0);
     if (openInYear && Day().DayKey == dayKey) {
         localRows = Data().DayBookTable;
     } else if (plat::FileExists(localDayFile)) {
-        QString ignored;
+        QString localError;
         QByteArray bytes;
-        if (const std::optional<DayRows> local = readDayRows(localDayFile, &ignored, &bytes))
+        if (const std::optional<DayRows> local = readDayRows(localDayFile, &localError, &bytes))
             localRows = local->rows;
+        else
+            check.unreadable << QStringLiteral("il giorno ") + dayText +
+                                    QStringLiteral(" di questo computer, che la copia "
+                                                   "sostituisce (") +
+                                    localDayFile + QStringLiteral("): il file non si può leggere") +
+                                    (localError.isEmpty()
+                                         ? QString()
+                                         : QStringLiteral(" (") + localError + QLatin1Char(')'));
     }
+    // The year's other day files that cannot be read: what they carry is
+    // not known, so neither is whether the day clashes with them.
+    if (yearThere)
+        for (const LedgerProblem& p : YearLedgerProblems(yearFolder))
+            if (p.kind == LedgerProblem::Kind::Unreadable && p.dayKey != dayKey)
+                check.unreadable << LedgerProblemText(p);
+
+    const std::vector<BroughtDocument> brought = documentsOf(day->rows);
+    if (brought.empty()) return check;
     const bool openElsewhere = openInYear && Day().DayKey != dayKey;
 
     for (IssuedKind kind : kIssuedKinds) {
@@ -207,42 +323,48 @@ BroughtInDayCheck CheckBroughtInDay(const QString& fromStick, const QString& loc
 
         for (const BroughtDocument& d : brought) {
             if (d.kind != kind) continue;
+            // Each other document once: its party and its day. The day's
+            // own documents may stand on many rows, and the rows the copy
+            // replaces are the day's own too: those clash only when another
+            // party carries the number. A number of another day is another
+            // document, whoever's it is.
             QList<Owner> owners;
-            const auto add = [&](const QString& party, const QString& said) {
-                if (partyKey(party) == partyKey(d.party)) return;
+            const auto add = [&](const QString& party, const QString& onDay, const QString& said) {
+                if (onDay == dayKey && partyKey(party) == partyKey(d.party)) return;
                 for (const Owner& o : owners)
-                    if (partyKey(o.party) == partyKey(party)) return;
-                owners.append({party, said});
+                    if (partyKey(o.party) == partyKey(party) && o.day == onDay) return;
+                owners.append({party, onDay, said});
             };
             if (const auto it = printed.find(d.number); it != printed.end())
-                add(it->second.party, QStringLiteral("è già di ") +
-                                          PartyShownName(kind, it->second.party, &day->rows) +
-                                          QStringLiteral(", ") + agreed(kind, "stampato") +
-                                          QStringLiteral(" il ") +
-                                          IssuedDayText(it->second.dayKey));
+                add(it->second.party, it->second.dayKey,
+                    QStringLiteral("è già di ") + shown(kind, it->second.party, &day->rows) +
+                        QStringLiteral(", ") + agreed(kind, "stampato") + QStringLiteral(" il ") +
+                        IssuedDayText(it->second.dayKey));
             for (const TextRow& row : localRows.rows())
                 if (RowNumberOf(kind, row) == d.number)
-                    add(RowPartyOf(kind, row),
-                        QStringLiteral("è già di ") + rowPartyShown(kind, row) +
+                    add(RowPartyOf(kind, row), dayKey,
+                        QStringLiteral("è già di ") + rowPartyShown(kind, row, suppliers.table) +
                             QStringLiteral(", nelle righe di questo computer del giorno ") +
                             dayText + QStringLiteral(", che la copia sostituisce"));
             for (const LedgerEntry& e : otherDays)
                 if (e.number == d.number)
-                    add(e.party, QStringLiteral("è già di ") +
-                                     PartyShownName(kind, e.party, &day->rows) +
-                                     QStringLiteral(", nel giorno ") + IssuedDayText(e.dayKey));
+                    add(e.party, e.dayKey,
+                        QStringLiteral("è già di ") + shown(kind, e.party, &day->rows) +
+                            QStringLiteral(", nel giorno ") + IssuedDayText(e.dayKey));
             // Two parties of the day itself are named once, at the first.
             for (const BroughtDocument& o : brought)
                 if (&o > &d && o.kind == kind && o.number == d.number)
-                    add(o.party, QStringLiteral("è ") + agreed(kind, "dato") +
-                                     QStringLiteral(" anche a ") + rowPartyShown(kind, *o.row) +
-                                     QStringLiteral(", nello stesso giorno"));
+                    add(o.party, dayKey,
+                        QStringLiteral("è ") + agreed(kind, "dato") + QStringLiteral(" anche a ") +
+                            rowPartyShown(kind, *o.row, suppliers.table) +
+                            QStringLiteral(", nello stesso giorno"));
             for (const Owner& o : owners)
                 check.clashes << KindNoun(kind) + QLatin1Char(' ') +
                                      NamedNumberText(kind, d.number) + QStringLiteral(" per ") +
-                                     rowPartyShown(kind, *d.row) + QStringLiteral(", nel giorno ") +
-                                     dayText + QStringLiteral(" della chiavetta") +
-                                     QStringLiteral(": ") + o.said;
+                                     rowPartyShown(kind, *d.row, suppliers.table) +
+                                     QStringLiteral(", nel giorno ") + dayText +
+                                     QStringLiteral(" della chiavetta") + QStringLiteral(": ") +
+                                     o.said;
         }
     }
     return check;
@@ -252,4 +374,14 @@ QString BroughtInClashesText(const QStringList& clashes) {
     if (clashes.isEmpty()) return QString();
     return QStringLiteral("Il giorno della chiavetta dà numeri che altri hanno già nell'anno:") +
            linesNamed(clashes);
+}
+
+QString BroughtInQuestionText(const BroughtInDayCheck& check) {
+    QStringList parts;
+    if (!check.unreadable.isEmpty())
+        parts << QStringLiteral("Questi file dell'anno non si possono leggere: i loro numeri non "
+                                "sono confrontati con quelli del giorno della chiavetta:") +
+                     linesNamed(check.unreadable);
+    if (!check.clashes.isEmpty()) parts << BroughtInClashesText(check.clashes);
+    return parts.join(nl());
 }

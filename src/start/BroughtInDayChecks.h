@@ -8,8 +8,9 @@
 // the rest of the year, and a number it gives to one party that another
 // party already carries in the year (on paper here, in another day of the
 // folder, on the rows the copy replaces) makes two documents of one
-// number. The first is refused, the second is named so that the agent
-// copies knowing it.
+// number; so does a number the day gives that another day of the year
+// already gives, to whoever it is. The first is refused, the second is named
+// so that the agent copies knowing it.
 
 #include <QByteArray>
 #include <QString>
@@ -17,9 +18,11 @@
 
 struct BroughtInDayCheck {
     // Why the day is not to be copied: its file cannot be read (the file and
-    // the cause), or numbers on its rows pass their kind's maximum (the day,
-    // then the row, the party and the number of each). Empty: it may be
-    // copied.
+    // the cause), is not a whole day file (a row without the day's fields,
+    // a number field that holds no number, bytes that are no text: the day,
+    // the file and the first such row), or numbers on its rows pass their
+    // kind's maximum (the day, then the row, the party and the number of
+    // each). Empty: it may be copied.
     QString refusal;
     // The file's bytes as checked: the copy writes these, not what the
     // stick holds by the time the agent answers.
@@ -30,6 +33,10 @@ struct BroughtInDayCheck {
     // 16/12/2026 della chiavetta: è già di Pesca Adriatica S.n.c. (0012),
     // stampato il 16/12/2026".
     QStringList clashes;
+    // The day files the check could not read, one line each with the file
+    // and the cause: the local day the copy would replace, and the year's
+    // other days (whose numbers could not be compared).
+    QStringList unreadable;
 };
 
 // Reads the day file `fromStick` and checks it against the year folder of
@@ -42,3 +49,6 @@ BroughtInDayCheck CheckBroughtInDay(const QString& fromStick, const QString& loc
 // The lines a question shows for the clashes (a heading, then one line
 // each); empty when there are none.
 QString BroughtInClashesText(const QStringList& clashes);
+// What the question before the copy names: the files that could not be
+// read, then the clashes, each under its heading; empty when nothing.
+QString BroughtInQuestionText(const BroughtInDayCheck& check);

@@ -133,15 +133,18 @@ void TransferDay(TransferDirection direction, TransferWording wording, const QSt
             return;
         }
     }
-    const QString clashes = BroughtInClashesText(check.clashes);
+    // What the agent should know before answering: the day files that
+    // could not be read and the numbers another document already has.
+    const QString clashes = BroughtInQuestionText(check);
     if (plat::FileExists(localPath)) {
         Vals().MsgAnswer =
             short(plat::MsgBox(QStringLiteral("il file:") + nl + localPath + nl +
                                    QStringLiteral("esiste...ok per sovrascrivere") +
                                    (clashes.isEmpty() ? QString() : nl + clashes),
                                plat::vbOKCancel | plat::vbExclamation |
-                                   // A copy that gives a number to a second
-                                   // party is never the answer of an Enter.
+                                   // A copy that gives a number twice, or
+                                   // that could not be checked against a
+                                   // day, is never the answer of an Enter.
                                    (clashes.isEmpty() ? 0 : plat::vbDefaultButton2)));
         if (Vals().MsgAnswer == plat::vbCancel) {
             keepDriveChosenBefore();

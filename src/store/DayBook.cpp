@@ -46,8 +46,9 @@ struct DayBookFileState {
     // until a later load of it succeeds.
     QString unreadPath;
     std::function<void(bool)> afterWrite;
-    // Files to go in place with the next save (AddToNextDaySave).
-    QList<std::pair<QString, QStringList>> withNextSave;
+    // Files to go in place with the next save (AddToNextDaySave), with
+    // their bytes.
+    QList<std::pair<QString, QByteArray>> withNextSave;
     // The bytes of the day file the rows of the day book keep (with where
     // their fields end): the next day read goes into the same memory once
     // the rows of this one are gone.
@@ -246,11 +247,11 @@ bool writeDayBookOnce(bool withLastNumbers) {
         QList<LedgerDocument> documents = std::move(day.documents);
         for (const IssuedDocument& d : UnsavedIssuedDocuments())
             documents.append({d.kind, d.number, d.party, Day().DayKey});
-        SettleCountersWith(Day().DayKey, documents, carried);
+        SettleCountersOfSave(Day().DayKey, documents, carried);
     }
     const bool counters = (withLastNumbers || LastNumbersPending()) && !LastNumbersFileUnreadable();
     const std::optional<QStringList> issued = IssuedDocumentsLinesToWrite();
-    const QList<std::pair<QString, QStringList>> companions = std::move(state().withNextSave);
+    const QList<std::pair<QString, QByteArray>> companions = std::move(state().withNextSave);
     state().withNextSave.clear();
     if (path.isEmpty()) {
         error = QStringLiteral("nessun file del giorno");
@@ -260,9 +261,11 @@ bool writeDayBookOnce(bool withLastNumbers) {
         plat::AtomicBatch batch(plat::AtomicBatch::Sync::EachFile);
         const int group = batch.newGroup();
         if (counters) batch.addLines(Paths().LastNumbersFilePath, LastNumbersLines(), group);
-        if (issued) batch.addLines(IssuedDocumentsFilePath(), *issued, group);
-        for (const auto& [companion, lines] : companions)
-            batch.addLines(companion, lines, group);
+        if (issued)
+            batch.add(IssuedDocumentsFilePath(),
+                      RegisterFileBytes(FolderOfPath(IssuedDocumentsFilePath()), *issued), group);
+        for (const auto& [companion, companionBytes] : companions)
+            batch.add(companion, companionBytes, group);
         batch.add(path, bytes, group);
         written = batch.commit();
         if (!written) error = batch.errors().join(QStringLiteral("\r\n"));
@@ -293,7 +296,11 @@ int SaveErrorNumber(const QString& path) {
 }
 
 void AddToNextDaySave(const QString& path, const QStringList& lines) {
-    state().withNextSave.append({path, lines});
+    AddToNextDaySave(path, plat::AtomicBatch::LinesBytes(lines));
+}
+
+void AddToNextDaySave(const QString& path, const QByteArray& bytes) {
+    state().withNextSave.append({path, bytes});
 }
 
 void SetSaveDayBookHook(std::function<void(bool)> hook) {
@@ -599,6 +606,21 @@ bool sameRowsInAnyOrder(QByteArrayView a, QByteArrayView b) {
     return rest[0] == rest[1];
 }
 
+// The bytes a save would write of a day file as the program reads it: its
+// rows settled as LoadDayBook settles them (blanks around a field dropped,
+// the system's decimal character), so that what reading alone changes is
+// no change of the day. `fileBytes` keeps the rows' lines.
+QByteArray savedAsRead(QByteArray& fileBytes) {
+    TextTable rows(kDayBookFieldCount, 0);
+    const QString foreign = ForeignChar(), decimal = DecimalChar();
+    TextRow::ReadLines(fileBytes, kDayBookFieldCount, rows.rows(),
+                       [&](qsizetype first, qsizetype end) {
+                           for (qsizetype r = first; r < end; ++r)
+                               settleDayBookRow(rows.rows()[size_t(r)], foreign, decimal);
+                       });
+    return dayBookBytes(rows).bytes;
+}
+
 } // namespace
 
 bool DayBookUnsaved() {
@@ -610,14 +632,21 @@ bool DayBookUnsaved() {
     const bool counters = !LastNumbersFileUnreadable() && !Paths().LastNumbersFilePath.isEmpty();
     if (counters && LastNumbersPending()) return true;
     const DayFileBytes day = dayBookBytes(Data().DayBookTable);
-    // The counters the save would raise from what the rows carry.
-    if (counters && WouldRaise(Day().DayKey, day.documents).any()) return true;
+    // The counters the save would raise from what the rows carry. Another
+    // day of the year that carries more (a file copied into the folder by
+    // hand) is no change of this day's: the day's next save settles the
+    // counters with it all the same.
+    if (counters && WouldRaise(Day().DayKey, day.documents, RaiseCounts::DocumentsAlone).any())
+        return true;
     QByteArray onDisk;
     if (!plat::FileExists(path) || !plat::ReadFileBytes(path, &onDisk)) return true;
     // What the file holds counts, not the order of its rows: a window that
     // sorted the day, saved it and put the rows back in their order (and
-    // numbered them again) leaves nothing to save.
-    return onDisk != day.bytes && !sameRowsInAnyOrder(onDisk, day.bytes);
+    // numbered them again) leaves nothing to save. Nor does a blank around a
+    // field that the day's reading dropped (a file written elsewhere).
+    if (onDisk == day.bytes || sameRowsInAnyOrder(onDisk, day.bytes)) return false;
+    const QByteArray asRead = savedAsRead(onDisk);
+    return asRead != day.bytes && !sameRowsInAnyOrder(asRead, day.bytes);
 }
 
 void CopyDayBookToWork(int fields, int rows) {

@@ -72,9 +72,10 @@ bool SaveDayBook();
 // rows are not the day file's rows (each taken with every field but its row
 // number, as many times each, in any order; or there is no day file, or it
 // could not be read), or the register of issued documents, the last numbers
-// (those the rows carry included) or a file added for the next save wait
-// for it. Reads only: what a command did and took back, or wrote itself,
-// asks no save, nor does a day only put in another order or numbered again.
+// (those the rows carry included, never those only another day of the year
+// carries) or a file added for the next save wait for it. Reads only: what
+// a command did and took back, or wrote itself, asks no save, nor does a day
+// only put in another order or numbered again.
 bool DayBookUnsaved();
 
 // The error number a failed save of `path` is told with ("Errore 75 durante
@@ -99,6 +100,9 @@ bool SaveDayBookWithLastNumbers();
 // the other. That save takes every file added, gone through or not; its
 // failure is told with theirs.
 void AddToNextDaySave(const QString& path, const QStringList& lines);
+// The same with the file's bytes as they are to be (a file put back as it
+// was, byte for byte).
+void AddToNextDaySave(const QString& path, const QByteArray& bytes);
 
 // Called after every write attempt of SaveDayBook (with its outcome), before
 // any message is shown: the point where, in the running program, a handler

@@ -3,9 +3,11 @@
 #include "core/Files.h"
 #include "core/Globals.h"
 #include "core/Numbering.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
+#include "store/CheckLine.h"
 #include "store/DayBook.h"
 #include "store/DocumentKinds.h"
 #include "store/NumberOwners.h"
@@ -119,6 +121,7 @@ struct Register {
     QStringList keptLines;                    // lines that are no entry, written back as found
     std::vector<ElsewhereDocument> elsewhere; // documents numbered elsewhere
     quint64 elsewhereGeneration = 0;
+    RegisterState state = RegisterState::Missing;
 };
 
 // Generations of what the registers hold as numbered elsewhere: one count
@@ -150,6 +153,62 @@ std::optional<ElsewhereDocument> parseElsewhere(QStringView line) {
 
 Register& reg() {
     return ProgramState<Register>();
+}
+
+// The first line of a register the program writes: with the check line at
+// its end, a register cut anywhere (its lines of days brought in, written
+// last, first of all) still tells itself apart from one written before the
+// check was kept.
+const QString kRegisterTitle =
+    QStringLiteral("Documenti emessi nell'anno (registro del programma, controllato "
+                   "dall'ultima riga)");
+
+// A register file as read: its lines without title and check line.
+struct RegisterRead {
+    bool unreadable = false; // it exists and cannot be read (error says why)
+    QString error;
+    QStringList lines;
+    int firstLine = 1; // the file's line number of lines[0]
+    RegisterState state = RegisterState::Missing;
+};
+
+QString yearOfRegister(const QString& path) {
+    return FileNameOfPath(FolderOfPath(path));
+}
+
+RegisterRead readRegisterFile(const QString& path) {
+    RegisterRead out;
+    QByteArray bytes;
+    if (path.isEmpty()) return out;
+    if (!plat::ReadFileBytes(path, &bytes, &out.error, &out.unreadable)) {
+        if (!out.unreadable) out.error.clear();
+        out.state = out.unreadable ? RegisterState::Damaged : RegisterState::Missing;
+        return out;
+    }
+    const CheckedBytes checked = CheckBytes(bytes, yearOfRegister(path));
+    out.lines = plat::DecodeLines(checked.body);
+    // A title cut short is a title still.
+    const bool titled = !out.lines.isEmpty() && !out.lines[0].isEmpty() &&
+                        kRegisterTitle.startsWith(out.lines[0]) &&
+                        (out.lines.size() == 1 || out.lines[0] == kRegisterTitle);
+    if (titled) {
+        out.lines.removeFirst();
+        out.firstLine = 2;
+    }
+    // A check line left inside by lines added after it is no line of the
+    // register (the file still reads as damaged): dropped, never kept.
+    static const QRegularExpression staleCheck(QStringLiteral("^S\\t\\d{4}\\t[0-9a-f]{40}$"));
+    for (qsizetype i = 0; i < out.lines.size(); ++i)
+        if (staleCheck.match(out.lines[i]).hasMatch()) out.lines[i].clear();
+    const bool blank = std::all_of(out.lines.cbegin(), out.lines.cend(),
+                                   [](const QString& l) { return l.trimmed().isEmpty(); });
+    if (checked.state == CheckedBytes::State::Whole)
+        out.state = RegisterState::Whole;
+    else if (checked.state == CheckedBytes::State::Broken || titled)
+        out.state = RegisterState::Damaged;
+    else
+        out.state = blank ? RegisterState::Missing : RegisterState::WrittenBefore;
+    return out;
 }
 
 QString entryKey(IssuedKind kind, qint32 number) {
@@ -249,9 +308,12 @@ bool ensureLoaded(bool quiet = false) {
     r.path = path;
     r.elsewhereGeneration = newElsewhereGeneration();
     if (path.isEmpty() || (!plat::FileExists(path) && !plat::FolderExists(path))) return true;
-    QStringList lines;
-    QString error;
-    if (!plat::ReadLines(path, &lines, &error)) {
+    RegisterRead read = readRegisterFile(path);
+    const QStringList& lines = read.lines;
+    const QString error =
+        read.error.isEmpty() ? QStringLiteral("lettura non riuscita") : read.error;
+    r.state = read.state;
+    if (read.unreadable || plat::FolderExists(path)) {
         r.unreadable = true;
         if (quiet) return false;
         plat::MsgBox(QStringLiteral("Il registro dei documenti emessi non si può leggere:") +
@@ -271,8 +333,9 @@ bool ensureLoaded(bool quiet = false) {
         if (!e) {
             // Kept as found; what it named is not checked, and the agent
             // hears it.
+            if (line.isEmpty()) continue; // a stale check line dropped, or nothing
             r.keptLines << line;
-            if (!line.trimmed().isEmpty()) damaged << QString::number(i + 1);
+            if (!line.trimmed().isEmpty()) damaged << QString::number(i + read.firstLine);
             continue;
         }
         r.entries.insert(RegisterCodeOf(e->kind) + QLatin1Char(';') + QString::number(e->number),
@@ -564,9 +627,9 @@ QString IssuedDocumentsFilePath() {
 std::vector<std::pair<qint32, IssuedRecord>> IssuedRecordsOfFile(const QString& path,
                                                                  IssuedKind kind) {
     std::vector<std::pair<qint32, IssuedRecord>> out;
-    QStringList lines;
-    if (path.isEmpty() || !plat::FileExists(path) || !plat::ReadLines(path, &lines)) return out;
-    for (const QString& line : std::as_const(lines))
+    if (path.isEmpty() || !plat::FileExists(path)) return out;
+    const RegisterRead read = readRegisterFile(path);
+    for (const QString& line : read.lines)
         if (const std::optional<ParsedEntry> e = parseEntry(line); e && e->kind == kind)
             out.push_back({e->number, IssuedRecord{e->entry.party, e->entry.dayKey,
                                                    documentNoun(kind, e->entry.parts)}});
@@ -788,8 +851,21 @@ std::optional<QStringList> IssuedDocumentsLinesToWrite() {
 }
 
 void MarkIssuedDocumentsWritten() {
-    reg().onDisk = reg().entries;
-    reg().pending = false;
+    Register& r = reg();
+    r.onDisk = r.entries;
+    r.pending = false;
+    // Written whole with its check: what the ledger was told of a damaged
+    // register changes.
+    if (r.state != RegisterState::Whole) {
+        r.state = RegisterState::Whole;
+        r.elsewhereGeneration = newElsewhereGeneration();
+    }
+}
+
+QByteArray RegisterFileBytes(const QString& yearFolder, const QStringList& lines) {
+    QByteArray bytes = plat::AtomicBatch::LinesBytes(QStringList{kRegisterTitle} + lines);
+    bytes += CheckLineOf(bytes, FileNameOfPath(yearFolder));
+    return bytes;
 }
 
 void ForgetIssuedDocumentsRegister() {
@@ -923,6 +999,7 @@ namespace {
 struct ElsewhereFile {
     QString resolved; // the file's name as the disk spells it, when it is there
     std::optional<plat::FileStamp> stamp;
+    RegisterState state = RegisterState::Missing;
     std::vector<ElsewhereDocument> documents;
     qint64 lookedAtMs = 0;
     std::optional<QString> unreadable;
@@ -959,18 +1036,15 @@ ElsewhereFile& elsewhereFileOf(const QString& path) {
     f.lookedAtMs = now;
     f.generation = newElsewhereGeneration();
     if (!stamp) return f;
-    QString error;
-    const bool read = plat::ForEachLine(
-        resolved,
-        [&](QStringView line) {
-            if (std::optional<ElsewhereDocument> d = parseElsewhere(line))
-                f.documents.push_back(std::move(*d));
-        },
-        &error);
-    if (!read) {
-        f.documents.clear();
-        f.unreadable = error;
+    const RegisterRead read = readRegisterFile(resolved);
+    f.state = read.state;
+    if (read.unreadable || stamp->folder) {
+        f.unreadable = read.error.isEmpty() ? QStringLiteral("lettura non riuscita") : read.error;
+        return f;
     }
+    for (const QString& line : read.lines)
+        if (std::optional<ElsewhereDocument> d = parseElsewhere(line))
+            f.documents.push_back(std::move(*d));
     return f;
 }
 
@@ -989,26 +1063,28 @@ std::vector<ElsewhereDocument> NumberedElsewhereOfYear(const QString& yearFolder
     return f.documents;
 }
 
-quint64 NumberedElsewhereGeneration(const QString& yearFolder) {
+quint64 NumberedElsewhereGeneration(const QString& yearFolder, RegisterState* state) {
     const QString path = IssuedDocumentsFileIn(yearFolder);
     if (isOpenRegister(path)) {
         ensureLoaded(true);
+        if (state) *state = reg().state;
         return reg().elsewhereGeneration;
     }
-    return elsewhereFileOf(path).generation;
+    const ElsewhereFile& f = elsewhereFileOf(path);
+    if (state) *state = f.state;
+    return f.generation;
 }
 
 std::optional<QStringList>
 RegisterLinesWithDaysBroughtIn(const QString& yearFolder, const QStringList& dayKeys,
                                const std::vector<ElsewhereDocument>& documents, QString* error) {
     const QString path = IssuedDocumentsFileIn(yearFolder);
-    QStringList lines;
-    QString why;
-    bool unreadable = false;
-    if (!plat::ReadLines(path, &lines, &why, &unreadable) && unreadable) {
-        if (error) *error = why;
+    RegisterRead read = readRegisterFile(path);
+    if (read.unreadable) {
+        if (error) *error = read.error;
         return std::nullopt;
     }
+    QStringList lines = std::move(read.lines);
     lines.removeIf([&](const QString& line) {
         const std::optional<ElsewhereDocument> d = parseElsewhere(line);
         return d && dayKeys.contains(d->dayKey);
@@ -1037,6 +1113,8 @@ void NoteDaysBroughtInRegistered(const QString& yearFolder, const QStringList& d
                       [&](const ElsewhereDocument& d) { return dayKeys.contains(d.dayKey); });
         for (const ElsewhereDocument& d : documents)
             r.elsewhere.push_back({d.kind, d.number, oneLine(d.party.trimmed()), d.dayKey});
+        // Written whole with its check.
+        r.state = RegisterState::Whole;
         r.elsewhereGeneration = newElsewhereGeneration();
     }
     elsewhereFiles().remove(path.toLower());

@@ -309,6 +309,23 @@ struct ElsewhereDocument {
     QString dayKey;
 };
 
+// How a register file reads, as its first and last lines tell: the
+// program writes a title first and a check of the year and of every byte
+// last (store/CheckLine.h).
+enum class RegisterState {
+    Whole,         // the check holds
+    WrittenBefore, // no title, no check: written before the check was kept
+    // Its title without a check that holds: cut (its lines of days brought
+    // in, written last, are the first to go), edited by hand, another
+    // year's; or a file that cannot be read.
+    Damaged,
+    Missing, // no file, or nothing in it
+};
+
+// The bytes of the register file of the year folder holding `lines`: its
+// title, the lines and its check.
+QByteArray RegisterFileBytes(const QString& yearFolder, const QStringList& lines);
+
 // What the register of the year folder holds as numbered elsewhere. The
 // open day's register answers from memory; another year's is read from its
 // file when it changed. Nothing, and *unreadable set (when given), when
@@ -318,7 +335,8 @@ std::vector<ElsewhereDocument> NumberedElsewhereOfYear(const QString& yearFolder
 // A number that changes whenever what NumberedElsewhereOfYear gives for the
 // year folder may have changed (a reader that keeps what it gave compares
 // it).
-quint64 NumberedElsewhereGeneration(const QString& yearFolder);
+// `state`, when given, says how the register reads as of that generation.
+quint64 NumberedElsewhereGeneration(const QString& yearFolder, RegisterState* state = nullptr);
 
 // The register file of the year folder as it is to be written when the day
 // `dayKey` is brought in carrying `documents`: its lines as the disk holds

@@ -29,9 +29,9 @@ qint64 numberKey(IssuedKind kind, qint32 number) {
 
 // A supplier as messages name him: his name and, when the suppliers'
 // registry has him, his code ("Pesca Adriatica S.n.c. (0012)").
-QString supplierShown(const QString& supplier) {
+QString supplierShown(const QString& supplier, const TextTable* registry = nullptr) {
     const QString name = supplier.trimmed();
-    const TextTable& suppliers = Data().Suppliers;
+    const TextTable& suppliers = registry ? *registry : Data().Suppliers;
     if (name.isEmpty() || suppliers.fieldCount() < SupplierField::Name1) return name;
     for (int r = 1; r <= suppliers.rowCount(); ++r) {
         if (partyKey(suppliers(SupplierField::Name1, r)) != partyKey(name)) continue;
@@ -178,9 +178,22 @@ std::optional<qint64> DayTextDigits(IssuedKind kind, QStringView field) {
     return value;
 }
 
-QStringList OtherPartyOfEachClaim(const QList<NumberClaim>& claims, const QList<NumberClaim>& plan,
-                                  const TextTable* book) {
-    QStringList named(claims.size());
+namespace {
+
+// What the claims clash with: for each claim, the text naming the other
+// document (empty when none), and whether that document is the claim's own
+// party's, on another day of the year.
+struct ClaimClashes {
+    QStringList named;
+    QList<bool> ownPartyElsewhere;
+};
+
+ClaimClashes clashesOfClaims(const QList<NumberClaim>& claims, const QList<NumberClaim>& plan,
+                             const TextTable* book) {
+    ClaimClashes result;
+    QStringList& named = result.named;
+    named.resize(claims.size());
+    result.ownPartyElsewhere.resize(claims.size());
     // The parties the command numbers, by kind: their rows' numbers now are
     // what the command replaces.
     QSet<QString> planned;
@@ -197,7 +210,7 @@ QStringList OtherPartyOfEachClaim(const QList<NumberClaim>& claims, const QList<
         wanted[numberKey(claims[i].kind, claims[i].number)].append(i);
         kinds.insert(int(claims[i].kind));
     }
-    if (wanted.isEmpty()) return named;
+    if (wanted.isEmpty()) return result;
     QList<QString> clash(claims.size());
 
     const TextTable& t = book ? *book : Data().DayBookTable;
@@ -252,20 +265,26 @@ QStringList OtherPartyOfEachClaim(const QList<NumberClaim>& claims, const QList<
         }
     }
 
-    // The register: a number on another party's paper stays that paper's.
+    // The register: a number on another party's paper stays that paper's,
+    // and one on the party's own paper of another day is that day's
+    // document, not a second one of the same number.
     for (int i = 0; i < claims.size(); ++i) {
         const NumberClaim& c = claims[i];
         if (c.number <= 0 || !clash[i].isEmpty()) continue;
         const std::optional<IssuedRecord> rec = IssuedRecordOf(c.kind, c.number);
-        if (!rec || partyKey(rec->party) == partyKey(c.party)) continue;
+        if (!rec) continue;
+        if (partyKey(rec->party) == partyKey(c.party)) {
+            if (Day().DayKey.isEmpty() || rec->dayKey == Day().DayKey) continue;
+            result.ownPartyElsewhere[i] = true;
+        }
         clash[i] = QStringLiteral("è ") + agreed(c.kind, "stato") + QLatin1Char(' ') +
                    agreed(c.kind, "stampato") + QStringLiteral(" il ") +
                    IssuedDayText(rec->dayKey) + QStringLiteral(" per ") +
                    PartyShownName(c.kind, rec->party, &t);
     }
 
-    // The year's other days: a number one of them carries for another party
-    // is that party's, whichever machine numbered it.
+    // The year's other days: a number one of them carries is that day's
+    // document, whichever machine numbered it and whoever's it is.
     // The index is asked once a kind, over the numbers still unnamed: a
     // window's list asks for every line at once.
     const QString yearFolder = FolderOfPath(Day().DayFilePath);
@@ -287,12 +306,18 @@ QStringList OtherPartyOfEachClaim(const QList<NumberClaim>& claims, const QList<
             auto e = std::lower_bound(
                 entries.begin(), entries.end(), c.number,
                 [](const LedgerEntry& entry, qint32 n) { return entry.number < n; });
-            for (; e != entries.end() && e->number == c.number; ++e) {
-                if (partyKey(e->party) == partyKey(c.party)) continue;
-                clash[i] = QStringLiteral("è già di ") + PartyShownName(c.kind, e->party, &t) +
-                           QStringLiteral(", nel giorno ") + IssuedDayText(e->dayKey);
-                break;
-            }
+            // Another party's is named before the party's own.
+            const auto last = std::find_if(e, entries.end(), [&c](const LedgerEntry& entry) {
+                return entry.number != c.number;
+            });
+            const auto other = std::find_if(e, last, [&c](const LedgerEntry& entry) {
+                return partyKey(entry.party) != partyKey(c.party);
+            });
+            if (e == last) continue;
+            const LedgerEntry& found = other != last ? *other : *e;
+            result.ownPartyElsewhere[i] = other == last;
+            clash[i] = QStringLiteral("è già di ") + PartyShownName(c.kind, found.party, &t) +
+                       QStringLiteral(", nel giorno ") + IssuedDayText(found.dayKey);
         }
     }
 
@@ -302,34 +327,55 @@ QStringList OtherPartyOfEachClaim(const QList<NumberClaim>& claims, const QList<
         named[i] = documentName(c.kind, c.number, c.variant) + QStringLiteral(" per ") +
                    claimNamed(c, t) + QStringLiteral(": ") + clash[i];
     }
-    return named;
+    return result;
 }
 
-QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<NumberClaim>& plan,
-                                  const TextTable* book) {
+// The texts of the clashes, each once, and whether one of them is a
+// party's own document of another day.
+QStringList clashesNamedOnce(const ClaimClashes& clashes, bool* ownPartyElsewhere = nullptr) {
     QStringList named;
     QSet<QString> told;
-    for (const QString& text : OtherPartyOfEachClaim(claims, plan, book)) {
+    for (qsizetype i = 0; i < clashes.named.size(); ++i) {
+        const QString& text = clashes.named[i];
         if (text.isEmpty() || told.contains(text)) continue;
         told.insert(text);
         named << text;
+        if (ownPartyElsewhere && clashes.ownPartyElsewhere[i]) *ownPartyElsewhere = true;
     }
     return named;
 }
 
+} // namespace
+
+QStringList OtherPartyOfEachClaim(const QList<NumberClaim>& claims, const QList<NumberClaim>& plan,
+                                  const TextTable* book) {
+    return clashesOfClaims(claims, plan, book).named;
+}
+
+QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<NumberClaim>& plan,
+                                  const TextTable* book) {
+    return clashesNamedOnce(clashesOfClaims(claims, plan, book));
+}
+
 bool RefuseNumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<NumberClaim>& plan,
                                  const TextTable* book) {
-    const QStringList named = NumbersOfOtherParties(claims, plan, book);
+    bool ownPartyElsewhere = false;
+    const QStringList named =
+        clashesNamedOnce(clashesOfClaims(claims, plan, book), &ownPartyElsewhere);
     if (named.isEmpty()) return true;
     // The heading names the parties of the numbers refused, whatever other
-    // kinds the command gives.
+    // kinds the command gives; a party's own number of another day is a
+    // second document, whoever it is for.
     const QString account = IssuedKindNoun(IssuedKind::ConsignmentAccount) + QLatin1Char(' ');
     const bool accounts = std::all_of(
         named.begin(), named.end(), [&account](const QString& n) { return n.startsWith(account); });
-    plat::MsgBox((accounts ? QStringLiteral("Un numero di conto vendita non può essere dato a due "
-                                            "fornitori:")
-                           : QStringLiteral("Un numero di documento non può essere dato a due "
-                                            "clienti:")) +
+    plat::MsgBox((ownPartyElsewhere
+                      ? QStringLiteral("Un numero non può essere dato a due documenti dell'anno:")
+                  : accounts
+                      ? QStringLiteral("Un numero di conto vendita non può essere dato a due "
+                                       "fornitori:")
+                      : QStringLiteral("Un numero di documento non può essere dato a due "
+                                       "clienti:")) +
                      Vals().NewLine + named.join(Vals().NewLine) + Vals().NewLine +
                      QStringLiteral("Il numero non è stato cambiato."),
                  plat::vbOKOnly + plat::vbExclamation);
@@ -353,7 +399,8 @@ std::optional<qint32> FirstNumberFreeFor(NumberClaim claim, qint32 highest,
     return std::nullopt;
 }
 
-QString PartyNameOf(IssuedKind kind, const QString& party, const TextTable* book) {
+QString PartyNameOf(IssuedKind kind, const QString& party, const TextTable* book,
+                    const TextTable* registry) {
     const QString given = party.trimmed();
     if (kind == IssuedKind::ConsignmentAccount || given.isEmpty()) return QString();
     for (const TextRow& row : bookOrDay(book).rows())
@@ -361,7 +408,7 @@ QString PartyNameOf(IssuedKind kind, const QString& party, const TextTable* book
             const QString name = row.value(DayField::CustomerName - 1).trimmed();
             if (!name.isEmpty() && partyKey(name) != partyKey(given)) return name;
         }
-    const TextTable& customers = Data().Customers;
+    const TextTable& customers = registry ? *registry : Data().Customers;
     for (int r = 1; r <= customers.rowCount(); ++r) {
         if (partyKey(customers(CustomerField::Code, r)) != partyKey(given)) continue;
         const QString name = customers(CustomerField::Name, r).trimmed();
@@ -383,9 +430,10 @@ QString NumberLeftEmptyLine(const QString& number, const QString& document) {
            QStringLiteral(" lascia, resta vuoto: non sarà più dato.");
 }
 
-QString PartyShownName(IssuedKind kind, const QString& party, const TextTable* book) {
-    if (kind == IssuedKind::ConsignmentAccount) return supplierShown(party);
-    const QString name = PartyNameOf(kind, party, book);
+QString PartyShownName(IssuedKind kind, const QString& party, const TextTable* book,
+                       const TextTable* registry) {
+    if (kind == IssuedKind::ConsignmentAccount) return supplierShown(party, registry);
+    const QString name = PartyNameOf(kind, party, book, registry);
     if (name.isEmpty()) return party.trimmed();
     return name + QStringLiteral(" (") + party.trimmed() + QLatin1Char(')');
 }

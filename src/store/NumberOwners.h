@@ -51,8 +51,11 @@ std::optional<qint64> DayTextDigits(IssuedKind kind, QStringView field);
 // `plan` is every number the command gives (claims included): a party in it
 // is judged by the plan, not by what its rows carry now, so numbers swapped
 // or moved in one command are not taken for a clash. Two claims of the
-// plan under one number for two parties clash too. `book` is the open day's
-// book unless named.
+// plan under one number for two parties clash too. A number the register
+// holds as printed, or another day of the year carries, for the claim's own
+// party on another day is that day's document: it clashes too ("fattura 10
+// per Bar Marino (00101): è già di Bar Marino (00101), nel giorno
+// 15/12/2026"). `book` is the open day's book unless named.
 QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims,
                                   const QList<NumberClaim>& plan = {},
                                   const TextTable* book = nullptr);
@@ -82,8 +85,10 @@ std::optional<qint32> FirstNumberFreeFor(NumberClaim claim, qint32 highest,
 // and code ("Ristorante Il Faro (00102)"), the name taken from the day's rows
 // or else from the customers' register; a supplier by name and the code the
 // suppliers' register gives him ("Pesca Adriatica S.n.c. (0012)"); a party
-// not found, as given.
-QString PartyShownName(IssuedKind kind, const QString& party, const TextTable* book = nullptr);
+// not found, as given. `registry`: the customers' or (for an account) the
+// suppliers' table to look in instead of the one loaded (Data()).
+QString PartyShownName(IssuedKind kind, const QString& party, const TextTable* book = nullptr,
+                       const TextTable* registry = nullptr);
 // How a question names a customer's document of the open day: "la nota di
 // accredito NA003 del 14/12/2026 di Bar Marino (00120)", without the number
 // when `number` is empty.
@@ -95,7 +100,8 @@ QString DayDocumentWords(IssuedKind kind, const QString& name, const QString& co
 QString NumberLeftEmptyLine(const QString& number, const QString& document);
 // The customer's name alone, found as PartyShownName finds it; empty for a
 // supplier or a customer whose name is not found.
-QString PartyNameOf(IssuedKind kind, const QString& party, const TextTable* book = nullptr);
+QString PartyNameOf(IssuedKind kind, const QString& party, const TextTable* book = nullptr,
+                    const TextTable* registry = nullptr);
 
 // What HighestNumberCarried leaves out.
 struct CarriedExcept {

@@ -5,14 +5,15 @@
 #include "core/LastNumbers.h"
 #include "core/Numbering.h"
 #include "platform/AtomicBatch.h"
+#include "platform/Dialogs.h"
 #include "platform/Parallel.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
+#include "store/CheckLine.h"
 #include "store/IssuedDocuments.h"
 #include "store/NumberOwners.h"
 #include "store/RecordFields.h"
 
-#include <QCryptographicHash>
 #include <QHash>
 #include <QSet>
 
@@ -25,6 +26,11 @@ namespace {
 
 const QString kIndexTitle = QStringLiteral("Numeri dei documenti di ogni giorno dell'anno (indice "
                                            "rifatto dal programma dai file dei giorni)");
+// The index's one line that no day file gives: the year's register was
+// there. Nothing is counted from it; a register missing later is named
+// (with the index gone too, a register deleted cannot be told from a year
+// that never had one).
+const QString kRegisterSeenLine = QStringLiteral("R\tregistro presente");
 
 QString partyKey(const QString& party) {
     return party.simplified().toUpper();
@@ -54,6 +60,10 @@ struct DayIndex {
     bool readPending = false;
     std::optional<plat::FileStamp> seen;
     qint64 seenAtMs = 0;
+    // Where the file system's stamps cannot be trusted: the content the
+    // documents were read from, and the one seen at the last look.
+    std::optional<plat::ContentPrint> content;
+    std::optional<plat::ContentPrint> seenContent;
     // Why the file could not be read at the last try (its documents are
     // those last read, if any).
     std::optional<QString> unreadable;
@@ -76,12 +86,25 @@ struct YearIndex {
     // whether some stamp then was too fresh to be trusted.
     std::optional<plat::FileStamp> folderStamp;
     bool unsettled = false;
+    // A day file's size changed under the same times: this folder's stamps
+    // are not to be trusted, whatever its file system says of itself.
+    bool stampsSeenUntrue = false;
     qint64 daysLookedAtMs = 0; // StampClockNowMs of that look
     std::map<QString, DayIndex> days;
     // What the register says was numbered elsewhere, as of its generation.
     QSet<QString> elsewhere;
     quint64 elsewhereGeneration = 0;
     std::optional<QString> registerUnreadable;
+    RegisterState registerState = RegisterState::Missing;
+    // The index on the disk says the year had a register.
+    bool registerSeen = false;
+    // The register cannot say which accounts were printed or brought in
+    // (damaged or unreadable, as its own file tells): every account the day
+    // files carry counts, so that none it no longer holds is given again.
+    // A register missing where the index says the year had one is named,
+    // and counts for nothing: the index is a cache, and no answer rests on
+    // it.
+    bool registerDoubtful = false;
     std::optional<Staged> staged;
     // Accounts an index written before the register kept days brought in
     // counted as numbered elsewhere (their day files unchanged since): they
@@ -126,7 +149,7 @@ bool heldElsewhere(const YearIndex& year, const QString& key) {
 }
 
 bool counts(const YearIndex& year, const QString& dayKey, const LedgerEntry& e) {
-    if (e.kind != IssuedKind::ConsignmentAccount) return true;
+    if (e.kind != IssuedKind::ConsignmentAccount || year.registerDoubtful) return true;
     return heldElsewhere(year, elsewhereKey(dayKey, e.kind, e.number, e.party));
 }
 
@@ -139,7 +162,12 @@ void computeHighest(const YearIndex& year, const QString& dayKey, DayIndex& day)
     }
 }
 
+bool registerDoubtful(const YearIndex& year) {
+    return year.registerUnreadable || year.registerState == RegisterState::Damaged;
+}
+
 void computeAllHighest(YearIndex& year) {
+    year.registerDoubtful = registerDoubtful(year);
     for (auto& [key, day] : year.days)
         computeHighest(year, key, day);
 }
@@ -270,6 +298,7 @@ void takeDay(const YearIndex& year, const QString& dayKey, DayRead read, DayInde
     day.readPending = false;
     day.stamp = day.seen;
     day.lookedAtMs = day.seenAtMs;
+    day.content = day.seenContent;
     computeHighest(year, dayKey, day);
 }
 
@@ -281,15 +310,6 @@ QString stampText(const plat::FileStamp& s) {
            QString::number(s.statusSeconds) + QLatin1Char('\t') +
            QString::number(s.statusNanoseconds) + QLatin1Char('\t') +
            (s.coarse ? QLatin1Char('1') : QLatin1Char('0'));
-}
-
-// The check that ends the index: the year it belongs to and a hash of
-// every byte before it.
-QByteArray indexCheckLine(QByteArrayView body, const QString& year) {
-    QCryptographicHash h(QCryptographicHash::Sha1);
-    h.addData(year.toLatin1());
-    h.addData(body);
-    return "S\t" + year.toLatin1() + '\t' + h.result().toHex() + "\r\n";
 }
 
 // An index written before the register kept the days brought in: the
@@ -331,14 +351,13 @@ void loadIndexFile(const QString& yearFolder, YearIndex& year) {
     QByteArray bytes;
     if (!plat::ReadFileBytes(LedgerIndexFileIn(yearFolder), &bytes)) return;
     const QString yearText = yearOfFolder(yearFolder);
-    const qsizetype checkAt = bytes.size() < 2 ? -1 : bytes.lastIndexOf("\r\n", bytes.size() - 3);
-    if (checkAt < 0 || QByteArrayView(bytes).sliced(checkAt + 2) !=
-                           indexCheckLine(QByteArrayView(bytes).first(checkAt + 2), yearText)) {
+    const CheckedBytes checked = CheckBytes(bytes, yearText);
+    if (checked.state != CheckedBytes::State::Whole) {
         year.dirty = true;
         takeEarlierIndexFacts(yearFolder, bytes, year);
         return;
     }
-    const QStringList lines = plat::DecodeLines(QByteArrayView(bytes).first(checkAt + 2));
+    const QStringList lines = plat::DecodeLines(checked.body);
     if (lines.value(0) != kIndexTitle) {
         year.dirty = true;
         return;
@@ -347,6 +366,10 @@ void loadIndexFile(const QString& yearFolder, YearIndex& year) {
     QString dayKey;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QStringList f = lines[i].split(QLatin1Char('\t'));
+        if (lines[i] == kRegisterSeenLine) {
+            year.registerSeen = true;
+            continue;
+        }
         if (f.value(0) == QLatin1String("G") && f.size() == 11) {
             dayKey = f[1];
             if (!plat::IsPathPart(plat::PathPart::DayKey, dayKey) || !dayKey.startsWith(yearText)) {
@@ -393,6 +416,10 @@ void loadIndexFile(const QString& yearFolder, YearIndex& year) {
 
 QStringList indexLines(const YearIndex& year) {
     QStringList lines{kIndexTitle};
+    // The next write of the index keeps that the year has a register: the
+    // program that reads it from there names a register gone.
+    if (year.registerSeen || year.registerState != RegisterState::Missing)
+        lines << kRegisterSeenLine;
     for (const auto& [key, day] : year.days) {
         if (!day.stamp || (year.staged && year.staged->dayKey == key)) continue;
         lines << QStringLiteral("G\t") + key + QLatin1Char('\t') + stampText(*day.stamp) +
@@ -415,22 +442,28 @@ void writeIndex(const QString& yearFolder, YearIndex& year) {
     if (!year.carriedDays.isEmpty()) {
         const std::optional<QStringList> lines =
             RegisterLinesWithDaysBroughtIn(yearFolder, year.carriedDays, year.carriedDocs);
-        if (!lines || !plat::WriteLines(IssuedDocumentsFileIn(yearFolder), *lines)) return;
+        if (!lines || !plat::WriteBytes(IssuedDocumentsFileIn(yearFolder),
+                                        RegisterFileBytes(yearFolder, *lines)))
+            return;
         NoteDaysBroughtInRegistered(yearFolder, year.carriedDays, year.carriedDocs);
         year.carriedDays.clear();
         year.carriedDocs.clear();
     }
     QByteArray bytes = plat::AtomicBatch::LinesBytes(indexLines(year));
-    bytes += indexCheckLine(bytes, yearOfFolder(yearFolder));
+    bytes += CheckLineOf(bytes, yearOfFolder(yearFolder));
     // The index is a cache of what the day files say: a write that fails
     // leaves the day files to be read again, and nothing is lost.
-    if (plat::WriteBytes(LedgerIndexFileIn(yearFolder), bytes)) year.dirty = false;
+    if (!plat::WriteBytes(LedgerIndexFileIn(yearFolder), bytes)) return;
+    year.dirty = false;
+    // From now the index says the year has a register, as after a start.
+    year.registerSeen = year.registerSeen || year.registerState != RegisterState::Missing;
 }
 
 // What the register says was numbered elsewhere, taken again when it
 // changed; every day's documents then count again.
 void syncElsewhere(const QString& yearFolder, YearIndex& year) {
-    const quint64 generation = NumberedElsewhereGeneration(yearFolder);
+    RegisterState state = RegisterState::Missing;
+    const quint64 generation = NumberedElsewhereGeneration(yearFolder, &state);
     if (generation == year.elsewhereGeneration) return;
     QString unreadable;
     year.elsewhere.clear();
@@ -438,6 +471,7 @@ void syncElsewhere(const QString& yearFolder, YearIndex& year) {
         year.elsewhere.insert(elsewhereKey(d.dayKey, d.kind, d.number, d.party));
     year.registerUnreadable =
         unreadable.isEmpty() ? std::nullopt : std::optional<QString>(unreadable);
+    year.registerState = state;
     year.elsewhereGeneration = generation;
     computeAllHighest(year);
 }
@@ -447,6 +481,16 @@ YearIndex& yearIndex(const QString& yearFolder) {
     YearIndex& year = ledgers().years[folderKey(yearFolder)];
     if (!year.loaded) loadIndexFile(yearFolder, year);
     return year;
+}
+
+// Whether two stamps of one file could be of one content: a size that
+// changed under the same times says the file system keeps its times through
+// a rewrite.
+bool timesFollowSize(const plat::FileStamp& before, const plat::FileStamp& now) {
+    return before.size == now.size || before.changedSeconds != now.changedSeconds ||
+           before.changedNanoseconds != now.changedNanoseconds ||
+           before.statusSeconds != now.statusSeconds ||
+           before.statusNanoseconds != now.statusNanoseconds || before.inode != now.inode;
 }
 
 // `write`: the index file is brought up to date too (a look at the folder
@@ -464,8 +508,22 @@ void refresh(const QString& yearFolder, YearIndex& year, const QString& exceptDa
     year.daysLookedAtMs = now;
     const QString staged = year.staged ? year.staged->dayKey : QString();
     QSet<QString> present;
-    for (const QString& name : plat::ListFolder(yearFolder, QStringLiteral("*.txt"))) {
-        if (!isDayFileName(name, yearText)) continue;
+    std::vector<QString> names;
+    for (const QString& name : plat::ListFolder(yearFolder, QStringLiteral("*.txt")))
+        if (isDayFileName(name, yearText)) names.push_back(name);
+    // Where a rewrite may keep every stamp, each day file is looked at by
+    // its content, side by side (the open day's rows are in memory).
+    const bool byContent =
+        (year.folderStamp && year.folderStamp->untrusted) || year.stampsSeenUntrue;
+    std::vector<std::optional<plat::ContentPrint>> prints(byContent ? names.size() : 0);
+    if (byContent)
+        plat::RunTasks(int(names.size()), [&](int i) {
+            const QString& name = names[size_t(i)];
+            if (name.left(8) == exceptDayKey || name.left(8) == staged) return;
+            prints[size_t(i)] = plat::ContentPrintOfFile(JoinPath(yearFolder, name));
+        });
+    for (size_t i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
         const QString key = name.left(8);
         present.insert(key);
         if (key == staged) continue;
@@ -474,11 +532,21 @@ void refresh(const QString& yearFolder, YearIndex& year, const QString& exceptDa
         if (!stamp) continue;
         if (!plat::StampSettledAt(*stamp, now)) year.unsettled = true;
         const auto it = year.days.find(key);
+        if (it != year.days.end() && it->second.stamp &&
+            !timesFollowSize(*it->second.stamp, *stamp))
+            year.stampsSeenUntrue = true;
         // A stamp taken within the file system's resolution of a change
         // may not tell a later change: such a day is read again.
-        if (it != year.days.end() && !it->second.unreadable && !it->second.readPending &&
-            it->second.stamp == stamp && plat::StampSettledAt(*stamp, it->second.lookedAtMs))
+        const bool known =
+            it != year.days.end() && !it->second.unreadable && !it->second.readPending;
+        if (known && !byContent && it->second.stamp == stamp &&
+            plat::StampSettledAt(*stamp, it->second.lookedAtMs))
             continue;
+        if (known && byContent && it->second.stamp == stamp && key == exceptDayKey) continue;
+        if (known && byContent && prints[i] && it->second.content == prints[i]) {
+            it->second.stamp = stamp;
+            continue;
+        }
         // A day file changed or found outside the program is read again;
         // its accounts count as the register says (a day brought in is kept
         // there when it is brought in).
@@ -487,6 +555,7 @@ void refresh(const QString& yearFolder, YearIndex& year, const QString& exceptDa
         DayIndex& day = year.days[key];
         day.seen = stamp;
         day.seenAtMs = now;
+        day.seenContent = byContent ? prints[i] : std::nullopt;
         // The open day is read when another day asks about it: its rows are
         // in memory, and it may be the largest file of the year.
         day.readPending = true;
@@ -548,7 +617,9 @@ bool registerHolds(const QString& yearFolder, const LedgerDocument& d,
     if (plat::FolderExists(yearFolder)) {
         YearIndex& year = yearIndex(yearFolder);
         syncElsewhere(yearFolder, year);
-        if (heldElsewhere(year, elsewhereKey(d.dayKey, d.kind, d.number, d.party))) return true;
+        if (year.registerDoubtful ||
+            heldElsewhere(year, elsewhereKey(d.dayKey, d.kind, d.number, d.party)))
+            return true;
     }
     const QString open = IssuedDocumentsFilePath();
     if (!open.isEmpty() && folderKey(FolderOfPath(open)) == folderKey(yearFolder)) {
@@ -670,14 +741,31 @@ CounterRaise WouldRaise(const QString& dayKey, const QList<LedgerDocument>& docu
     return raise;
 }
 
-bool SettleCountersWith(const QString& dayKey, const QList<LedgerDocument>& documents,
-                        CounterRaises& raises) {
+namespace {
+
+bool settleCounters(const QString& dayKey, const QList<LedgerDocument>& documents,
+                    CounterRaises& raises) {
     const CounterRaise raise = WouldRaise(dayKey, documents);
     bool rose = false;
     for (IssuedKind kind : kIssuedKinds)
         if (raise.of(kind) > 0)
             rose = SettleCounter(CounterOf(kind), raise.of(kind), raises) || rose;
     return rose;
+}
+
+} // namespace
+
+bool SettleCountersWith(const QString& dayKey, const QList<LedgerDocument>& documents,
+                        CounterRaises& raises) {
+    // Every door that gives a number settles here, also one that asked
+    // nothing: what the year cannot vouch for is heard before the number.
+    NameLedgerProblemsOnce();
+    return settleCounters(dayKey, documents, raises);
+}
+
+bool SettleCountersOfSave(const QString& dayKey, const QList<LedgerDocument>& documents,
+                          CounterRaises& raises) {
+    return settleCounters(dayKey, documents, raises);
 }
 
 QList<LedgerDocument> DocumentsOfRows(const std::vector<TextRow>& rows, qsizetype first,
@@ -779,9 +867,18 @@ std::vector<LedgerProblem> YearLedgerProblems(const QString& yearFolder) {
     const YearIndex& year = readyIndex(yearFolder, open ? Day().DayKey : QString());
     // Without the register, which days were numbered elsewhere is not
     // known: their accounts count for nothing.
-    if (year.registerUnreadable)
+    if (year.registerUnreadable) {
         problems.push_back(
             unreadableProblem(IssuedDocumentsFileIn(yearFolder), {}, *year.registerUnreadable));
+    } else if (year.registerDoubtful ||
+               (year.registerState == RegisterState::Missing && year.registerSeen)) {
+        LedgerProblem p;
+        p.kind = year.registerState == RegisterState::Damaged
+                     ? LedgerProblem::Kind::RegisterDamaged
+                     : LedgerProblem::Kind::RegisterMissing;
+        p.file = IssuedDocumentsFileIn(yearFolder);
+        problems.push_back(std::move(p));
+    }
     for (const auto& [key, day] : year.days) {
         const QString file = JoinPath(yearFolder, key + QStringLiteral(".txt"));
         if (day.unreadable) problems.push_back(unreadableProblem(file, key, *day.unreadable));
@@ -800,6 +897,28 @@ QString LedgerProblemText(const LedgerProblem& p) {
     if (p.kind == LedgerProblem::Kind::Unreadable)
         return where + QStringLiteral(": il file non si può leggere (") + p.cause +
                QStringLiteral("): i suoi numeri non sono contati");
+    // What the register no longer holds is lost to the numbering: the agent
+    // hears what it means and what to do.
+    const QString registerLost =
+        QStringLiteral(": i numeri stampati e i giorni copiati da un altro computer che non porta "
+                       "più non sono contati; finché non è rimesso a posto, contano tutti i conti "
+                       "vendita scritti nei giorni dell'anno, stampati o no. Rimettere il "
+                       "registro da una copia di sicurezza e controllare i numeri prima di "
+                       "numerare");
+    if (p.kind == LedgerProblem::Kind::RegisterDamaged)
+        return where +
+               QStringLiteral(": il registro dei documenti emessi non è più come il "
+                              "programma l'ha scritto (tagliato, svuotato o cambiato fuori "
+                              "dal programma)") +
+               registerLost;
+    if (p.kind == LedgerProblem::Kind::RegisterMissing)
+        return where +
+               QStringLiteral(": il registro dei documenti emessi manca o è vuoto, ma "
+                              "l'anno ne aveva uno: i numeri stampati che i giorni non portano "
+                              "più, i conti vendita stampati e quelli dei giorni copiati da un "
+                              "altro computer non sono contati, e i numeri proposti possono "
+                              "essere già stati dati. Rimettere il registro da una copia di "
+                              "sicurezza e controllare i numeri prima di numerare");
     return where + QStringLiteral(", riga ") + QString::number(p.row) + QStringLiteral(", ") +
            p.party + QStringLiteral(": ") + KindNoun(p.documentKind) + QLatin1Char(' ') +
            QString::number(p.number) + QStringLiteral(" oltre il massimo ") +
@@ -838,6 +957,11 @@ QString LedgerProblemsToNameOnce() {
     }
     if (texts.isEmpty()) return QString();
     return QStringLiteral("Attenzione: ") + texts.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+
+void NameLedgerProblemsOnce() {
+    const QString note = LedgerProblemsToNameOnce();
+    if (!note.isEmpty()) plat::MsgBox(note, plat::vbOKOnly | plat::vbExclamation);
 }
 
 DayDocuments DocumentsOfDayBytes(const QByteArray& bytes, const QString& dayFilePath) {
@@ -920,12 +1044,13 @@ BroughtInDay BringInDay(const QString& dayFilePath, const QByteArray& bytes) {
     for (const LedgerEntry& e : read.documents)
         documents.append(e);
     CounterRaises raises;
-    const bool rose = SettleCountersWith(dayKey, documents, raises);
+    const bool rose = SettleCountersOfSave(dayKey, documents, raises);
     const bool counters = rose && !LastNumbersFileUnreadable();
     plat::AtomicBatch batch(plat::AtomicBatch::Sync::EachFile);
     const int group = batch.newGroup();
     const int day = batch.add(dayFilePath, bytes, group);
-    batch.addLines(IssuedDocumentsFileIn(yearFolder), *registerLines, group);
+    batch.add(IssuedDocumentsFileIn(yearFolder), RegisterFileBytes(yearFolder, *registerLines),
+              group);
     if (counters) batch.addLines(Paths().LastNumbersFilePath, LastNumbersLines(), group);
     out.written = batch.commit();
     if (out.written) {

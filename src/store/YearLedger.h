@@ -111,6 +111,12 @@ CounterRaise WouldRaise(const QString& dayKey, const QList<LedgerDocument>& docu
 bool SettleCountersWith(const QString& dayKey, const QList<LedgerDocument>& documents,
                         CounterRaises& raises);
 
+// The same for a save of the day or a day brought in, which give no number
+// themselves: the problems of the year are not named here (the start form
+// and the question before the copy name them).
+bool SettleCountersOfSave(const QString& dayKey, const QList<LedgerDocument>& documents,
+                          CounterRaises& raises);
+
 // The documents the rows of a day carry, one for each kind, number and party
 // (a number carried for two parties gives two documents).
 QList<LedgerDocument> DocumentsOfRows(const TextTable& rows, const QString& dayKey);
@@ -139,10 +145,13 @@ void RefreshYearLedger(const QString& yearFolder, const QString& exceptDayKey = 
 // its new stamp, and its documents when another day is opened.
 void NoteDaySaved(const QString& dayFilePath);
 
-// A number read from a day file that its kind cannot carry, or a day file
-// that cannot be read.
+// A number read from a day file that its kind cannot carry, a day file
+// that cannot be read, or a register that no longer says what was printed
+// and brought in: damaged (cut, emptied, edited, another year's: its check
+// does not hold), or missing where the year had one (its index says so).
+// While the register is so, every account the day files carry counts.
 struct LedgerProblem {
-    enum class Kind { Unreadable, NumberOutOfRange };
+    enum class Kind { Unreadable, NumberOutOfRange, RegisterDamaged, RegisterMissing };
     Kind kind = Kind::Unreadable;
     QString file;   // the day file
     QString dayKey; // "yyyymmdd"
@@ -168,6 +177,10 @@ QString LedgerProblemsMessage(const std::vector<LedgerProblem>& problems);
 // counters' year, which the start form's questions are about), as a line
 // for the question (empty when none); from now they count as named.
 QString LedgerProblemsToNameOnce();
+// The same shown in a message of its own, at a door that gives a number
+// without asking anything (the editor's automatic DDT, a print that needed
+// no question): nothing when every problem was named.
+void NameLedgerProblemsOnce();
 
 // A day file's bytes as the ledger reads them: its documents, and the
 // numbers past their kind's highest (never documents).

@@ -444,8 +444,14 @@ TEST_F(ZgemmitTest, AnAccountNumberAnotherSupplierCarriesIsMarkedOnItsLine) {
          {},
          "CV\t7\tOMEGA\t" + QByteArray(40, 'a') + "\t20240312\r\n",
          "conto vendita 7 per Pescheria Rossi (0001): è stato stampato il 12/03/2024 per OMEGA"},
-        {"7 Pescheria Rossi's own elsewhere", dayOf("Pescheria Rossi"),
-         "CV\t7\tPescheria Rossi\t" + QByteArray(40, 'a') + "\t20240313\r\n", ""},
+        {"7 Pescheria Rossi's own of another day: another account", dayOf("Pescheria Rossi"),
+         "CV\t7\tPescheria Rossi\t" + QByteArray(40, 'a') + "\t20240313\r\n",
+         "conto vendita 7 per Pescheria Rossi (0001): è stato stampato il 13/03/2024 per "
+         "Pescheria Rossi (0001)"},
+        {"7 Pescheria Rossi's own of the day, printed",
+         {},
+         "CV\t7\tPescheria Rossi\t" + QByteArray(40, 'a') + "\t20240315\r\n",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

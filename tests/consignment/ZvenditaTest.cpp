@@ -1304,7 +1304,14 @@ TEST_F(ZvenditaTest, AnAccountNumberAnotherSupplierCarriesIsMarkedOnItsLine) {
         {"41 printed for OMEGA", "", "OMEGA", true,
          "conto vendita 41 per Pescheria Rossi (0001): è stato stampato il 14/03/2024 per "
          "OMEGA"},
-        {"41 Pescheria Rossi's own elsewhere", "Pescheria Rossi", "Pescheria Rossi", false, ""},
+        {"41 Pescheria Rossi's own of another day: another account", "Pescheria Rossi",
+         "Pescheria Rossi", true,
+         "conto vendita 41 per Pescheria Rossi (0001): è stato stampato il 14/03/2024 per "
+         "Pescheria Rossi (0001)"},
+        {"41 Pescheria Rossi's own elsewhere in the day file of 14/03 alone", "Pescheria Rossi", "",
+         true,
+         "conto vendita 41 per Pescheria Rossi (0001): è già di Pescheria Rossi (0001), nel "
+         "giorno 14/03/2024"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -243,6 +243,20 @@ TEST_F(EditaDocumentsTest, ClosingAfterTheAccountsAsksOnlyForWhatIsUnsaved) {
              t(DayField::AccountNumber, 2) = was;
          },
          false},
+        // Copied into the year folder by hand while the window was open:
+        // numbers above the stored counters, none of them this day's.
+        {"another day of the year carrying higher numbers",
+         [] {
+             EntryBoxes b = ValidSale();
+             b[box::RowNumber] = RowNumberText(1);
+             b[box::CustomerName] = QStringLiteral("Cliente 9");
+             b[box::CustomerCode] = QStringLiteral("C0009");
+             b[box::TransportDocNumber] = QStringLiteral("120");
+             b[box::InvoiceNumber] = QStringLiteral("00050");
+             ASSERT_TRUE(plat::WriteLines(Day().YearFolder + QStringLiteral("/20240316.txt"),
+                                          {SaleLine(b)}));
+         },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -252,6 +266,47 @@ TEST_F(EditaDocumentsTest, ClosingAfterTheAccountsAsksOnlyForWhatIsUnsaved) {
         commands.showSaleAccounts = c.window;
         SetEditorCommands(commands);
         e.Command16->click();
+        const QByteArray before = app.read(QStringLiteral("2024/20240315.txt"));
+        closeAnswering(e, c.asked, before);
+    }
+}
+
+// A day file written elsewhere may hold blanks around a field and prices
+// with a point: the day as read holds them settled, which is no change of
+// the agent's. A window that marks the day changed without changing a field
+// (the transport window marks it as its boxes are filled) leaves nothing to
+// ask; a field the window did change is still asked about.
+TEST_F(EditaDocumentsTest, ClosingAsksNothingOfWhatReadingTheDaySettled) {
+    const struct {
+        const char* what;
+        int field;
+        const char* inFile;
+        std::function<void()> window;
+        bool asked;
+    } cases[] = {
+        {"a blank after a field", DayField::Lot, "OLD2 ", [] {}, false},
+        {"blanks before and after the merge codes", DayField::MergeCodes, "  RDT BSS MED ", [] {},
+         false},
+        {"a price with a point", DayField::Price, "12.50", [] {}, false},
+        {"a padded field the window changed", DayField::Lot, "OLD2 ",
+         [] { Data().DayBookTable(DayField::Lot, 2) = QStringLiteral("NEW2"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteDaySales(3, [&c](EntryBoxes& b, int r) {
+            b[box::CustomerName] = QStringLiteral("Cliente %1").arg(r);
+            b[box::CustomerCode] = QStringLiteral("C%1").arg(r, 4, 10, QLatin1Char('0'));
+            b[box::Lot] = QStringLiteral("OLD%1").arg(r);
+            if (r == 2) b[EditorBoxOf(c.field)] = QString::fromLatin1(c.inFile);
+        }));
+        Edita& e = open();
+        EditorCommands commands;
+        commands.showTransportDocs = [&c] {
+            Data().DayBookChanged = true;
+            c.window();
+        };
+        SetEditorCommands(commands);
+        e.Command12->click();
         const QByteArray before = app.read(QStringLiteral("2024/20240315.txt"));
         closeAnswering(e, c.asked, before);
     }

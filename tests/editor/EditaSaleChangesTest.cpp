@@ -21,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -231,15 +232,14 @@ TEST_F(EditaSaleChangesTest, ASaleStoredOntoDocumentsOnPaperSaysSo) {
         ASSERT_GT(stored, 0);
         EXPECT_EQ(t(DayField::CustomerCode, stored), QString::fromLatin1(c.code));
         EXPECT_EQ(t(DayField::TransportDocNumber, stored), QString::fromLatin1(c.ddt));
-        const QStringList told = DialogScript::messages();
+        // Told on the editor's notice line, which takes no key.
+        EXPECT_TRUE(DialogScript::messages().filter(QStringLiteral("già stampati")).isEmpty());
+        const QString notice = e.Avviso->isVisible() ? e.Avviso->text() : QString();
         if (c.named.isEmpty()) {
-            EXPECT_TRUE(told.filter(QStringLiteral("già stampati")).isEmpty())
-                << told.join(" | ").toStdString();
+            EXPECT_FALSE(notice.contains(QStringLiteral("già stampati"))) << notice.toStdString();
             continue;
         }
-        ASSERT_EQ(told.filter(QStringLiteral("già stampati")).size(), 1)
-            << told.join(" | ").toStdString();
-        const QString notice = told.filter(QStringLiteral("già stampati")).first();
+        ASSERT_TRUE(notice.contains(QStringLiteral("già stampati"))) << notice.toStdString();
         for (const QString& d : c.named)
             EXPECT_TRUE(notice.contains(d)) << notice.toStdString();
     }

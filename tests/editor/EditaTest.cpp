@@ -627,7 +627,8 @@ TEST_F(EditaTest, EveryMessageBeforeARefusalAgreesWithIt) {
         }
     }
 
-    // The same lines complete: stored, and then the notice, once.
+    // The same lines complete: stored, and then the notice, once, on the
+    // editor's notice line (no message: it would take the next line's keys).
     Settings() = SettingsRecord();
     for (const auto& customer : customers) {
         for (int key : {plat::vbKeyF5, plat::vbKeyF4}) {
@@ -639,11 +640,11 @@ TEST_F(EditaTest, EveryMessageBeforeARefusalAgreesWithIt) {
             EXPECT_EQ(Data().DayBookTable(DayField::CustomerCode, stored),
                       QString::fromUtf8(customer.code));
             const QStringList told = plat::DialogScript::messages();
+            EXPECT_TRUE(told.isEmpty()) << told.join(QStringLiteral(" | ")).toStdString();
             const bool toldNow = customer.storedNotice && key == plat::vbKeyF5;
-            ASSERT_EQ(told.size(), toldNow ? 1 : 0)
-                << told.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(e.Avviso->isVisible(), toldNow) << e.Avviso->text().toStdString();
             if (toldNow) {
-                EXPECT_TRUE(told.first().contains(QString::fromUtf8(customer.storedNotice)));
+                EXPECT_TRUE(e.Avviso->text().contains(QString::fromUtf8(customer.storedNotice)));
             }
             UnloadForm<Edita>();
         }

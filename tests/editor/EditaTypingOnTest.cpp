@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QTimer>
 
 namespace {
@@ -47,12 +48,11 @@ protected:
 
 } // namespace
 
-// A line added to a customer whose documents are on paper opens the notice
-// "La vendita è registrata su documenti già stampati…" while the agent types
-// the next line on (the add saving the day meanwhile, as the automatic save
-// does): the keys typed before the notice was on the screen do not answer
-// it; once the agent has answered it they go to the next line's boxes, in
-// order.
+// A line added to a customer whose documents are on paper is told with the
+// notice "La vendita è registrata su documenti già stampati…" while the agent
+// types the next line on (the add saving the day meanwhile, as the automatic
+// save does): the notice is shown in the editor and takes no key; the keys
+// typed on go to the next line's boxes, in order, Enter included.
 TEST_F(EditaTypingOnTest, KeysTypedBeforeANoticeShowsGoToTheNextLine) {
     for (const int ms : {10, 50}) {
         SCOPED_TRACE(std::to_string(ms) + " ms a key");
@@ -73,11 +73,12 @@ TEST_F(EditaTypingOnTest, KeysTypedBeforeANoticeShowsGoToTheNextLine) {
         e.SetBoxes(line);
         focusBox(e, Packages);
 
-        const Typing typed = TypeThroughWindowSystem(
-            &e, Keys("\r") + Keys("Itt\r") + Keys("Tra\r") + AnswerTheMessage(), ms);
+        const Typing typed =
+            TypeThroughWindowSystem(&e, Keys("\r") + Keys("Itt\r") + Keys("Tra\r"), ms);
         EXPECT_TRUE(typed.finished);
-        ASSERT_EQ(typed.answered.size(), 1) << typed.answered.join(" | ").toStdString();
-        EXPECT_TRUE(typed.answered.first().contains(QStringLiteral("già stampati")));
+        EXPECT_TRUE(typed.answered.isEmpty()) << typed.answered.join(" | ").toStdString();
+        EXPECT_TRUE(e.Avviso->isVisible());
+        EXPECT_TRUE(e.Avviso->text().contains(QStringLiteral("già stampati")));
         // The line ended is stored as typed.
         ASSERT_EQ(Data().DayBookTable.rowCount(), 2);
         EXPECT_EQ(cell(DayField::CustomerCode, 2), QStringLiteral("C0012"));
@@ -143,6 +144,39 @@ TEST_F(EditaTypingOnTest, LinesEndedByF5AreStoredAsTyped) {
         EXPECT_EQ(saved.size(), 4);
         for (QWidget* w : QApplication::topLevelWidgets())
             EXPECT_FALSE(qobject_cast<QMessageBox*>(w) && w->isVisible());
+        UnloadForm<Edita>();
+    }
+}
+
+// After a line the editor refuses, the next line typed on goes to the
+// first box of a new line and is stored as typed: the refused line is stored
+// nowhere (the notice line says why), and no box keeps a value the keys were
+// meant to replace. Typed before the refusal is on the screen (1 ms) or into
+// it (50 ms), the keys of the next line answer nothing.
+TEST_F(EditaTypingOnTest, TheLineTypedOnAfterARefusalIsStoredAsTyped) {
+    for (const int ms : {1, 10, 50}) {
+        SCOPED_TRACE(std::to_string(ms) + " ms a key");
+        Edita& e = openDayOfOneSale();
+        skipAllButTheLineBoxes(e);
+        saveAtEachAdd();
+        e.SetBoxes(ValidSale());
+        e.FocusFirstEntryBox();
+        // Price 0: refused, and the agent types on.
+        const std::vector<TypedStep> steps = Keys("Pes\rTra\r\rOra\r12\r0\r2") + Key(Qt::Key_F5) +
+                                             Keys("Itt\rRistorante L\r\rOst\r7\r11\r1") +
+                                             Key(Qt::Key_F5);
+        const Typing typed = TypeThroughWindowSystem(&e, steps, ms);
+        EXPECT_TRUE(typed.finished);
+        const TextTable& t = Data().DayBookTable;
+        ASSERT_EQ(t.rowCount(), 2);
+        EXPECT_EQ(cell(DayField::Supplier, 2), QStringLiteral("Ittica Bianchi"));
+        EXPECT_EQ(cell(DayField::CustomerCode, 2), QStringLiteral("C0031"));
+        EXPECT_EQ(cell(DayField::Species, 2), QStringLiteral("Ostrica"));
+        EXPECT_EQ(cell(DayField::Weight, 2), QStringLiteral("7"));
+        EXPECT_EQ(cell(DayField::Price, 2), QStringLiteral("11,00"));
+        EXPECT_EQ(cell(DayField::Packages, 2), QStringLiteral("1"));
+        EXPECT_TRUE(e.Avviso->text().startsWith(QStringLiteral("Riga non registrata")));
+        EXPECT_EQ(plat::KeysHeld::Waiting(), 0);
         UnloadForm<Edita>();
     }
 }

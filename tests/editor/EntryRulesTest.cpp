@@ -258,11 +258,9 @@ TEST(ValidateEntryUnknownParties, ToldOnceAndStored) {
         b[CustomerName] = QString::fromUtf8(l.customer);
         b[CustomerCode] = QString::fromUtf8(l.code);
         EXPECT_EQ(ValidateEntry(b, QString()), kEntryValid);
-        EXPECT_TRUE(plat::DialogScript::messages().isEmpty());
-        TellStoredLineNotices(b);
-        EXPECT_EQ(plat::DialogScript::messages(), l.told);
-        for (const plat::ShownBox& shown : plat::DialogScript::log())
-            EXPECT_EQ(shown.buttons & 0x7, plat::vbOKOnly);
+        EXPECT_EQ(StoredLineNotices(b), l.told);
+        // Told where it takes no key: the agent types the next line on.
+        EXPECT_TRUE(plat::DialogScript::log().isEmpty());
     }
 
     // No registry kept: nothing to compare with.
@@ -273,8 +271,7 @@ TEST(ValidateEntryUnknownParties, ToldOnceAndStored) {
     b[CustomerCode] = QStringLiteral("00777");
     b[Supplier] = QStringLiteral("Altro Pescatore");
     EXPECT_EQ(ValidateEntry(b, QString()), kEntryValid);
-    TellStoredLineNotices(b);
-    EXPECT_TRUE(plat::DialogScript::messages().isEmpty());
+    EXPECT_TRUE(StoredLineNotices(b).isEmpty());
 }
 
 // A rule with a message of its own hands it to the caller that asks for it,
@@ -415,12 +412,13 @@ TEST(ValidateEntryMessages, ListedCustomersAreRefusedFlaggedOnesToldOnce) {
         EXPECT_EQ(ValidateEntry(b, QString()), line.result);
         if (line.result == kEntryValid) {
             EXPECT_TRUE(plat::DialogScript::messages().isEmpty());
-            TellStoredLineNotices(b);
-        }
-        EXPECT_EQ(plat::DialogScript::messages().size(), line.told ? 1 : 0);
-        if (line.told && line.result == kEntryValid) {
-            EXPECT_TRUE(plat::DialogScript::messages().first().contains(
-                QStringLiteral("\"Solo gli Esclusi\"")));
+            const QStringList notices = StoredLineNotices(b);
+            EXPECT_EQ(notices.size(), line.told ? 1 : 0);
+            if (line.told) {
+                EXPECT_TRUE(notices.first().contains(QStringLiteral("\"Solo gli Esclusi\"")));
+            }
+        } else {
+            EXPECT_EQ(plat::DialogScript::messages().size(), line.told ? 1 : 0);
         }
     }
     SetEntryRuleHooks({});

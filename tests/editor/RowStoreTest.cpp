@@ -7,12 +7,15 @@
 #include "core/Numbering.h"
 #include "core/Settings.h"
 #include "editor/RowStore.h"
+#include "platform/Dialogs.h"
+#include "platform/TextFile.h"
 #include "store/Counters.h"
 #include "store/DayBook.h"
 #include "store/DayList.h"
 #include "store/IssuedDocuments.h"
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
+#include "store/YearLedger.h"
 
 #include <QDir>
 #include <QFile>
@@ -709,4 +712,55 @@ TEST(TransportDocNumbers, AJoiningOrMovedSaleTakesItsCustomersNumberWithoutTheMa
     b[Price] = QStringLiteral("5");
     ASSERT_TRUE(AssignTransportDocNumber(b, QStringLiteral("00101")));
     EXPECT_EQ(b[TransportDocNumber], QStringLiteral("111"));
+}
+
+// The editor's automatic DDT asks nothing: what the year cannot vouch for
+// (a day file that cannot be read, a register cut short) is said once,
+// before the first number it gives after the day is opened.
+TEST(TransportDocNumbers, TheAutomaticNumberNamesTheYearsProblemsOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(TempAppFolder&)> spoil;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"a day that cannot be read",
+         [](TempAppFolder& app) {
+             app.write(
+                 "2026/20261213.txt",
+                 "0001\tALFA\tCliente\t00102\tORATA\t\t2\t9\t10\t\t\t\t\t\t\t\t\t\t\t150\r\n");
+         },
+         "13/12/2026"},
+        {"a register cut before its days brought in",
+         [](TempAppFolder& app) {
+             const QByteArray whole =
+                 RegisterFileBytes(app.file("2026"), {"ALTROVE\tCV\t95\tCOOP\t20261216"});
+             app.write("2026/_Documenti_emessi.txt", whole.left(whole.indexOf("ALTROVE")));
+         },
+         "registro dei documenti emessi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempAppFolder app;
+        QDir().mkpath(app.file("2026"));
+        c.spoil(app);
+        plat::ReadFault unreadable("20261213.txt");
+        ForgetYearLedgers();
+        ForgetIssuedDocumentsRegister();
+        InstallCounterSources();
+        Day().DayKey = "20261217";
+        Day().DayFilePath = app.file("2026/20261217.txt");
+        dayWithDocNumbers({{"00101", ""}});
+        Numbers().LastTransportDocNumber = 40;
+        for (int asked = 0; asked < 2; ++asked) {
+            plat::DialogScript::clear();
+            if (asked == 0) plat::DialogScript::answer(plat::vbOK);
+            EXPECT_TRUE(NextTransportDocNumber(QStringLiteral("00101")));
+            const QStringList shown = plat::DialogScript::messages();
+            EXPECT_EQ(shown.size(), asked == 0 ? 1 : 0) << shown.join("|").toStdString();
+            if (asked == 0 && !shown.isEmpty()) {
+                EXPECT_TRUE(shown[0].contains(QLatin1String(c.named))) << shown[0].toStdString();
+            }
+        }
+    }
 }

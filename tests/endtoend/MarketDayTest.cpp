@@ -50,6 +50,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -356,13 +357,13 @@ protected:
         if (manualAccounts)
             typeInto(e, AccountNumber, ManualAccountOf(QString::fromLatin1(s.supplier)));
         // The customer flagged excluded in the registry is sold to; the
-        // agent is told at its first line.
+        // agent is told at its first line, on the notice line (a message
+        // would take the next line's keys).
         const bool flagged = QByteArray(s.customerCode) == "00111";
-        if (flagged && !toldExcluded) DialogScript::answer(plat::vbOK);
         PressKey(keyTarget(e), Qt::Key_F5);
         if (flagged && !toldExcluded) {
-            ASSERT_FALSE(DialogScript::messages().isEmpty());
-            EXPECT_TRUE(DialogScript::messages().last().contains(
+            EXPECT_TRUE(e.Avviso->isVisible());
+            EXPECT_TRUE(e.Avviso->text().contains(
                 QStringLiteral("va fatturata a parte con \"Solo gli Esclusi\"")));
             toldExcluded = true;
         }
@@ -845,7 +846,6 @@ TEST_F(MarketDay, FromTheFirstSaleToTheLastDocument) {
 
     // The boxes the user met, in order.
     const QStringList expected = {
-        kMensa,
         // The credit note's invoice is of before the program's documents.
         "La fattura 9 non risulta data a Mare Nostrum Distribuzione S.p.A. (00103)",
         "OK per salvare 7 dati immessi...",
@@ -980,7 +980,6 @@ TEST_F(MarketDay, TheSameDayWithAccountsNumberedByHandAndOperatorInvoices) {
         << record.toStdString();
 
     const QStringList expected = {
-        kMensa,
         "La fattura 9 non risulta data a Mare Nostrum Distribuzione S.p.A. (00103)",
         "OK per salvare 7 dati immessi...",
         "OK per stampare tutti i Conti Vendita",

@@ -74,6 +74,21 @@ protected:
     const TextTable& entriesOf(DocumentKind kind) const {
         return kind == DocumentKind::Invoice ? invoices : creditNotes;
     }
+    // freshDay, the credit notes' accounting records going to a folder of
+    // none.
+    void freshDayWithRecords() {
+        freshDay();
+        StartVals().QuorReportFolder = fx.app.file("_ReportQuor");
+        QDir(StartVals().QuorReportFolder).removeRecursively();
+    }
+    // The operator window's print of Bar Marino's (00123) document of
+    // `kind`: alone, or in a whole run. The problems it gave.
+    QStringList operatorPrint(DocumentKind kind, bool wholeRun, const OperatorPrintJob& job) {
+        return wholeRun ? RunOperatorBatch(Data().DayBookTable, invoices, creditNotes, job,
+                                           &outcomes, [](const QString&) {})
+                        : PrintOneOperatorDocument(Data().DayBookTable, entriesOf(kind), "00123",
+                                                   kind, job, &outcomes);
+    }
     // The register's fingerprint of the document printed under the number.
     static std::optional<QByteArray> registered(DocumentKind kind, qint32 number) {
         const IssuedKind k =
@@ -89,6 +104,25 @@ protected:
     TextTable invoices = EmptyEntries(), creditNotes = EmptyEntries();
     DocumentOutcomes outcomes;
 };
+
+// A document of Bar Marino (00123) the operator window prints: printed
+// once before or not, alone or in a whole run.
+struct OperatorCase {
+    const char* what;
+    DocumentKind kind;
+    bool printedBefore;
+    bool wholeRun;
+};
+
+// Its number as listed, its value, and the accounting record of the credit
+// note NA008.
+QString ListedNumberOf(const TextTable& entries) {
+    return entries(EntryField::Number, EntryOfCustomer(entries, "00123"));
+}
+qint32 ListedValueOf(DocumentKind kind) {
+    return kind == DocumentKind::Invoice ? 41 : 8;
+}
+const QString kCreditNoteRecord = QStringLiteral("_ReportQuor/20240115_NA008_Quor.txt");
 
 InvoicePrintOptions pageFiles() {
     return {};
@@ -467,12 +501,7 @@ TEST_F(PrintFlows, AnOperatorPrintThePrinterRefusesLeavesTheRegisterAsItWas) {
         j.Transport.VatRate = 22;
         return j;
     };
-    const struct {
-        const char* what;
-        DocumentKind kind;
-        bool printedBefore;
-        bool wholeRun;
-    } cases[] = {
+    const OperatorCase cases[] = {
         {"an invoice alone, first print", DocumentKind::Invoice, false, false},
         {"an invoice alone, printed before", DocumentKind::Invoice, true, false},
         {"an invoice in a run, first print", DocumentKind::Invoice, false, true},
@@ -484,18 +513,12 @@ TEST_F(PrintFlows, AnOperatorPrintThePrinterRefusesLeavesTheRegisterAsItWas) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        freshDay();
-        StartVals().QuorReportFolder = fx.app.file("_ReportQuor");
-        QDir(StartVals().QuorReportFolder).removeRecursively();
-        const TextTable& entries = entriesOf(c.kind);
-        const QString number = entries(EntryField::Number, EntryOfCustomer(entries, "00123"));
-        const qint32 value = c.kind == DocumentKind::Invoice ? 41 : 8;
-        const QString creditNoteRecord = "_ReportQuor/20240115_NA008_Quor.txt";
+        freshDayWithRecords();
+        const QString number = ListedNumberOf(entriesOf(c.kind));
+        const qint32 value = ListedValueOf(c.kind);
+        const QString& creditNoteRecord = kCreditNoteRecord;
         auto print = [&](const OperatorPrintJob& job) {
-            return c.wholeRun ? RunOperatorBatch(Data().DayBookTable, invoices, creditNotes, job,
-                                                 &outcomes, [](const QString&) {})
-                              : PrintOneOperatorDocument(Data().DayBookTable, entries, "00123",
-                                                         c.kind, job, &outcomes);
+            return operatorPrint(c.kind, c.wholeRun, job);
         };
         OperatorPrintJob job = jobWith(10);
         if (c.printedBefore) {
@@ -541,6 +564,69 @@ TEST_F(PrintFlows, AnOperatorPrintThePrinterRefusesLeavesTheRegisterAsItWas) {
         if (c.kind == DocumentKind::CreditNote) {
             EXPECT_NE(read(creditNoteRecord), recordBefore);
             EXPECT_NE(read(creditNoteRecord), "(none)");
+        }
+    }
+}
+
+// The operator window's take-back of a document the printer refused, with
+// the disk full from the refusal on: the register's take-back cannot be
+// saved, so the document stays recorded as issued (on the disk and in
+// memory, where no later save takes it back alone), and a credit note's
+// accounting record stays with it, as this print wrote it: the register
+// and the record never disagree, and the document is named as recorded.
+// Once the disk has room, printing again prints it under its number.
+TEST_F(PrintFlows, AnOperatorTakeBackTheDiskRefusesLeavesRegisterAndRecordTogether) {
+    const OperatorCase cases[] = {
+        {"a credit note alone, first print", DocumentKind::CreditNote, false, false},
+        {"a credit note in a run, first print", DocumentKind::CreditNote, false, true},
+        {"a credit note alone, printed before", DocumentKind::CreditNote, true, false},
+        {"an invoice alone, first print", DocumentKind::Invoice, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshDayWithRecords();
+        const QString number = ListedNumberOf(entriesOf(c.kind));
+        const qint32 value = ListedValueOf(c.kind);
+        const QString& record = kCreditNoteRecord;
+        OperatorPrintJob job;
+        job.Transport.VatRate = 22;
+        auto print = [&] { return operatorPrint(c.kind, c.wholeRun, job); };
+        if (c.printedBefore) {
+            ASSERT_TRUE(print().isEmpty());
+            Data().DayBookTable(DayField::Price, 2) = "-13";
+            DialogScript::answer(plat::vbOK); // the register's question
+        }
+        std::optional<plat::WriteFault> diskFull;
+        plat::AtomicBatch::SetStepHook([&](const QString& step) {
+            if (step != "stampa " + number) return;
+            rec->setRefuseDocuments(true);
+            diskFull.emplace(plat::WriteStage::Write);
+        });
+        for (int i = 0; i < 4; ++i)
+            DialogScript::answer(plat::vbOK); // the failed saves
+        const QStringList problems = print();
+        plat::AtomicBatch::SetStepHook({});
+        rec->setRefuseDocuments(false);
+        diskFull.reset();
+        const std::optional<QByteArray> inMemory = registered(c.kind, value);
+        ForgetIssuedDocumentsRegister();
+        const std::optional<QByteArray> onDisk = registered(c.kind, value);
+        EXPECT_TRUE(onDisk.has_value());
+        EXPECT_EQ(inMemory, onDisk);
+        if (c.kind == DocumentKind::CreditNote) {
+            EXPECT_NE(read(record), "(none)");
+        }
+        const QString said = problems.join('\n');
+        EXPECT_TRUE(said.contains("La " + PrintedDocumentText(c.kind, number, "00123") +
+                                  ", non stampata, resta registrata come emessa"))
+            << said.toStdString();
+
+        DialogScript::clear();
+        EXPECT_TRUE(print().isEmpty());
+        EXPECT_EQ(DialogScript::pending(), 0);
+        EXPECT_TRUE(registered(c.kind, value).has_value());
+        if (c.kind == DocumentKind::CreditNote) {
+            EXPECT_NE(read(record), "(none)");
         }
     }
 }

@@ -70,6 +70,30 @@ protected:
         EXPECT_TRUE(w.Form_Load());
         return w;
     }
+    // "Stampa Fat+Na" of every document with the boxes given, on a printer
+    // that refuses the documents after `printedBeforeFailing` printed whole
+    // (-1: each fails at its end); the three messages are answered OK (the
+    // question, the printer's failure, the last word). What was said.
+    QStringList runAllOnAFailingPrinter(ZFatture& w, bool graphic, bool pages, bool archive,
+                                        int printedBeforeFailing) {
+        w.Personalizzata->setChecked(graphic);
+        w.Check1->setChecked(false);
+        w.Completa->setChecked(false);
+        w.Tutte->setChecked(true);
+        w.Stampale->setChecked(pages);
+        w.Paginax2->setChecked(archive);
+        rec->clear();
+        rec->setRefuseAfterEnded(printedBeforeFailing);
+        rec->setFailAtEnd(printedBeforeFailing < 0);
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK); // confirmation
+        DialogScript::answer(plat::vbOK); // the printer's failure
+        DialogScript::answer(plat::vbOK); // final
+        w.Command3_Click();
+        rec->setRefuseAfterEnded(-1);
+        rec->setFailAtEnd(false);
+        return DialogScript::messages();
+    }
     // Numbers only the lists hold go into the day with the agent's OK; the
     // reminder to save the day follows only when numbers the window gave
     // are not on disk: those the closing writes into the day, unless the
@@ -544,23 +568,8 @@ TEST_F(InvoiceWindow, APrinterThatFailsIsToldOnceForTheRun) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
-        w.Personalizzata->setChecked(c.graphic);
-        w.Check1->setChecked(false);
-        w.Completa->setChecked(false);
-        w.Tutte->setChecked(true);
-        w.Stampale->setChecked(c.pages);
-        w.Paginax2->setChecked(c.archive);
-        rec->clear();
-        rec->setRefuseAfterEnded(c.printedBeforeFailing);
-        rec->setFailAtEnd(c.printedBeforeFailing < 0);
-        DialogScript::clear();
-        DialogScript::answer(plat::vbOK); // confirmation
-        DialogScript::answer(plat::vbOK); // the printer's failure
-        DialogScript::answer(plat::vbOK); // final
-        w.Command3_Click();
-        rec->setRefuseAfterEnded(-1);
-        rec->setFailAtEnd(false);
-        const QStringList m = DialogScript::messages();
+        const QStringList m =
+            runAllOnAFailingPrinter(w, c.graphic, c.pages, c.archive, c.printedBeforeFailing);
         ASSERT_EQ(m.size(), 3) << m.join("\n|").toStdString();
         EXPECT_TRUE(m[1].startsWith("Stampa non riuscita sulla stampante \"Stampante di prova\": "))
             << m[1].toStdString();
@@ -571,6 +580,38 @@ TEST_F(InvoiceWindow, APrinterThatFailsIsToldOnceForTheRun) {
         EXPECT_TRUE(m[1].contains(QStringLiteral("\r\n") + c.notPrinted)) << m[1].toStdString();
         EXPECT_TRUE(m[1].contains(QStringLiteral("\r\n") + c.printed)) << m[1].toStdString();
         EXPECT_TRUE(m[2].startsWith("Non tutto è stato fatto: 1 problema (")) << m[2].toStdString();
+    }
+    closeWindow(w);
+}
+
+// The run's last word counts as not made every document the printer did not
+// take, as the message before it named them: on paper in a graphic layout,
+// its pages printed one to a sheet (all refused, or the last two), or two
+// pages to a sheet.
+TEST_F(InvoiceWindow, TheRunsLastWordCountsTheDocumentsNotPrinted) {
+    ZFatture& w = open();
+    numberAll(w);
+    const struct {
+        const char* command;
+        bool graphic, pages, archive;
+        int printedBeforeFailing; // -1: every document fails at its end
+        const char* counts;
+    } cases[] = {
+        {"Tutte, Personalizzata", true, false, false, 0,
+         "documenti scritti o stampati: 0, non fatti: 4"},
+        {"Stampa ed esporta", false, true, false, -1,
+         "documenti scritti o stampati: 0, non fatti: 4"},
+        {"Stampa ed esporta, guasto dopo due", false, true, false, 2,
+         "documenti scritti o stampati: 2, non fatti: 2"},
+        {"Archivio", false, true, true, -1, "documenti scritti o stampati: 0, non fatti: 4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const QStringList m =
+            runAllOnAFailingPrinter(w, c.graphic, c.pages, c.archive, c.printedBeforeFailing);
+        ASSERT_EQ(m.size(), 3) << m.join("\n|").toStdString();
+        EXPECT_TRUE(m[2].endsWith(QStringLiteral("; ") + c.counts + QLatin1Char('.')))
+            << m[2].toStdString();
     }
     closeWindow(w);
 }

@@ -112,7 +112,10 @@ TEST(MessageBoxes, OpenInFrontOfTheWindowThatAskedWithTheFocus) {
             EXPECT_TRUE(box->isVisible());
             EXPECT_TRUE(box->isEnabled());
             EXPECT_EQ(QApplication::activeWindow(), box);
-            EXPECT_EQ(QApplication::activeModalWidget(), box);
+            // In front of the other windows, which take no input of their
+            // own while it is shown (kept by the program, not by Qt, so that
+            // the keys typed into them meanwhile are kept, not dropped).
+            EXPECT_TRUE(plat::ShownModally(box));
             ASSERT_NE(QApplication::focusWidget(), nullptr);
             EXPECT_EQ(QApplication::focusWidget()->window(), box);
             TypeKeyToFocus(Qt::Key_Space, QStringLiteral(" "));
@@ -628,5 +631,68 @@ TEST(KeysHeld, KeysTypedIntoAWindowInFrontWhileItsQuestionOpensStayItsOwn) {
     EXPECT_EQ(amount->text(), QStringLiteral("57456"));
     EXPECT_EQ(editor.price->text(), QString());
     EXPECT_EQ(plat::KeysHeld::Waiting(), 0);
+    plat::DialogScript::setActive(scripted);
+}
+
+// A refusal of the line just ended takes only an answer typed once it is on
+// the screen. An agent who types on without looking, before it has the
+// keyboard or into it, closes it: the keys are the next line's and go, in
+// order, to the window typed in once the work is done; none is lost, and
+// none answers the refusal.
+TEST(KeysHeld, ARefusalTypedOnPastLeavesTheKeysToTheNextLine) {
+    const struct {
+        const char* name;
+        const char* before;     // typed into the window while the refusal opens
+        const char* into;       // typed into the refusal once it is on the screen
+        plat::Refusal expected; // how the agent took it
+        const char* reached;    // then in the box of the window typed in
+    } cases[] = {
+        {"typed on before it opened", "Mo", "", plat::Refusal::TypedOn, "Mo"},
+        {"typed on into it", "", "Motop", plat::Refusal::TypedOn, "Motop"},
+        {"answered", "", "\r", plat::Refusal::Seen, ""},
+        {"answered, then typed", "", "\rMo", plat::Refusal::Seen, "Mo"},
+    };
+    const bool scripted = plat::DialogScript::active();
+    plat::DialogScript::setActive(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TypedInWindow editor;
+        editor.show();
+        plat::Refusal taken = plat::Refusal::Seen;
+        {
+            const plat::KeysHeld held(plat::TypedAhead::AfterWhatOpens);
+            for (const char* ch = c.before; *ch; ++ch)
+                QTest::keyClick(editor.window.windowHandle(), *ch);
+            // The agent types once the refusal is on the screen (a timer of
+            // this round only: no refusal opens when it was typed on past).
+            QTimer typer;
+            typer.setSingleShot(true);
+            QObject::connect(&typer, &QTimer::timeout, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w->inherits("QMessageBox")) {
+                        for (const char* ch = c.into; *ch; ++ch) {
+                            // The window that has the keyboard once a key
+                            // closed the refusal.
+                            QWindow* to =
+                                w->isVisible() ? w->windowHandle() : editor.window.windowHandle();
+                            if (*ch == '\r')
+                                QTest::keyClick(to, Qt::Key_Return);
+                            else
+                                QTest::keyClick(to, *ch);
+                        }
+                        return;
+                    }
+            });
+            typer.start(200);
+            taken = plat::MsgBoxUnlessTypedOn(QStringLiteral("Dati errati o incompleti"),
+                                              plat::vbExclamation);
+            EXPECT_EQ(editor.price->text(), QString()) << "no key reached the box while held";
+        }
+        waitFor([] { return plat::KeysHeld::Waiting() == 0; });
+        EXPECT_EQ(taken, c.expected);
+        EXPECT_EQ(editor.price->text().toStdString(), c.reached);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isVisible() && w->inherits("QMessageBox")) << "the refusal closed";
+    }
     plat::DialogScript::setActive(scripted);
 }

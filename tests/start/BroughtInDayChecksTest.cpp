@@ -203,15 +203,30 @@ TEST_F(BroughtInDayChecksTest, EveryNumberAnotherPartyCarriesIsNamedWithBothPart
          {},
          {"DDT 152 per Ristorante Il Faro (00130)" + here +
           "è dato anche a Bar Marino (00140), nello stesso giorno"}},
-        {"each party under its own numbers everywhere",
+        {"each party under its own numbers of the day, on many rows",
+         {sale("Pesca Adriatica S.n.c.", "00130", "Ristorante Il Faro", "150", "00040", "57"),
+          sale("Pesca Adriatica S.n.c.", "00130", "Ristorante Il Faro", "150", "00040", "57")},
          {sale("Pesca Adriatica S.n.c.", "00130", "Ristorante Il Faro", "150", "00040", "57")},
-         {sale("Pesca Adriatica S.n.c.", "00130", "Ristorante Il Faro", "150", "00040", "57")},
-         {sale("Pesca Adriatica S.n.c.", "00130", "Ristorante Il Faro", "150", "")},
+         {sale("Pesca Adriatica S.n.c.", "00130", "Ristorante Il Faro", "151", "")},
          {},
          registerLine("CV", 57, "Pesca Adriatica S.n.c.", "20261216") +
              registerLine("FAT", 40, "00130", "20261216"),
-         {sale("Pesca Adriatica S.n.c.", "00130", "Ristorante Il Faro", "", "00040")},
+         {sale("Pesca Adriatica S.n.c.", "00130", "Ristorante Il Faro", "", "00041")},
          {}},
+        {"the same party's numbers of other days: other documents",
+         {sale("Pesca Adriatica S.n.c.", "00130", "Ristorante Il Faro", "150", "00040", "57"),
+          sale("Pesca Adriatica S.n.c.", "00130", "Ristorante Il Faro", "150", "00040", "57")},
+         {},
+         {sale("Pesca Adriatica S.n.c.", "00130", "Ristorante Il Faro", "150", "")},
+         {},
+         registerLine("CV", 57, "Pesca Adriatica S.n.c.", "20261215"),
+         {sale("Pesca Adriatica S.n.c.", "00130", "Ristorante Il Faro", "", "00040")},
+         {"conto vendita 57 per Pesca Adriatica S.n.c. (0012)" + here +
+              "è già di Pesca Adriatica S.n.c. (0012), stampato il 15/12/2026",
+          "DDT 150 per Ristorante Il Faro (00130)" + here +
+              "è già di Ristorante Il Faro (00130), nel giorno 14/12/2026",
+          "fattura 40 per Ristorante Il Faro (00130)" + here +
+              "è già di Ristorante Il Faro (00130), nel giorno 17/12/2026"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -243,6 +258,123 @@ TEST_F(BroughtInDayChecksTest, EveryNumberAnotherPartyCarriesIsNamedWithBothPart
         expected.sort();
         EXPECT_EQ(got, expected) << check.clashes.join(" | ").toStdString();
     }
+}
+
+// A file that is not a whole day file is refused naming the day and its
+// first row that is no day's row, and why; a whole day of any shape the
+// program writes is not.
+TEST_F(BroughtInDayChecksTest, AFileThatIsNotAWholeDayFileIsRefusedNamingItsFirstBadRow) {
+    const auto cutAfter = [](int fields) {
+        return DayFileCutAfter(
+            {sale("Pesca Adriatica S.n.c.", "00130", "Ristorante Il Faro", "150", "00040"),
+             sale("Pesca Adriatica S.n.c.", "00140", "Bar Marino", "151", "00041")},
+            fields);
+    };
+    const QByteArray random = RandomBytes(700, 12345);
+    const auto withField = [](int field, const char* text) {
+        QStringList row = sale("Pesca Adriatica S.n.c.", "00130", "Ristorante Il Faro", "150", "");
+        row[field - 1] = QString::fromUtf8(text);
+        return DayFileBytes({sale("Pesca Adriatica S.n.c.", "00140", "Bar Marino", "", ""), row});
+    };
+    QStringList creditNote = sale("Pesca Adriatica S.n.c.", "00130", "Ristorante Il Faro",
+                                  "R.Fat. 00040 - 10/12/2026", "NA007");
+    creditNote[DayField::Price - 1] = QStringLiteral("-3,50");
+    QStringList unnumbered =
+        sale("Pesca Adriatica S.n.c.", "00140", "Bar Marino", "", "012/B", "-");
+    unnumbered[DayField::Weight - 1] = QStringLiteral(" 2,5 ");
+
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool refused;
+        QString named; // the line naming the first bad row; empty: any row
+    };
+    const Case cases[] = {
+        {"700 random bytes", random, true, QString()},
+        {"the second row cut after its 17th field", cutAfter(17), true,
+         "riga 2: 17 campi invece di 35"},
+        {"the second row cut after its 5th field", cutAfter(5), true,
+         "riga 2: 5 campi invece di 35"},
+        {"a row with a field too many", cutAfter(35).replace("\r\n0001", "\tx\r\n0001"), true,
+         "riga 1: 36 campi invece di 35"},
+        {"a NUL byte in a name", withField(DayField::Species, "ORA\x01TA").replace('\x01', '\0'),
+         true, QString::fromUtf8("riga 2: un carattere che non è testo (codice 0)")},
+        {"a weight written with thousands", withField(DayField::Weight, "1.234,5"), true,
+         QString::fromUtf8("riga 2: il campo 7 (peso) non è un numero: \"1.234,5\"")},
+        {"a commission that is a word", withField(DayField::Commission, "dieci"), true,
+         QString::fromUtf8("riga 2: il campo 15 (commissione) non è un numero: \"dieci\"")},
+        {"an invoice number of letters", withField(DayField::InvoiceNumber, "abc"), true,
+         QString::fromUtf8("riga 2: il campo 21 (fattura) non è un numero: \"abc\"")},
+        {"a row number of letters", withField(DayField::RowNumber, "00a1"), true,
+         QString::fromUtf8("riga 2: il campo 1 (numero di riga) non è un numero: \"00a1\"")},
+        {"a whole day: blank lines, a credit note's reference, a number's suffix, an account "
+         "not numbered",
+         DayFileBytes({creditNote}) + "\r\n" + DayFileBytes({unnumbered}), false, QString()},
+        {"an empty day", QByteArray(), false, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = stick.path() + QStringLiteral("/20261216.txt");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+        }
+        const BroughtInDayCheck check = CheckBroughtInDay(path, local("20261216.txt"));
+        if (!c.refused) {
+            EXPECT_TRUE(check.refusal.isEmpty()) << check.refusal.toStdString();
+            continue;
+        }
+        const QStringList lines = check.refusal.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 4) << check.refusal.toStdString();
+        EXPECT_EQ(lines[0], QString::fromUtf8("Il giorno 16/12/2026 non è stato copiato: il file"));
+        EXPECT_EQ(lines[1], path);
+        EXPECT_EQ(lines[2], QString::fromUtf8("non è un file del giorno intero:"));
+        if (!c.named.isEmpty()) {
+            EXPECT_EQ(lines[3], c.named);
+        } else {
+            EXPECT_TRUE(lines[3].startsWith(QStringLiteral("riga "))) << lines[3].toStdString();
+        }
+    }
+}
+
+// The registries are not loaded on the start form, where days are brought
+// in: the clash lines still name suppliers with their code and customers
+// with their name, as the files of the registries give them.
+TEST_F(BroughtInDayChecksTest, ClashLinesNameBothPartiesByNameAndCodeBeforeAnyDayIsOpened) {
+    const QString suppliersBefore = Paths().SuppliersFilePath;
+    const QString customersBefore = Paths().CustomersFilePath;
+    Paths().SuppliersFilePath = app.file(QStringLiteral("_2020_Fornitori.txt"));
+    Paths().CustomersFilePath = app.file(QStringLiteral("_2020_Client32.txt"));
+    app.write(QStringLiteral("_2020_Fornitori.txt"),
+              "0012\tPesca Adriatica S.n.c.\t\tVia del Porto 1\t60100 Ancona\t01234567890\t8\r\n"
+              "0031\tCooperativa Pescatori Orvanta\t\tMolo 2\t60100 Ancona\t09876543210\t8\r\n");
+    app.write(QStringLiteral("_2020_Client32.txt"),
+              "00130\tRistorante Il Faro\t-\tVia Mare 3\t60100 Ancona\t11111111111\t-\t-\r\n"
+              "00140\tBar Marino\t-\tVia Lido 4\t60100 Ancona\t22222222222\t-\t-\r\n");
+    Data().Suppliers = TextTable();
+    Data().Customers = TextTable();
+    // Another day's rows name the other customer by code alone.
+    QStringList byCode = sale("Pesca Adriatica S.n.c.", "00130", "", "150", "");
+    byCode[DayField::CustomerName - 1].clear();
+    app.write(QStringLiteral("2026/20261214.txt"),
+              DayFileBytes({byCode, sale("Pesca Adriatica S.n.c.", "00130", "Ristorante Il Faro",
+                                         "", "", "80")}));
+    const BroughtInDayCheck check = CheckBroughtInDay(
+        onStick(QStringLiteral("20261216.txt"),
+                {sale("Cooperativa Pescatori Orvanta", "00140", "Bar Marino", "150", "", "80")}),
+        local("20261216.txt"));
+    Paths().SuppliersFilePath = suppliersBefore;
+    Paths().CustomersFilePath = customersBefore;
+    QStringList got = check.clashes;
+    got.sort();
+    const QString here = QString::fromUtf8(", nel giorno 16/12/2026 della chiavetta: ");
+    EXPECT_EQ(got, (QStringList{"DDT 150 per Bar Marino (00140)" + here +
+                                    "è già di Ristorante Il Faro (00130), nel giorno 14/12/2026",
+                                "conto vendita 80 per Cooperativa Pescatori Orvanta (0031)" + here +
+                                    "è già di Pesca Adriatica S.n.c. (0012), nel giorno "
+                                    "14/12/2026"}))
+        << check.clashes.join(" | ").toStdString();
 }
 
 } // namespace

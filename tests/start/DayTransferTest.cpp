@@ -213,9 +213,11 @@ TEST_F(TransferTest, RefreshReadsTheDrivesAgain) {
 }
 
 TEST_F(TransferTest, ADayGoesToTheStickAndComesBackByteForByte) {
+    // Every byte of the day's text survives, one Windows-1252 leaves
+    // undefined too.
     QByteArray day = Cp1252(DayLine(1, QStringLiteral("Pescheria Gino")) + QStringLiteral("\r\n") +
-                            DayLine(2, QString::fromUtf8("Caffè Né")) + QStringLiteral("\r\n"));
-    day.append(char(0x81)); // every byte survives
+                            DayLine(2, QString::fromUtf8("Caffè Né@")) + QStringLiteral("\r\n"));
+    day.replace('@', char(0x81));
     app.write(QStringLiteral("2026/20261210.txt"), day);
     app.write(QStringLiteral("20261210.txt"), QByteArray("old"));
     QFile::copy(app.file(QStringLiteral("20261210.txt")),
@@ -261,7 +263,7 @@ TEST_F(TransferTest, CancelledStepsCopyNothing) {
     app.write(QStringLiteral("2026/20261210.txt"), QByteArray("local\r\n"));
     QFile f(stickFile(QStringLiteral("20261210.txt")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("stick\r\n");
+    f.write(Cp1252(DayLine(1, QStringLiteral("Pescheria Gino"))) + "\r\n");
     f.close();
 
     DialogScript::answer(plat::vbCancel);
@@ -275,7 +277,8 @@ TEST_F(TransferTest, CancelledStepsCopyNothing) {
     transfer(TransferDirection::Import);
 
     EXPECT_EQ(app.read(QStringLiteral("2026/20261210.txt")), QByteArray("local\r\n"));
-    EXPECT_EQ(stickBytes(QStringLiteral("20261210.txt")), QByteArray("stick\r\n"));
+    EXPECT_EQ(stickBytes(QStringLiteral("20261210.txt")),
+              Cp1252(DayLine(1, QStringLiteral("Pescheria Gino"))) + "\r\n");
     EXPECT_EQ(DialogScript::pending(), 0);
     EXPECT_TRUE(launched().isEmpty());
 }
@@ -343,7 +346,7 @@ TEST_F(TransferTest, AFailedCopyIsReportedNotCalledCopied) {
     });
     QFile f(stickFile(QStringLiteral("20251210.txt")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("stick\r\n");
+    f.write(Cp1252(DayLine(1, QStringLiteral("Pescheria Gino"))) + "\r\n");
     f.close();
     DialogScript::clear();
     DialogScript::answer(plat::vbOK);
@@ -784,6 +787,121 @@ TEST_F(TransferTest, TheCopysMessageSaysWhatIsOnTheDisk) {
         EXPECT_FALSE(told.contains(QStringLiteral("contano lo stesso"))) << told.toStdString();
         // The counters in memory follow what is on the disk.
         EXPECT_EQ(LastNumberOf(NumberCounter::Consignment), inPlace ? 91 : 57);
+    }
+}
+
+// A file that is not a whole day file reaches nothing: the refusal names the
+// day and its first bad row, and the folder stays as it was.
+TEST_F(TransferTest, AFileThatIsNotAWholeDayIsRefusedAndNothingIsCopied) {
+    const auto cutAfter = [](int fields) {
+        return DayFileCutAfter({NumberedSale("COOP", "00130", "105", "00071", "91"),
+                                NumberedSale("COOP", "00140", "106", "00072", "91")},
+                               fields);
+    };
+    const QByteArray random = RandomBytes(700, 99);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* row; // the start of the line naming the bad row
+    };
+    const Case cases[] = {
+        {"700 random bytes", random, "riga "},
+        {"the second row cut after its 17th field", cutAfter(17), "riga 2: 17 campi"},
+        {"the second row cut after its 5th field", cutAfter(5), "riga 2: 5 campi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool localDay : {false, true}) {
+            ASSERT_NO_FATAL_FAILURE(readyToBringIn({}));
+            if (localDay)
+                app.write(QStringLiteral("2026/20261215.txt"),
+                          DayFileBytes({NumberedSale("DELTA", "00130", "", "")}));
+            {
+                QFile f(stickFile(QStringLiteral("20261215.txt")));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(c.bytes);
+            }
+            const auto before = folderBytes(app.path());
+            DialogScript::clear();
+            DialogScript::answer(plat::vbOK);
+            chooseEntry(0);
+            transfer(TransferDirection::Import, TransferWording::Button, "15", 11, "2026");
+            EXPECT_EQ(DialogScript::pending(), 0);
+            ASSERT_EQ(DialogScript::messages().size(), 2);
+            const QStringList lines = DialogScript::messages()[1].split(QStringLiteral("\r\n"));
+            EXPECT_EQ(lines.value(0),
+                      QString::fromUtf8("Il giorno 15/12/2026 non è stato copiato: il file"));
+            EXPECT_TRUE(lines.value(3).startsWith(QString::fromUtf8(c.row)))
+                << DialogScript::messages()[1].toStdString();
+            EXPECT_TRUE(folderBytes(app.path()) == before);
+        }
+    }
+}
+
+// Before a copy, the question names every day file of the year the check
+// could not read, and the local day it would replace when that cannot be
+// read, with the file and the cause; Cancel is its default and copies
+// nothing.
+TEST_F(TransferTest, TheQuestionBeforeACopyNamesEveryDayItCouldNotRead) {
+    struct Case {
+        const char* what;
+        const char* unreadable;       // the day file made unreadable here
+        QList<QStringList> stickRows; // 20261215 on the stick
+        const char* named;            // the start of the line naming it
+    };
+    const Case cases[] = {
+        {"another day of the year, while the stick's day gives its transport document away",
+         "20261214.txt",
+         {NumberedSale("COOP", "00140", "150", "")},
+         "14/12/2026 ("},
+        {"another day, the stick's day giving an invoice",
+         "20261213.txt",
+         {NumberedSale("COOP", "00140", "", "00030")},
+         "13/12/2026 ("},
+        {"the local day the copy replaces",
+         "20261215.txt",
+         {NumberedSale("COOP", "00140", "", "")},
+         "il giorno 15/12/2026 di questo computer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int answer : {plat::vbCancel, plat::vbOK}) {
+            SCOPED_TRACE(answer == plat::vbOK ? "OK" : "Cancel");
+            ASSERT_NO_FATAL_FAILURE(readyToBringIn(c.stickRows));
+            const QString file =
+                app.file(QStringLiteral("2026/") + QString::fromLatin1(c.unreadable));
+            ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), file));
+            ForgetYearLedgers();
+            const auto before = folderBytes(app.path());
+            DialogScript::clear();
+            DialogScript::answer(plat::vbOK);
+            chooseEntry(0);
+            DialogScript::answer(answer);
+            transfer(TransferDirection::Import, TransferWording::Button, "15", 11, "2026");
+            EXPECT_EQ(DialogScript::pending(), 0);
+            ASSERT_GE(DialogScript::messages().size(), 2);
+            const QString asked = DialogScript::messages()[1];
+            const QStringList lines = asked.split(QStringLiteral("\r\n"));
+            const auto named = std::find_if(lines.begin(), lines.end(), [&](const QString& l) {
+                return l.startsWith(QString::fromUtf8(c.named));
+            });
+            ASSERT_NE(named, lines.end()) << asked.toStdString();
+            EXPECT_TRUE(named->contains(file)) << named->toStdString();
+            EXPECT_TRUE(named->contains(QString::fromUtf8("non si può leggere (")))
+                << named->toStdString();
+            for (const plat::ShownBox& box : DialogScript::log()) {
+                if (box.text == asked) {
+                    EXPECT_EQ(box.buttons & plat::vbDefaultButton2, plat::vbDefaultButton2);
+                }
+            }
+            if (answer == plat::vbCancel) {
+                EXPECT_EQ(DialogScript::messages().size(), 2);
+                EXPECT_TRUE(folderBytes(app.path()) == before);
+            } else {
+                EXPECT_TRUE(DialogScript::messages().last().contains(
+                    QString::fromUtf8("è stato copiato in ")));
+            }
+        }
     }
 }
 

@@ -64,6 +64,23 @@ inline QByteArray DayFileBytes(const QList<QStringList>& rows) {
     return bytes;
 }
 
+// The bytes of a day file holding `rows` with its last row cut after its
+// `fields`th field, the file ending there as a row does.
+inline QByteArray DayFileCutAfter(QList<QStringList> rows, int fields) {
+    rows.last() = rows.last().mid(0, fields);
+    return DayFileBytes(rows);
+}
+
+// `count` bytes of every value, drawn from `seed` (the same each run).
+inline QByteArray RandomBytes(int count, quint32 seed) {
+    QByteArray bytes(count, '\0');
+    for (char& b : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        b = char(seed >> 24);
+    }
+    return bytes;
+}
+
 // The day `key` (its year's folder made in `dir`) with the last-numbers
 // file holding `counters` (account, transport, credit note, invoice), read.
 // The day book itself is not read.

@@ -135,8 +135,13 @@ TEST_F(IssuedDocumentsTest, ANewNumberIsTakenAndRecordedWithTheDayFile) {
     Data().DayBookTable(DayField::InvoiceNumber, 1) = "00041";
     ASSERT_TRUE(ClearDocumentsForPaper({invoice(41)}));
     EXPECT_TRUE(DialogScript::log().isEmpty());
-    EXPECT_TRUE(registerFile().startsWith("FAT\t41\t00123\t"));
-    EXPECT_TRUE(registerFile().endsWith("\t20241213\r\n"));
+    // Its title, the invoice, and the check of the year and of every byte.
+    const QStringList lines = plat::DecodeLines(registerFile());
+    ASSERT_EQ(lines.size(), 3) << lines.join("|").toStdString();
+    EXPECT_TRUE(lines[1].startsWith("FAT\t41\t00123\t"));
+    EXPECT_TRUE(lines[1].endsWith("\t20241213"));
+    EXPECT_TRUE(lines[2].startsWith("S\t2024\t"));
+    EXPECT_TRUE(registerFile().endsWith("\r\n"));
     // Recorded with the day: the day file holds the mark it was cleared with.
     EXPECT_NE(dir.read("2024/20241213.txt"), dayBefore);
     EXPECT_TRUE(dir.read("2024/20241213.txt").contains("00041"));
@@ -386,7 +391,7 @@ TEST_F(IssuedDocumentsTest, KindsNumberApartAndUnnumberedDocumentsPass) {
             {{kind, 41, "Pescheria Adriatica", RowsFingerprint({&t.row(3)})}}));
     EXPECT_TRUE(ClearDocumentsForPaper({{IssuedKind::Invoice, 0, "00200", {}}}));
     EXPECT_TRUE(DialogScript::log().isEmpty());
-    EXPECT_EQ(registerFile().count('\n'), 4);
+    EXPECT_EQ(registerFile().count('\n'), 6); // with its title and its check
 }
 
 // The register goes to the disk in one group with the day file: a crash at
@@ -428,7 +433,9 @@ TEST_F(IssuedDocumentsTest, ACrashAtAnyStepOfTheSaveLeavesRegisterAndDayTogether
 // the line, and written back as found; the lines around it still count.
 TEST_F(IssuedDocumentsTest, ADamagedRegisterLineIsToldAndKept) {
     ASSERT_TRUE(ClearDocumentsForPaper({invoice(41)}));
-    const QByteArray good = registerFile();
+    // As a build before the check wrote it, the damaged line second.
+    const QByteArray good = registerFile().split('\n').value(1) + '\n';
+    ASSERT_TRUE(good.startsWith("FAT\t41\t")) << good.toStdString();
     dir.write("2024/_Documenti_emessi.txt", good + "FAT\t4x\t00200\tzz\t20241213\r\n");
     ForgetIssuedDocumentsRegister();
     DialogScript::clear();
@@ -762,7 +769,8 @@ TEST_F(IssuedDocumentsTest, ARegistryPieceOfTheLinesIsSaidAsSuch) {
 TEST_F(IssuedDocumentsTest, TheQuestionNamesEachPartThatChanged) {
     using P = DocumentPart;
     ASSERT_TRUE(ClearDocumentsForPaper({Composed{}.document()}));
-    const QByteArray issued = registerFile();
+    const QByteArray issuedFile = registerFile();
+    const QByteArray issued = issuedFile.split('\n').value(1); // after the title
     // The register line keeps the parts in a sixth field after the five it
     // always had.
     EXPECT_EQ(issued.split('\t').size(), 6) << issued.toStdString();
@@ -875,7 +883,7 @@ TEST_F(IssuedDocumentsTest, TheQuestionNamesEachPartThatChanged) {
             QStringLiteral("Trattoria al Porto, fattura 41 (00123)") + QString::fromUtf8(c.said);
         EXPECT_TRUE(DialogScript::messages()[0].contains(expected))
             << DialogScript::messages()[0].toStdString();
-        EXPECT_EQ(registerFile(), issued);
+        EXPECT_EQ(registerFile(), issuedFile);
     }
     // A sanitary document, which shares the transport documents' numbers, is
     // called by its own name.

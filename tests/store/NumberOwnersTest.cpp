@@ -6,6 +6,7 @@
 #include "store/IssuedDocuments.h"
 #include "store/NumberOwners.h"
 #include "store/RecordFields.h"
+#include "store/YearLedger.h"
 
 #include <QDir>
 
@@ -305,4 +306,59 @@ TEST_F(NumberOwnersTest, ANumberPrintedForAnotherPartyIsRefusedOnceNamingBoth) {
     EXPECT_TRUE(DialogScript::log()[0].text.contains("due clienti"));
     EXPECT_EQ(dir.read("2026/_Documenti_emessi.txt"), before);
     EXPECT_TRUE(RefuseNumbersOfOtherParties({{IssuedKind::Invoice, 40, "00102", {}}}));
+}
+
+// A number the party's own document of another day of the year carries,
+// on paper or in that day's file (brought in from another machine or
+// not), is that day's document: the windows mark it and printing it is
+// refused, as for two parties. The party's own paper of the open day is
+// its document, printed again.
+TEST_F(NumberOwnersTest, ANumberThePartyHasOnAnotherDayIsAnotherDocument) {
+    ForgetYearLedgers();
+    Data().Suppliers = TextTable();
+    dir.write(
+        "2026/20261211.txt",
+        DayBookLine(dayOf({{"Fratelli Rossi", "Gino", "00101", "72", "111", "00010"}}).rows()[0])
+                .toLatin1() +
+            "\r\n");
+    dir.write("2026/_Documenti_emessi.txt", "FAT\t11\t00102\t" + QByteArray(40, 'a') +
+                                                "\t20261210\r\n" + "NAC\t3\t00102\t" +
+                                                QByteArray(40, 'b') + "\t20261212\r\n");
+    ForgetIssuedDocumentsRegister();
+    using K = IssuedKind;
+    struct Case {
+        NumberClaim claim;
+        const char* named; // empty: the claim's own document
+    } cases[] = {
+        {{K::TransportDoc, 111, "00101", {}},
+         "DDT 111 per Gino (00101): è già di Gino (00101), nel giorno 11/12/2026"},
+        {{K::Invoice, 10, "00101", {}},
+         "fattura 10 per Gino (00101): è già di Gino (00101), nel giorno 11/12/2026"},
+        {{K::ConsignmentAccount, 72, "Fratelli Rossi", {}},
+         "conto vendita 72 per Fratelli Rossi: è già di Fratelli Rossi, nel giorno 11/12/2026"},
+        {{K::Invoice, 11, "00102", {}},
+         "fattura 11 per Ristorante Il Faro (00102): è stata stampata il 10/12/2026 per "
+         "Ristorante Il Faro (00102)"},
+        {{K::CreditNote, 3, "00102", {}}, ""},
+        {{K::TransportDoc, 112, "00102", {}}, ""},
+    };
+    QList<NumberClaim> claims;
+    for (const Case& c : cases)
+        claims.append(c.claim);
+    const QStringList marked = OtherPartyOfEachClaim(claims);
+    ASSERT_EQ(marked.size(), qsizetype(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].named);
+        EXPECT_EQ(marked[qsizetype(i)].toStdString(), cases[i].named);
+        if (!*cases[i].named) continue;
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK);
+        EXPECT_FALSE(ClearDocumentsForPaper({{cases[i].claim.kind, cases[i].claim.number,
+                                              cases[i].claim.party, QByteArray(20, 'c')}}));
+        ASSERT_EQ(DialogScript::log().size(), 1);
+        EXPECT_TRUE(DialogScript::log()[0].text.startsWith(
+            QString::fromUtf8("Un numero non può essere dato a due documenti dell'anno:")))
+            << DialogScript::log()[0].text.toStdString();
+    }
+    ForgetYearLedgers();
 }

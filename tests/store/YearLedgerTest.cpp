@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
 #include "core/Numbering.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
 #include "store/DayBook.h"
@@ -20,6 +21,8 @@
 
 #include <QDir>
 #include <QThread>
+
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,6 +37,21 @@ namespace {
 QByteArray printed(const char* code, int number, const char* party, const char* dayKey) {
     return QByteArray(code) + '\t' + QByteArray::number(number) + '\t' + party + '\t' +
            QByteArray(40, 'a') + '\t' + dayKey + "\r\n";
+}
+
+// Writes `bytes` over the file in place, as a copy that keeps its times
+// does: the same size, the modification time set back.
+void RewriteKeepingTimes(const QString& path, const QByteArray& bytes) {
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    ASSERT_EQ(bytes.size(), before.st_size);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
 class YearLedgerTest : public DayCountersTest {
@@ -431,19 +449,181 @@ TEST_F(YearIndexCacheTest, EveryQuestionSeesTheFolderAsItIsNow) {
     // also when every stamp was settled at that look.
     QThread::msleep(200);
     EXPECT_EQ(next(NumberCounter::TransportDoc), 44);
-    struct stat before {};
-    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
-    const QByteArray rewritten = DayFileBytes({NumberedSale("ALFA", "00101", "70", "00007", "30")});
-    ASSERT_EQ(rewritten.size(), before.st_size);
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_EQ(f.write(rewritten), rewritten.size());
-    }
-    const struct timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    ASSERT_NO_FATAL_FAILURE(RewriteKeepingTimes(
+        path, DayFileBytes({NumberedSale("ALFA", "00101", "70", "00007", "30")})));
     QThread::msleep(1100);
     EXPECT_EQ(next(NumberCounter::TransportDoc), 71);
+}
+
+// A look at the year that every stamp made trustworthy is kept for the
+// questions of one command; a day copied into the folder right after it
+// moves the folder's stamp, and the very next question, asked at once,
+// counts the day.
+TEST_F(YearIndexCacheTest, ADayCopiedInRightAfterASettledLookCountsAtTheNextQuestion) {
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* transport;
+        const char* invoice;
+        std::function<qint32()> ask;
+        qint32 before, after;
+    };
+    const Case cases[] = {
+        {"the next invoice", "2026/20261218.txt", "43", "00020",
+         [this] { return next(NumberCounter::Invoice); }, 10, 21},
+        {"the next DDT", "2026/20261219.txt", "60", "00019",
+         [this] { return next(NumberCounter::TransportDoc); }, 44, 61},
+        {"the year's last invoice", "2026/20261220.txt", "61", "00030",
+         [this] { return YearLastNumber(dir.file("2026"), IssuedKind::Invoice, "20261217"); }, 20,
+         30},
+    };
+    QThread::msleep(150); // every stamp of the folder older than its resolution
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.ask(), c.before); // a settled look
+        dir.write(c.file,
+                  DayFileBytes({NumberedSale("DELTA", "00130", c.transport, c.invoice, "")}));
+        EXPECT_EQ(c.ask(), c.after);
+        QThread::msleep(150);
+    }
+}
+
+// The register is the one record of the days brought in and of the
+// accounts printed. Whatever happens to it, cut just before its lines of
+// days brought in (written last), emptied, deleted, edited or replaced by
+// another year's, it is named as the ledger's problem with what it means;
+// while it is so every account the day files carry counts, so that no
+// number it no longer holds is given again, also with the last-numbers file
+// lost too. A register written before the check was kept reads as before.
+TEST_F(YearIndexCacheTest, TheRegisterDamagedInAnyWayIsNamedAndGivesNoNumberAgain) {
+    const QString registerFile = IssuedDocumentsFileIn(dir.file("2026"));
+    const QByteArray whole = dir.read("2026/_Documenti_emessi.txt");
+    const qsizetype elsewhere = whole.indexOf("ALTROVE\t");
+    ASSERT_GT(elsewhere, 0);
+    // The same lines as a build before the check wrote them.
+    QByteArray earlier = whole.mid(elsewhere);
+    earlier.truncate(earlier.indexOf("S\t2026\t"));
+    ASSERT_TRUE(earlier.contains("ALTROVE\tCV\t95\tCOOP\t20261216\r\n"));
+    const QByteArray otherYear = RegisterFileBytes(
+        dir.file("2025"), QString::fromLatin1(earlier).split("\r\n", Qt::SkipEmptyParts));
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> bytes; // nothing: the file removed
+        bool named;
+        bool lineCut = false; // its last line is no longer a line of the register
+        // Gone, not damaged: named from what the index says, and counted
+        // from nothing but the files (the index is a cache).
+        bool gone = false;
+    };
+    const auto edited = [&](const char* from, const char* to) {
+        QByteArray e = whole;
+        e.replace(from, to);
+        return e;
+    };
+    const Case cases[] = {
+        {"whole", whole, false},
+        {"written before the check was kept", earlier, false},
+        {"cut just before its days brought in", whole.left(elsewhere), true},
+        {"cut in the middle of a line", whole.left(elsewhere + 12), true, true},
+        {"without its check line", whole.left(whole.indexOf("S\t2026\t")), true},
+        {"emptied", QByteArray(), true, false, true},
+        {"deleted", std::nullopt, true, false, true},
+        {"an account's number edited", edited("ALTROVE\tCV\t95\t", "ALTROVE\tCV\t94\t"), true},
+        {"a day brought in edited", edited("\t20261216\r\n", "\t20261215\r\n"), true},
+        {"another year's", otherYear, true},
+    };
+    for (const bool countersLost : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (countersLost ? ", last numbers lost" : ""));
+            QFile::remove(registerFile);
+            if (c.bytes) dir.write("2026/_Documenti_emessi.txt", *c.bytes);
+            restart();
+            if (countersLost) {
+                ASSERT_TRUE(plat::WriteLines(Paths().LastNumbersFilePath,
+                                             {LastNumbersTitle(), "0", "0", "0", "0"}));
+            }
+            LoadLastNumbers();
+            DialogScript::clear();
+            if (c.lineCut) DialogScript::answer(plat::vbOK); // the line that does not read
+            // Account 95 of the day brought in is never given again while
+            // the register tells of its own damage; a register gone leaves
+            // the counter and a message.
+            EXPECT_EQ(next(NumberCounter::Consignment), !c.gone ? 96 : countersLost ? 1 : 58);
+            const std::vector<LedgerProblem> problems = YearLedgerProblems(dir.file("2026"));
+            ASSERT_EQ(problems.size(), c.named ? 1u : 0u);
+            if (c.named) {
+                const QString text = LedgerProblemText(problems[0]);
+                EXPECT_TRUE(text.startsWith(registerFile)) << text.toStdString();
+                EXPECT_TRUE(text.contains("registro dei documenti emessi")) << text.toStdString();
+                EXPECT_TRUE(text.contains("copia di sicurezza")) << text.toStdString();
+                EXPECT_TRUE(text.contains(c.gone ? "possono essere già stati dati"
+                                                 : "contano tutti i conti vendita"))
+                    << text.toStdString();
+            }
+            // Named at the first door that gives a number, once.
+            for (int door = 0; door < 2; ++door) {
+                DialogScript::clear();
+                if (c.named && door == 0) DialogScript::answer(plat::vbOK);
+                CounterRaises raises;
+                SettleCountersWith(Day().DayKey,
+                                   {{IssuedKind::TransportDoc, 42, "00140", Day().DayKey}}, raises);
+                raises.Undo();
+                const bool told = !DialogScript::messages().isEmpty() &&
+                                  DialogScript::messages()[0].contains("registro dei documenti");
+                EXPECT_EQ(told, c.named && door == 0)
+                    << DialogScript::messages().join("|").toStdString();
+            }
+        }
+    }
+    // Written again by the program, the register holds its check again.
+    QFile::remove(registerFile);
+    restart();
+    DialogScript::clear();
+    Data().DayBookChanged = true;
+    ASSERT_TRUE(
+        ClearDocumentsForPaper({{IssuedKind::TransportDoc, 42, "00140", QByteArray(20, 'x')}}));
+    EXPECT_TRUE(YearLedgerProblems(dir.file("2026")).empty());
+    EXPECT_EQ(countersOnDisk().value(0), "57"); // the register gone, nothing counts 95
+    ForgetIssuedDocumentsRegister();
+    ForgetYearLedgers();
+    EXPECT_TRUE(YearLedgerProblems(dir.file("2026")).empty());
+}
+
+// Where the file system may keep every stamp of a file rewritten in place
+// (a stick mounted in user space, a network folder), each question looks
+// at the day files' content: 15/12 rewritten with its size, its times set
+// back and its inode's change time kept as such a mount keeps it, is read
+// again.
+TEST_F(YearIndexCacheTest, ADayRewrittenKeepingEveryStampIsSeenWhereStampsAreNotTrusted) {
+    struct Untrusted {
+        Untrusted() { plat::SetUntrustedStampsForTests(true); }
+        ~Untrusted() { plat::SetUntrustedStampsForTests(false); }
+    } untrusted;
+    const QString path = dir.file("2026/20261215.txt");
+    struct Case {
+        const char* what;
+        const char* transport;
+        const char* invoice;
+        qint32 nextTransport, nextInvoice;
+    };
+    const Case cases[] = {
+        {"a DDT raised", "70", "00007", 71, 10},
+        {"an invoice raised", "70", "00012", 71, 13},
+        {"both lowered again", "40", "00007", 42, 10},
+    };
+    restart();
+    EXPECT_EQ(next(NumberCounter::TransportDoc), 42);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(RewriteKeepingTimes(
+            path, DayFileBytes({NumberedSale("ALFA", "00101", c.transport, c.invoice, "30")})));
+        const std::optional<plat::FileStamp> after = plat::StampOfFile(path);
+        ASSERT_TRUE(after && after->untrusted);
+        // The next command's question.
+        QThread::msleep(1100);
+        EXPECT_EQ(next(NumberCounter::TransportDoc), c.nextTransport);
+        EXPECT_EQ(next(NumberCounter::Invoice), c.nextInvoice);
+    }
 }
 
 // On a stick's file system (no inode change time, times to 2 seconds) two
@@ -527,6 +707,65 @@ TEST_F(YearLedgerTest, ANumberPastItsKindsHighestRaisesNoCounterAndIsNamed) {
             EXPECT_TRUE(LedgerProblemText(problems[0]).contains(c.named))
                 << LedgerProblemText(problems[0]).toStdString();
             EXPECT_TRUE(LedgerProblemText(problems[0]).startsWith("16/12/2026"));
+        }
+    }
+}
+
+// The register is the one record of a day brought in from another machine:
+// its lines for the day and the day file reach the disk together or not at
+// all. A write of any file of the copy that fails leaves both as they were;
+// a kill before any file of it is in place, and the start after it, leaves
+// both old or both new.
+TEST_F(YearLedgerTest, ADayBroughtInAndItsRegisterLinesReachTheDiskTogether) {
+    const struct {
+        const char* what;
+        const char* failing; // the file whose write fails; none: a kill
+        plat::WriteStage stage;
+        int kill; // the batch step the kill comes at
+    } cases[] = {
+        {"the day file's write fails", "20261216.txt", plat::WriteStage::Write, -1},
+        {"the day file's sync fails", "20261216.txt", plat::WriteStage::Commit, -1},
+        {"the register's write fails", "_Documenti_emessi.txt", plat::WriteStage::Write, -1},
+        {"the counters' write fails", "_2020_ncv.txt", plat::WriteStage::Write, -1},
+        {"a kill before the first file is in place", nullptr, plat::WriteStage::Write, 0},
+        {"a kill before the second", nullptr, plat::WriteStage::Write, 1},
+        {"a kill before the third", nullptr, plat::WriteStage::Write, 2},
+    };
+    struct Killed {};
+    Vals().Today = QDate(2026, 12, 17);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(dir.file("2026")).removeRecursively();
+        ForgetYearLedgers();
+        dir.write("2026/20261215.txt", DayFileBytes({NumberedSale("ALFA", "00101", "40", "", "")}));
+        dir.write("2026/_Documenti_emessi.txt", printed("DDT", 40, "00101", "20261215"));
+        ASSERT_NO_FATAL_FAILURE(openDay("20261217", {"57", "40", "0", "0"}));
+        const QByteArray registerBefore = dir.read("2026/_Documenti_emessi.txt");
+        std::optional<plat::WriteFault> fault;
+        if (c.failing) fault.emplace(c.stage, QString::fromLatin1(c.failing));
+        int step = 0;
+        if (c.kill >= 0)
+            plat::AtomicBatch::SetStepHook([&](const QString&) {
+                if (step++ == c.kill) throw Killed{};
+            });
+        bool written = false;
+        try {
+            written = BringInDay(dir.file("2026/20261216.txt"),
+                                 DayFileBytes({NumberedSale("COOP", "00130", "41", "00009", "95")}))
+                          .written;
+        } catch (const Killed&) {
+            plat::AtomicBatch::SetStepHook({});
+            plat::AtomicBatch::FinishInterruptedGroups(dir.path(), 2, dir.path());
+        }
+        plat::AtomicBatch::SetStepHook({});
+        fault.reset();
+        const bool dayThere = QFile::exists(dir.file("2026/20261216.txt"));
+        const QByteArray registerNow = dir.read("2026/_Documenti_emessi.txt");
+        EXPECT_EQ(dayThere, registerNow.contains("20261216")) << registerNow.toStdString();
+        if (c.failing) {
+            EXPECT_FALSE(written);
+            EXPECT_FALSE(dayThere);
+            EXPECT_EQ(registerNow, registerBefore);
         }
     }
 }

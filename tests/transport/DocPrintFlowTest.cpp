@@ -9,6 +9,7 @@
 #include "platform/Vb.h"
 #include "store/IssuedDocuments.h"
 #include "store/TableHelpers.h"
+#include "store/YearLedger.h"
 #include "transport/DocNumbers.h"
 #include "transport/DocPrintFlow.h"
 #include "transport/Zsani.h"
@@ -89,6 +90,10 @@ protected:
         app.write("_2020_ncv.txt", start.counter);
         QFile::remove(app.file("2026/_Documenti_emessi.txt"));
         ForgetIssuedDocumentsRegister();
+        // The year as a fresh program finds it: a register gone from under
+        // the running program would be named.
+        QFile::remove(LedgerIndexFileIn(app.file("2026")));
+        ForgetYearLedgers();
         LoadLastNumbers();
         ASSERT_TRUE(LoadDayBook());
     }
@@ -165,7 +170,7 @@ TEST_F(PrintFlow, AnotherCustomersPrintedNumberTypedInTheOneRowWindowChangesNoth
 
 // Cancel at each question of a typed number's print (the printed number
 // changing, the number at or below the last, the print itself, the
-// register: 018 was on GINO's paper of the day before, with other lines),
+// register: 018 was on GINO's paper of the day, with other lines),
 // the ones before it answered OK: the list, the day book, the files and the
 // register stay as they were. The list holds GINO's document alone, as the
 // one-row window's does.
@@ -173,7 +178,7 @@ TEST_F(PrintFlow, CancelAtAnyQuestionOfATypedNumberChangesNothing) {
     printWholeDay();
     app.write("2026/_Documenti_emessi.txt", app.read("2026/_Documenti_emessi.txt") +
                                                 "DDT\t18\t00103\t" + QByteArray(40, 'a') +
-                                                "\t20261210\r\n");
+                                                "\t20261211\r\n");
     ForgetIssuedDocumentsRegister();
     const Disk before = disk();
     const QStringList memoryBefore = dayNumbers();
@@ -228,26 +233,46 @@ TEST_F(PrintFlow, ARegisteredDocumentWithoutItsMarkIsStillPrinted) {
               QStringList{"DDT 019 del 11/12/2026 per Bianchi (00102): diventa 030"});
 }
 
-// In the whole day's list the number typed is Mare Nostrum's: it is refused
-// before any question, naming both customers, and nothing changes.
+// In the whole day's list a number typed that is another document's (another
+// customer's, or the customer's own paper of another day) is refused before
+// any question, naming both, and nothing changes.
 TEST_F(PrintFlow, ATypedNumberAnotherCustomersDocumentCarriesIsRefused) {
     printWholeDay();
-    const Disk before = disk();
-    const QStringList memoryBefore = dayNumbers();
-    TransportDocs docs = dayDocs();
-    const TextTable listBefore = docs.documents;
-    TransportPrintRequest one = request({key("00103")});
-    one.typedNumber = QStringLiteral("020");
-    DialogScript::clear();
-    EXPECT_NE(PrintTransportDocuments(docs, one).outcome, TransportPrintResult::Printed);
-    ASSERT_EQ(DialogScript::messages().size(), 1);
-    EXPECT_TRUE(DialogScript::messages()[0].contains(
-        "DDT 020 per GINO (00103): è già di Mare Nostrum (00101), stampato il 11/12/2026"))
-        << DialogScript::messages()[0].toStdString();
-    EXPECT_EQ(rec->documents().size(), 4);
-    EXPECT_EQ(docs.documents.rows(), listBefore.rows());
-    EXPECT_EQ(dayNumbers(), memoryBefore);
-    EXPECT_TRUE(disk() == before);
+    // 020 is Mare Nostrum's paper of the day; 018 GINO's own of the day
+    // before, another document than the one printed now.
+    struct Case {
+        const char* typed;
+        QByteArray registered; // added to the register first
+        const char* named;
+    };
+    const Case cases[] = {
+        {"020",
+         {},
+         "DDT 020 per GINO (00103): è già di Mare Nostrum (00101), stampato il 11/12/2026"},
+        {"018", "DDT\t18\t00103\t" + QByteArray(40, 'a') + "\t20261210\r\n",
+         "DDT 018 per GINO (00103): è stato stampato il 10/12/2026 per GINO (00103)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        app.write("2026/_Documenti_emessi.txt",
+                  app.read("2026/_Documenti_emessi.txt") + c.registered);
+        ForgetIssuedDocumentsRegister();
+        const Disk before = disk();
+        const QStringList memoryBefore = dayNumbers();
+        TransportDocs docs = dayDocs();
+        const TextTable listBefore = docs.documents;
+        TransportPrintRequest one = request({key("00103")});
+        one.typedNumber = QString::fromLatin1(c.typed);
+        DialogScript::clear();
+        EXPECT_NE(PrintTransportDocuments(docs, one).outcome, TransportPrintResult::Printed);
+        ASSERT_EQ(DialogScript::messages().size(), 1);
+        EXPECT_TRUE(DialogScript::messages()[0].contains(QString::fromUtf8(c.named)))
+            << DialogScript::messages()[0].toStdString();
+        EXPECT_EQ(rec->documents().size(), 4);
+        EXPECT_EQ(docs.documents.rows(), listBefore.rows());
+        EXPECT_EQ(dayNumbers(), memoryBefore);
+        EXPECT_TRUE(disk() == before);
+    }
 }
 
 // The register fingerprints the paper: a reprint under the same number asks,
