@@ -67,10 +67,10 @@ bool Edita::openDocumentWindow(const Hook<void()>& window, const QPushButton* co
 }
 
 void Edita::Command12_Click() {
-    hide();
+    plat::HideOnceCovered(this);
     if (DayIsEmpty()) {
         nothingToDo();
-        show();
+        plat::ShowUncovered(this);
         return;
     }
     // Opening saves nothing: sales waiting for a number take it in memory,
@@ -79,7 +79,7 @@ void Edita::Command12_Click() {
     GiveWaitingTransportNumbers();
     portraitPrinter();
     SetDocumentHeaderLines();
-    hide();
+    plat::HideOnceCovered(this);
     setEnabled(false);
     SetDayListVisible(false);
     SetMainWindowVisible(false);
@@ -87,7 +87,7 @@ void Edita::Command12_Click() {
     openDocumentWindow(EditorHooks().showTransportDocs, Command12);
     SetMainWindowVisible(true);
     SetDayListVisible(true);
-    show();
+    plat::ShowUncovered(this);
     setEnabled(true);
     // The window numbered and renumbered the day: the boxes stay on their
     // sale, wherever it is now.
@@ -161,7 +161,7 @@ void Edita::Command32_Click() {
     }
     GiveWaitingTransportNumbers();
     SetMainWindowVisible(false);
-    hide();
+    plat::HideOnceCovered(this);
     Modes().SanitaryDocForRow = kTrue;
     const int row = line + 1;
     const TextTable& t = Data().DayBookTable;
@@ -173,12 +173,12 @@ void Edita::Command32_Click() {
     // has put it.
     moveToRow(printed);
     SetMainWindowVisible(true);
-    show();
+    plat::ShowUncovered(this);
     takeFocusBack();
 }
 
 void Edita::Command16_Click() {
-    hide();
+    plat::HideOnceCovered(this);
     if (FormLoaded<Albero>()) {
         Albero& dayList = TheForm<Albero>();
         QPalette pal = dayList.palette();
@@ -187,14 +187,14 @@ void Edita::Command16_Click() {
     }
     if (dayListLines() == 0 || DayIsEmpty()) {
         nothingToDo();
-        show();
+        plat::ShowUncovered(this);
         return;
     }
     portraitPrinter();
     plat::DoEvents();
     if (!CheckPrinterOrientation(QStringLiteral("VERTICALE"))) {
         plat::MsgBox(QStringLiteral("Orientare la stampate in verticale...."), plat::vbExclamation);
-        show();
+        plat::ShowUncovered(this);
         return;
     }
     setEnabled(false);
@@ -203,7 +203,7 @@ void Edita::Command16_Click() {
     else
         openDocumentWindow(EditorHooks().showSaleAccounts, Command16);
     setEnabled(true);
-    show();
+    plat::ShowUncovered(this);
     // The window's commands may write accounts into the day, and it renumbers
     // the rows when it closes: the boxes stay on their sale, with what it
     // now holds.
@@ -217,10 +217,10 @@ void Edita::Command16_Click() {
 }
 
 void Edita::Command21_Click() {
-    hide();
+    plat::HideOnceCovered(this);
     if (DayIsEmpty()) {
         nothingToDo();
-        show();
+        plat::ShowUncovered(this);
         return;
     }
     openDocumentWindow(EditorHooks().showDayBookNote, Command21);
@@ -231,7 +231,7 @@ void Edita::Command21_Click() {
     // The boxes stay on their sale, with its new number.
     FollowShownRow();
     SetMainWindowVisible(true);
-    show();
+    plat::ShowUncovered(this);
     backFromWindow();
     plat::SetBusyPointer(false);
 }

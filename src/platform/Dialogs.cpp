@@ -478,8 +478,15 @@ public:
     // to is made the active one first, and the keys typed meanwhile wait
     // for it.
     void handBack(QWidget* closing) {
-        QWidget* owner = ownerOf(closing);
-        if (!owner || !closing->isVisible() || !closing->isActiveWindow()) return;
+        if (!closing->isVisible() || !closing->isActiveWindow()) return;
+        QWidget* owner = ownerOf(closing, true);
+        // The window that gave its place to this one comes back before this
+        // one goes: the keyboard goes straight back to it.
+        if (owner && !owner->isVisible() && covered_.contains(owner)) {
+            pendingHide_.removeAll(owner);
+            owner->show();
+        }
+        if (!owner || !owner->isVisible()) return;
         begin(TypedAhead::AfterWhatOpens, owner);
         owner->raise();
         owner->activateWindow();
@@ -502,6 +509,22 @@ public:
     }
 
     void drop() { keys_.clear(); }
+
+    void hideOnceCovered(QWidget* window) {
+        covered_.removeIf([](const QPointer<QWidget>& w) { return w.isNull(); });
+        if (!covered_.contains(window)) covered_.append(window);
+        if (DialogScript::active() || !window->isVisible() || !window->isActiveWindow()) {
+            window->hide();
+            return;
+        }
+        if (!pendingHide_.contains(window)) pendingHide_.append(window);
+    }
+
+    void showUncovered(QWidget* window) {
+        covered_.removeAll(window);
+        pendingHide_.removeAll(window);
+        if (!window->isVisible()) window->show();
+    }
 
     int waiting() const { return int(keys_.size()); }
 
@@ -535,6 +558,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::WindowDeactivate && !pendingHide_.isEmpty() &&
+            watched->isWidgetType() && pendingHide_.contains(static_cast<QWidget*>(watched)))
+            coveredNow(static_cast<QWidget*>(watched));
         if (typedOnIntoRefusal(watched, e)) return true;
         if (keptFromInput(watched, e)) return true;
         if (e->type() == QEvent::MouseButtonRelease && e->spontaneous())
@@ -570,13 +596,15 @@ private:
         }
     }
 
-    // The window a window belongs to (its transient parent's), if shown.
-    static QWidget* ownerOf(const QWidget* window) {
+    // The window a window belongs to (its transient parent's), if shown, or
+    // also when hidden now (`hiddenToo`).
+    static QWidget* ownerOf(const QWidget* window, bool hiddenToo = false) {
         const QWindow* handle = window->windowHandle();
         const QWindow* parent = handle ? handle->transientParent() : nullptr;
         if (!parent) return nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->windowHandle() == parent && w->isVisible() && w != window) return w;
+            if (w->windowHandle() == parent && (hiddenToo || w->isVisible()) && w != window)
+                return w;
         return nullptr;
     }
 
@@ -726,6 +754,17 @@ private:
         // when the button left it).
         e->accept();
         return true;
+    }
+
+    // Another window has the keyboard: the window waiting to give its place
+    // goes (once the event that tells it is through).
+    void coveredNow(QWidget* window) {
+        pendingHide_.removeAll(window);
+        QTimer::singleShot(0, window, [this, window] {
+            if (covered_.contains(window) && !pendingHide_.contains(window) &&
+                !window->isActiveWindow())
+                window->hide();
+        });
     }
 
     struct Shown {
@@ -888,6 +927,10 @@ private:
     QList<QPointer<QWidget>> closing_;
     TypedOnWatch* watch_ = nullptr;
     QList<QPointer<QWidget>> clickWindows_;
+    // Windows giving their place to one they opened; those still shown
+    // until another window has the keyboard.
+    QList<QPointer<QWidget>> covered_;
+    QList<QPointer<QWidget>> pendingHide_;
     std::deque<std::unique_ptr<QKeyEvent>> keys_;
     QPointer<QWidget> home_;
     QList<QPointer<QWidget>> openBefore_;
@@ -957,6 +1000,14 @@ WindowClosing::~WindowClosing() {
 
 void WindowClosing::handBack() {
     if (!DialogScript::active()) KeyHolder::get().handBack(window_);
+}
+
+void HideOnceCovered(QWidget* window) {
+    if (window) KeyHolder::get().hideOnceCovered(window);
+}
+
+void ShowUncovered(QWidget* window) {
+    if (window) KeyHolder::get().showUncovered(window);
 }
 
 void KeysHeld::HoldOnClicks(QWidget* window) {

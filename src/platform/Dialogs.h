@@ -170,6 +170,18 @@ private:
     QWidget* window_;
 };
 
+// A window that gives its place to a window it opens (hidden while that one
+// is shown). Hidden at once, it would leave the keyboard to no window until
+// the window manager gives it to the next one, and the keys typed in that
+// instant would reach no window: it is hidden only once another window of
+// the program is the active one (at once when it is not the active one
+// itself, or while dialogs are scripted). A window shown in front that it
+// owns and that closes (WindowClosing::handBack) shows it again first, so
+// that the keyboard goes straight back to it. ShowUncovered shows it again
+// and ends the wait; call it on every way out of the command.
+void HideOnceCovered(QWidget* window);
+void ShowUncovered(QWidget* window);
+
 // What a test sees of a shown box.
 struct ShownBox {
     enum Kind { Message, Input, Modal } kind = Message;

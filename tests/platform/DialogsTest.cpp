@@ -525,6 +525,51 @@ TEST(KeysHeld, KeysTypedWhileTheWindowGivesWayGoToTheWindowShownInstead) {
     plat::DialogScript::setActive(scripted);
 }
 
+// The editor gives its place to the window it opens (the accounts): hidden
+// at once it would leave the keyboard to no window for an instant, and the
+// keys typed then would be lost. It stays until the window has the
+// keyboard, and is back, with the keyboard, before that window goes. A
+// window without the keyboard gives its place at once.
+TEST(ShowModal, AWindowGivingItsPlaceKeepsTheKeyboardUntilTheOtherHasIt) {
+    const bool scripted = plat::DialogScript::active();
+    plat::DialogScript::setActive(false);
+    TypedInWindow editor;
+    editor.show();
+    QWidget accounts;
+    accounts.resize(200, 80);
+    plat::HideOnceCovered(&editor.window);
+    EXPECT_TRUE(editor.window.isVisible()) << "given way before the other window is there";
+    bool goneOnceCovered = false;
+    bool backBeforeTheOtherWent = false;
+    bool backWithTheKeyboard = false;
+    QTimer::singleShot(0, [&] {
+        waitFor([&] { return !editor.window.isVisible(); });
+        goneOnceCovered = !editor.window.isVisible() && accounts.isActiveWindow();
+        {
+            plat::WindowClosing closing(&accounts);
+            closing.handBack();
+            backBeforeTheOtherWent = editor.window.isVisible() && accounts.isVisible();
+            backWithTheKeyboard = editor.window.isActiveWindow();
+        }
+        accounts.hide();
+    });
+    plat::ShowModal(&accounts);
+    plat::ShowUncovered(&editor.window);
+    EXPECT_TRUE(goneOnceCovered);
+    EXPECT_TRUE(backBeforeTheOtherWent);
+    EXPECT_TRUE(backWithTheKeyboard);
+    EXPECT_TRUE(editor.window.isVisible());
+
+    QWidget behind;
+    behind.show();
+    ASSERT_FALSE(behind.isActiveWindow());
+    plat::HideOnceCovered(&behind);
+    EXPECT_FALSE(behind.isVisible()) << "a window without the keyboard gives way at once";
+    plat::ShowUncovered(&behind);
+    EXPECT_TRUE(behind.isVisible());
+    plat::DialogScript::setActive(scripted);
+}
+
 // A click on a button while the keys typed before it still wait for the
 // window: they go on first, and when they hide or remove the button the
 // click clicks nothing.
