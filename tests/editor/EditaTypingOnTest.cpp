@@ -44,6 +44,17 @@ protected:
     }
 
     static QString cell(int field, int row) { return Data().DayBookTable(field, row); }
+
+    // The day of one sale, the day saved at every add, and the keyboard in
+    // the first box of a new line whose other boxes keep their values.
+    Edita& openReadyToTypeLines() {
+        Edita& e = openDayOfOneSale();
+        skipAllButTheLineBoxes(e);
+        saveAtEachAdd();
+        e.SetBoxes(ValidSale());
+        e.FocusFirstEntryBox();
+        return e;
+    }
 };
 
 } // namespace
@@ -114,11 +125,7 @@ TEST_F(EditaTypingOnTest, LinesEndedByF5AreStoredAsTyped) {
     };
     for (const int ms : {10, 50}) {
         SCOPED_TRACE(std::to_string(ms) + " ms a key");
-        Edita& e = openDayOfOneSale();
-        skipAllButTheLineBoxes(e);
-        saveAtEachAdd();
-        e.SetBoxes(ValidSale());
-        e.FocusFirstEntryBox();
+        Edita& e = openReadyToTypeLines();
         std::vector<TypedStep> steps;
         for (const auto& l : lines)
             steps = steps + Keys(l.keys) + Key(Qt::Key_F5);
@@ -156,11 +163,7 @@ TEST_F(EditaTypingOnTest, LinesEndedByF5AreStoredAsTyped) {
 TEST_F(EditaTypingOnTest, TheLineTypedOnAfterARefusalIsStoredAsTyped) {
     for (const int ms : {1, 10, 50}) {
         SCOPED_TRACE(std::to_string(ms) + " ms a key");
-        Edita& e = openDayOfOneSale();
-        skipAllButTheLineBoxes(e);
-        saveAtEachAdd();
-        e.SetBoxes(ValidSale());
-        e.FocusFirstEntryBox();
+        Edita& e = openReadyToTypeLines();
         // Price 0: refused, and the agent types on.
         const std::vector<TypedStep> steps = Keys("Pes\rTra\r\rOra\r12\r0\r2") + Key(Qt::Key_F5) +
                                              Keys("Itt\rRistorante L\r\rOst\r7\r11\r1") +
