@@ -153,10 +153,17 @@ QString AccountListHeaderLine(const QString& numberTitle, const QString& dateTit
 int WriteAccountFields(TextTable& dayBook, const QString& supplier,
                        const AccountFieldValues& values, const SupplierRowIndex* index) {
     int written = 0;
+    // The reference is the supplier's delivery note: a credit note's row
+    // keeps there the invoice it corrects, and a credit note's reference
+    // (shown for an account whose first row is a credit note) is no
+    // delivery note for the other rows.
+    const bool deliveryNote =
+        values.transportDocRef && !IsCreditNoteReference(*values.transportDocRef);
     forEachRowOf(dayBook, supplier, index, [&](int row) {
         if (values.number) dayBook(DayField::AccountNumber, row) = *values.number;
         if (values.date) dayBook(DayField::AccountDate, row) = *values.date;
-        if (values.transportDocRef)
+        if (deliveryNote &&
+            !IsCreditNoteReference(QString(dayBook(DayField::AccountTransportRef, row))))
             dayBook(DayField::AccountTransportRef, row) = *values.transportDocRef;
         if (values.expenses) dayBook(DayField::AdvanceExpenses, row) = *values.expenses;
         if (values.commission) dayBook(DayField::Commission, row) = *values.commission;

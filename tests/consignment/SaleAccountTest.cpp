@@ -339,6 +339,32 @@ TEST(SaleAccountList, LastNumberToStoreNeverResetsTheNumbering) {
     }
 }
 
+// The account's reference box is the supplier's delivery note: confirmed,
+// it reaches the sales, never the invoice reference a credit note keeps in
+// the same field; a credit note's reference shown in the box (the account's
+// first row is a credit note) is written nowhere.
+TEST(SaleAccountList, TheDeliveryNoteNeverTakesACreditNotesInvoiceReference) {
+    const QString invoiceRef = QStringLiteral("Rif.Fat. 352 - 18/12/2026");
+    const struct {
+        const char* typed;
+        const char* saleAfter;
+    } cases[] = {{"DDT 5 del 18/12", "DDT 5 del 18/12"}, {"Rif.Fat. 138 - 18/12/2026", "-"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TextTable book =
+            DayBookOf({SaleRow("ALFA", "Orata", "1", "10"), SaleRow("ALFA", "Cozze", "1", "-5")});
+        book(DayField::AccountTransportRef, 1) = "-";
+        book(DayField::AccountTransportRef, 2) = invoiceRef;
+        AccountFieldValues v;
+        v.number = "60";
+        v.transportDocRef = QString::fromUtf8(c.typed);
+        EXPECT_EQ(WriteAccountFields(book, "ALFA", v), 2);
+        EXPECT_EQ(book(DayField::AccountTransportRef, 1), QString::fromUtf8(c.saleAfter));
+        EXPECT_EQ(book(DayField::AccountTransportRef, 2), invoiceRef);
+        EXPECT_EQ(book(DayField::AccountNumber, 2), QStringLiteral("60"));
+    }
+}
+
 TEST(SaleAccountList, WritingFieldsAndMovingAnAccountTouchOnlyItsSupplier) {
     TextTable book =
         DayBookOf({SaleRow("ALFA", "Orata", "1", "10"), SaleRow("alfa ", "Sarda", "1", "10"),
