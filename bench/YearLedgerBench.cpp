@@ -188,6 +188,10 @@ void BM_YearLedgerLookByContent(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bytes);
     plat::SetUntrustedStampsForTests(false);
 }
-BENCHMARK(BM_YearLedgerLookByContent)->Unit(benchmark::kMillisecond);
+// The hashing runs on every core: the CPU time is the whole process's.
+BENCHMARK(BM_YearLedgerLookByContent)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 } // namespace

@@ -913,31 +913,57 @@ void SetUntrustedStampsForTests(bool untrusted) {
     untrustedStampsForTests() = untrusted;
 }
 
-ContentPrint ContentPrintOf(QByteArrayView bytes) {
+namespace {
+
+// The bytes are hashed a chunk at a time, each chunk's hash the seed of the
+// next: a file is read through one buffer, never mapped (a file another
+// program cuts short while it is read would stop the program).
+constexpr qsizetype kPrintChunk = qsizetype(1) << 20;
+
+quint64 chainedHash(QByteArrayView chunk, quint64 seed) {
     // qHashBits takes the processor's AES instructions where it has them:
     // several gigabytes a second, so that a year of large days is looked at
     // within a question.
-    return {bytes.size(), quint64(qHashBits(bytes.data(), size_t(bytes.size()), 0x5eed))};
+    return quint64(qHashBits(chunk.data(), size_t(chunk.size()), size_t(seed)));
+}
+
+constexpr quint64 kPrintSeed = 0x5eed;
+
+} // namespace
+
+ContentPrint ContentPrintOf(QByteArrayView bytes) {
+    quint64 hash = kPrintSeed;
+    for (qsizetype at = 0; at < bytes.size(); at += kPrintChunk)
+        hash = chainedHash(bytes.sliced(at, std::min(kPrintChunk, bytes.size() - at)), hash);
+    return {bytes.size(), hash};
 }
 
 std::optional<ContentPrint> ContentPrintOfFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
-    struct stat st {};
-    std::optional<ContentPrint> print;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        if (st.st_size == 0) {
-            print = ContentPrintOf({});
-        } else {
-            void* map = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-            if (map != MAP_FAILED) {
-                print = ContentPrintOf(QByteArrayView(static_cast<const char*>(map), st.st_size));
-                ::munmap(map, size_t(st.st_size));
+    QByteArray buffer(kPrintChunk, Qt::Uninitialized);
+    ContentPrint print{0, kPrintSeed};
+    bool failed = false;
+    for (bool end = false; !end && !failed;) {
+        // A whole chunk before it is hashed, as ContentPrintOf cuts them.
+        qsizetype filled = 0;
+        while (filled < kPrintChunk) {
+            const ssize_t got = ::read(fd, buffer.data() + filled, size_t(kPrintChunk - filled));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) failed = true;
+            if (got <= 0) {
+                end = true;
+                break;
             }
+            filled += got;
         }
+        if (failed || filled == 0) break;
+        print.hash = chainedHash(QByteArrayView(buffer.constData(), filled), print.hash);
+        print.size += filled;
     }
     ::close(fd);
+    if (failed) return std::nullopt;
     return print;
 }
 

@@ -876,3 +876,32 @@ TEST(TextFiles, AFailedWriteGivesItsReasonInWords) {
     ASSERT_TRUE(disk.makeWritable());
     EXPECT_EQ(dir.read("disk/a.txt"), QByteArray("vecchio\r\n"));
 }
+
+// A file's content print, read through a buffer a megabyte at a time, is
+// the print of its bytes in memory at every size around the buffer's (a
+// chunk cut elsewhere would make every large day look changed), and a byte
+// changed anywhere changes it. A file that cannot be read has none.
+TEST(TextFiles, AFilesContentPrintIsThatOfItsBytesAtAnySize) {
+    TempAppFolder dir;
+    constexpr qsizetype kMiB = qsizetype(1) << 20;
+    for (const qsizetype size :
+         {qsizetype(0), qsizetype(1), kMiB - 1, kMiB, kMiB + 1, 3 * kMiB + 5}) {
+        SCOPED_TRACE(size);
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (char& b : bytes)
+            b = char(QRandomGenerator::global()->bounded(256));
+        const QString path = dir.file("day.txt");
+        ASSERT_TRUE(WriteBytes(path, bytes));
+        const std::optional<ContentPrint> read = ContentPrintOfFile(path);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(*read, ContentPrintOf(bytes));
+        EXPECT_EQ(read->size, size);
+        if (size == 0) continue;
+        bytes[size - 1] = char(bytes[size - 1] ^ 1);
+        ASSERT_TRUE(WriteBytes(path, bytes));
+        EXPECT_NE(ContentPrintOfFile(path), read);
+    }
+    EXPECT_FALSE(ContentPrintOfFile(dir.file("missing.txt")).has_value());
+    QDir().mkpath(dir.file("folder.txt"));
+    EXPECT_FALSE(ContentPrintOfFile(dir.file("folder.txt")).has_value());
+}
