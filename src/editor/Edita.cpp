@@ -1133,7 +1133,8 @@ QString Edita::BoxCaption(int k) const {
     return titles.isEmpty() ? DayBookFieldTitleList().value(k) : titles.value(k);
 }
 
-bool Edita::refuseLine(const QString& message, int buttons, int faultBox) {
+void Edita::refuseLine(const QString& message, int buttons, int faultBox, const EntryBoxes& line,
+                       LineKeys& keys) {
     // The message keeps its words; the box at fault follows on a line of
     // its own, so that the user knows which one to correct.
     const QString caption = faultBox >= 0 ? BoxCaption(faultBox) : QString();
@@ -1142,11 +1143,14 @@ bool Edita::refuseLine(const QString& message, int buttons, int faultBox) {
                              : message + Vals().NewLine + QStringLiteral("Campo: ") + caption;
     if (plat::MsgBoxUnlessTypedOn(text, buttons) == plat::Refusal::Seen) {
         FocusBox(faultBox);
-        return false;
+        return;
     }
     NoteRefusedLine(QStringLiteral("Riga non registrata: ") + text +
                     QStringLiteral(" (i tasti battuti dopo sono andati alla riga nuova)"));
-    return true;
+    // The keys typed on are a new line's, in its first box.
+    readyNextLine(line);
+    keys.passOn();
+    FocusFirstEntryBox();
 }
 
 void Edita::ShowNotice(const QStringList& texts) {
@@ -1591,10 +1595,8 @@ void Edita::Command5_Click() {
         // been told (or cancelled): the box to see to is ready.
         if (ruleMessage.isEmpty()) {
             FocusBox(fault);
-        } else if (refuseLine(ruleMessage, plat::vbExclamation, fault)) {
-            readyNextLine(typed);
-            keys.passOn();
-            FocusFirstEntryBox();
+        } else {
+            refuseLine(ruleMessage, plat::vbExclamation, fault, typed, keys);
         }
         return;
     case AddStart::NotOffered:
@@ -1618,12 +1620,8 @@ void Edita::Command5_Click() {
     if (result != kEntryValid) {
         ShowEntryStatus(QStringLiteral("ERRORE"));
         SetFormBusy(true);
-        if (refuseLine(ruleMessage.isEmpty() ? AddRowErrorText() : ruleMessage, plat::vbExclamation,
-                       fault)) {
-            readyNextLine(typed);
-            keys.passOn();
-            FocusFirstEntryBox();
-        }
+        refuseLine(ruleMessage.isEmpty() ? AddRowErrorText() : ruleMessage, plat::vbExclamation,
+                   fault, typed, keys);
         return;
     }
 
@@ -1641,11 +1639,7 @@ void Edita::Command5_Click() {
     if (!added.stored) {
         ShowEntryStatus(QStringLiteral("ERRORE"));
         SetFormBusy(true);
-        if (refuseLine(TransportNumberRefusedText(), plat::vbExclamation, -1)) {
-            readyNextLine(typed);
-            keys.passOn();
-            FocusFirstEntryBox();
-        }
+        refuseLine(TransportNumberRefusedText(), plat::vbExclamation, -1, typed, keys);
         return;
     }
     ShowEntryStatus(QStringLiteral("BENE"));
@@ -1746,12 +1740,8 @@ bool Edita::Command2_Click() {
     auto refuse = [this, &modifying, &keys](const QString& message, int buttons, int fault) {
         SetFormBusy(true);
         modifying.release();
-        if (refuseLine(message, buttons, fault)) {
-            // The row keeps what it held; the keys typed on are a new line's.
-            readyNextLine(Boxes());
-            keys.passOn();
-            FocusFirstEntryBox();
-        }
+        // The row keeps what it held.
+        refuseLine(message, buttons, fault, Boxes(), keys);
     };
     // Cancel at the zero-packages question gives the boxes back as typed.
     const EntryBoxes typed = Boxes();

@@ -40,6 +40,7 @@ class QMenuBar;
 class QPushButton;
 class QScrollBar;
 class QWidget;
+class LineKeys;
 
 // Program-wide values the editor sets for the other windows.
 struct EditorState {
@@ -377,13 +378,13 @@ private:
     bool ticked(const QCheckBox* c) const;
     // Whether the skip tick beside chain box k is ticked.
     bool skipTicked(int k) const;
-    // A refused line: its boxes stay as they are, the message names the box
-    // at fault (when known) and that box takes the focus.
-    // Tells why a line is refused, the box at fault ready to be corrected;
-    // true when the agent typed on past it instead: the line is left
-    // unstored (the notice line says so) and the boxes are ready for the
-    // next line, which the keys typed on are for.
-    [[nodiscard]] bool refuseLine(const QString& message, int buttons, int faultBox);
+    // Tells why a line is refused (the message names the box at fault, when
+    // known), its boxes as they are and the box at fault ready to be corrected;
+    // when the agent typed on past it instead, the line is left unstored
+    // (the notice line says so), the boxes are made ready for the next line
+    // from `line` and the keys typed on go there.
+    void refuseLine(const QString& message, int buttons, int faultBox, const EntryBoxes& line,
+                    LineKeys& keys);
     // The boxes made ready for the next line from `b`, the boxes the agent
     // keeps (the ticked ones, the settings') as they are.
     void readyNextLine(EntryBoxes b);
