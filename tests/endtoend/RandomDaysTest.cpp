@@ -43,9 +43,9 @@
 // last-number questions. Credit notes typed one after the other, each
 // numbered or printed as it comes, one of "-0,00" from another machine, one
 // numbered by hand on its row before the next is numbered in the window;
-// "Stampa Fat+Na" with its boxes in each of their ways (with
-// VELMO_RANDOM_PRINTER_REFUSALS=1, now and then with the printer refusing
-// part of the run). A day brought in while the disk fails
+// "Stampa Fat+Na" with its boxes in each of their ways, now and then with
+// the printer refusing part of the run (VELMO_RANDOM_PRINTER_REFUSALS=0:
+// never). A day brought in while the disk fails
 // at one of its writes or a kill comes before one of its files is in place;
 // a day copied by hand with a number past its kind's maximum; a day brought
 // in giving another party a number that only the register still knows
@@ -3515,18 +3515,21 @@ protected:
                 f->Paginax2->setChecked(what == 5);
                 f->Tutte->setChecked(true);
                 noteInvoicePrintAll(*f);
+                noteInvoiceLayout(*f);
                 f->Command3_Click();
                 break;
             case 1:
                 f->Personalizzata->setChecked(true);
                 f->Tutte->setChecked(true);
                 noteInvoicePrintAll(*f);
+                noteInvoiceLayout(*f);
                 f->Command3_Click();
                 break;
             case 2:
             case 4: {
                 f->Personalizzata->setChecked(true);
                 f->Stampale->setChecked(true);
+                noteInvoiceLayout(*f);
                 const bool note = f->ListNA->count() > 0 && chance(30);
                 QListWidget* list = note ? f->ListNA : f->MList2;
                 if (list->count() == 0) break;
@@ -3566,11 +3569,12 @@ protected:
         });
         e.Command22_Click();
         if (what != 6 || !FormLoaded<Edita>()) return;
-        DialogScript::modal([](QWidget* w) {
+        DialogScript::modal([this](QWidget* w) {
             auto* f = qobject_cast<ZFatture*>(w);
             if (!f) return;
             f->Personalizzata->setChecked(true);
             f->Tutte->setChecked(true);
+            noteInvoiceLayout(*f);
             f->Command3_Click();
             f->close();
         });
@@ -3733,7 +3737,7 @@ protected:
             f->Personalizzata->setChecked(paper == 1 || paper == 2);
             f->Check1->setChecked(paper == 2);
             f->Completa->setChecked(paper == 3);
-            invoiceLayout2 = paper == 2;
+            noteInvoiceLayout(*f);
             f->Tutte->setChecked(true);
             noteInvoicePrintAll(*f);
             f->Command3_Click();
@@ -3743,6 +3747,13 @@ protected:
         invoiceChoice = choice;
     }
     bool invoiceLayout2 = false; // "Personalizzata 2" ticked for the step's print
+    // The layout the invoice window prints its invoices in, as its boxes
+    // stand when a print starts: "Personalizzata 2" (kept ticked from the
+    // window's last closing when a step does not untick it), unless
+    // "Completa" is ticked.
+    void noteInvoiceLayout(const ZFatture& f) {
+        invoiceLayout2 = f.Check1->isChecked() && !f.Completa->isChecked();
+    }
 
     // The invoices printed in a graphic layout, then a VAT rate the
     // documents' rows do not carry changed in the settings (or put back),
@@ -4152,6 +4163,10 @@ protected:
     // The summaries of each year as the step began: a step that opens a day
     // of another year finds that year's own.
     std::map<QString, std::map<QString, QStringList>> summariesBefore;
+    // The summaries as they were before a killed step: with the register
+    // changed by hand before the next start, the start puts the cut group
+    // back, and a summary of it is again the one an earlier step wrote.
+    std::map<QString, std::map<QString, QStringList>> summariesPutBack;
 
     // A summary an automatic account wrote in the step carries the gross,
     // commission, total, expenses and net amount of the supplier's sales
@@ -4163,6 +4178,11 @@ protected:
         for (const auto& [name, lines] : summaries(year())) {
             const auto before = earlier.find(name);
             if ((before != earlier.end() && before->second == lines) || lines.size() < 10) continue;
+            if (registerChangedByHand) {
+                const std::map<QString, QStringList>& back = summariesPutBack[year()];
+                if (const auto was = back.find(name); was != back.end() && was->second == lines)
+                    continue;
+            }
             const qint64 number = name.mid(4, name.size() - 8).toLongLong();
             std::vector<int> from;
             for (int r = 1; r <= rows(); ++r)
@@ -5534,8 +5554,9 @@ protected:
             if (!FormLoaded<Edita>()) return;
             nextPartOfStep();
         }
-        // A run the printer is to refuse prints every document, numbered.
-        const int ticked = outside.pick(64) | (refusing ? 8 : 0);
+        // A run the printer is to refuse prints every document, numbered, on
+        // the printer.
+        const int ticked = outside.pick(64) | (refusing ? 8 | 16 : 0);
         const bool numberFirst = outside.chance(50) || refusing;
         steps.append(QStringLiteral("invoices: \"Stampa Fat+Na\" with%1%2%3%4%5%6%7")
                          .arg(ticked & 1 ? " Personalizzata 2" : "",
@@ -5561,7 +5582,13 @@ protected:
                                             f->Tutte,  f->Stampale,       f->Paginax2};
                 for (size_t i = 0; i < std::size(boxes); ++i)
                     boxes[i]->setChecked((ticked >> i) & 1);
-                invoiceLayout2 = f->Check1->isChecked() && f->Personalizzata->isChecked();
+                noteInvoiceLayout(*f);
+                // Without a custom layout nor "Stampa" the run writes its
+                // pages to the disk only ("2 x pagina" as well): what the
+                // register takes then is judged against the page files by
+                // the invoice windows' own tests, not here.
+                paperIsRegister = f->Check1->isChecked() || f->Personalizzata->isChecked() ||
+                                  f->Stampale->isChecked();
                 if (f->Tutte->isChecked()) noteInvoicePrintAll(*f);
                 const auto refused = paperRefusedPartWay(refusing);
                 f->Command3_Click();
@@ -5569,14 +5596,12 @@ protected:
             } else if (auto* q = qobject_cast<ZFattureQUBEX*>(w)) {
                 number(q);
                 q->Tutte->setChecked(ticked & 8);
+                paperIsRegister = true;
                 q->Command3_Click();
                 q->close();
             }
         });
-        // "2 x pagina" without "Stampa" writes the pages to the disk and
-        // prints nothing: what the register takes then is judged against
-        // the page files by the invoice windows' own tests, not here.
-        paperIsRegister = !((ticked & 32) && !(ticked & 16));
+        paperIsRegister = false;
         TheEditor().Command22_Click();
     }
 
@@ -6072,12 +6097,11 @@ protected:
     // stay as they were.
     Draws reach;
     // The printer refusing part of a "Stampa Fat+Na" run (the reaching
-    // steps' run then prints every document, numbered first), only with
-    // VELMO_RANDOM_PRINTER_REFUSALS=1: such runs break the paper rules on
-    // days past seed 300 (seeds 312, 314, 574, 676, 704), not yet told
-    // apart as a fault of the program or of how the days read them.
+    // steps' run then prints every document, numbered first, on the
+    // printer); VELMO_RANDOM_PRINTER_REFUSALS=0 leaves the printer taking
+    // every document.
     const bool printerRefusals =
-        qEnvironmentVariable("VELMO_RANDOM_PRINTER_REFUSALS") == QLatin1String("1");
+        qEnvironmentVariable("VELMO_RANDOM_PRINTER_REFUSALS") != QLatin1String("0");
 
     void reachingStep(Edita& e) {
         // A day of an earlier year is where a document's own year and the
@@ -6089,8 +6113,10 @@ protected:
             broughtInUnderFault(e);
         else if (what == 1)
             dayPastMaximumCopiedIn();
-        else if (what == 2 && ledgerFaults)
+        else if (what == 2 && ledgerFaults && reach.chance(50))
             clashWithPaperOnly(e);
+        else if (what == 2 && ledgerFaults)
+            untrustedBroughtIn(e, true);
         else if (printerRefusals)
             printAllCombination(e, true);
         else
@@ -6297,12 +6323,13 @@ protected:
     // copied; a whole day giving again, on another day, a number this
     // machine printed for the same party is named before a byte is copied.
     Draws copyDraws;
-    void untrustedBroughtIn(Edita& e) {
+    // `sameParty`: the last kind, whenever something was printed here.
+    void untrustedBroughtIn(Edita& e, bool sameParty = false) {
         const QString day = DateOf(dayKey).addDays(-1).toString(QStringLiteral("yyyyMMdd"));
         const QString path =
             folder + QLatin1Char('/') + year() + QLatin1Char('/') + day + QStringLiteral(".txt");
         if (day.left(4) != year() || QFile::exists(path) || sales.count(day)) return;
-        const int how = copyDraws.pick(4);
+        const int how = sameParty ? 3 : copyDraws.pick(4);
         QByteArray bytes;
         QString what, number, party;
         if (how == 3) {
@@ -6547,7 +6574,9 @@ protected:
             // print of the accounts with it: they are judged by the options that
             // print was given.
             const auto options = accountOptions;
+            auto beforeTheStep = std::move(summariesBefore);
             begin();
+            summariesPutBack = std::move(beforeTheStep);
             restart();
             accountOptions = options;
             checkRegisterKeptWithItsDay();
@@ -6580,6 +6609,7 @@ protected:
         }
         qsizetype shown = steps.size();
         for (int i = 0; i < count && !model.stop; ++i) {
+            summariesPutBack.clear();
             begin();
             randomStep();
             // Every step the random one made (some make several).
