@@ -714,10 +714,30 @@ TEST(TransportDocNumbers, AJoiningOrMovedSaleTakesItsCustomersNumberWithoutTheMa
     EXPECT_EQ(b[TransportDocNumber], QStringLiteral("111"));
 }
 
-// The editor's automatic DDT asks nothing: what the year cannot vouch for
-// (a day file that cannot be read, a register cut short) is said once,
-// before the first number it gives after the day is opened.
-TEST(TransportDocNumbers, TheAutomaticNumberNamesTheYearsProblemsOnce) {
+// The editor's automatic DDT asks nothing, nor does a window's numbering
+// that settles the counters on numbers above the last: what the year
+// cannot vouch for (a day file that cannot be read, a register cut short)
+// is said once, before the first number given after the day is opened.
+TEST(TransportDocNumbers, ANumberGivenWithoutAQuestionNamesTheYearsProblemsOnce) {
+    struct Door {
+        const char* what;
+        std::function<bool()> give;
+    };
+    const Door doors[] = {
+        {"the editor's automatic DDT",
+         [] { return NextTransportDocNumber(QStringLiteral("00101")).has_value(); }},
+        {"a numbering that settles the counters without a question",
+         [] {
+             // Each time a number above the last, which the counter takes.
+             CounterRaises raises;
+             const qint32 number = Numbers().LastInvoiceNumber + 1;
+             return SettleCountersWith(QStringLiteral("20261217"),
+                                       {{IssuedKind::Invoice, number, QStringLiteral("00101"),
+                                         QStringLiteral("20261217")}},
+                                       raises) &&
+                    Numbers().LastInvoiceNumber == number;
+         }},
+    };
     struct Case {
         const char* what;
         std::function<void(TempAppFolder&)> spoil;
@@ -739,28 +759,30 @@ TEST(TransportDocNumbers, TheAutomaticNumberNamesTheYearsProblemsOnce) {
          },
          "registro dei documenti emessi"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempAppFolder app;
-        QDir().mkpath(app.file("2026"));
-        c.spoil(app);
-        plat::ReadFault unreadable("20261213.txt");
-        ForgetYearLedgers();
-        ForgetIssuedDocumentsRegister();
-        InstallCounterSources();
-        Day().DayKey = "20261217";
-        Day().DayFilePath = app.file("2026/20261217.txt");
-        dayWithDocNumbers({{"00101", ""}});
-        Numbers().LastTransportDocNumber = 40;
-        for (int asked = 0; asked < 2; ++asked) {
-            plat::DialogScript::clear();
-            if (asked == 0) plat::DialogScript::answer(plat::vbOK);
-            EXPECT_TRUE(NextTransportDocNumber(QStringLiteral("00101")));
-            const QStringList shown = plat::DialogScript::messages();
-            EXPECT_EQ(shown.size(), asked == 0 ? 1 : 0) << shown.join("|").toStdString();
-            if (asked == 0 && !shown.isEmpty()) {
-                EXPECT_TRUE(shown[0].contains(QLatin1String(c.named))) << shown[0].toStdString();
+    for (const Door& door : doors)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(door.what) + ", " + c.what);
+            TempAppFolder app;
+            QDir().mkpath(app.file("2026"));
+            c.spoil(app);
+            plat::ReadFault unreadable("20261213.txt");
+            ForgetYearLedgers();
+            ForgetIssuedDocumentsRegister();
+            InstallCounterSources();
+            Day().DayKey = "20261217";
+            Day().DayFilePath = app.file("2026/20261217.txt");
+            dayWithDocNumbers({{"00101", ""}});
+            Numbers().LastTransportDocNumber = 40;
+            for (int asked = 0; asked < 2; ++asked) {
+                plat::DialogScript::clear();
+                if (asked == 0) plat::DialogScript::answer(plat::vbOK);
+                EXPECT_TRUE(door.give());
+                const QStringList shown = plat::DialogScript::messages();
+                EXPECT_EQ(shown.size(), asked == 0 ? 1 : 0) << shown.join("|").toStdString();
+                if (asked == 0 && !shown.isEmpty()) {
+                    EXPECT_TRUE(shown[0].contains(QLatin1String(c.named)))
+                        << shown[0].toStdString();
+                }
             }
         }
-    }
 }
