@@ -696,11 +696,17 @@ bool B_Inizio::openChosenDay() {
         // A cancelled question has been asked: nothing more to say.
         const bool asked = result.outcome == OpenDayOutcome::LastNumberLoweringCancelled ||
                            result.outcome == OpenDayOutcome::LastNumberGapCancelled;
-        if (!asked)
+        // The refusal rests on the year's days as the questions do: a day
+        // that cannot be read is named with it, once, as in them, so that the
+        // number the agent types next is not chosen on a year read in part.
+        if (!asked) {
+            const QString note = LedgerProblemsToNameOnce();
             plat::MsgBox(numberCaptions[size_t(result.badLastNumber)]->text() +
                              QStringLiteral(": \"") + box->text() + what + Vals().NewLine +
-                             QStringLiteral("Scrivere l'ultimo numero usato (0 se nessuno)."),
+                             QStringLiteral("Scrivere l'ultimo numero usato (0 se nessuno).") +
+                             (note.isEmpty() ? QString() : Vals().NewLine + note),
                          plat::vbOKOnly | plat::vbExclamation);
+        }
         if (asked) {
             const std::array<QString, 4> shown =
                 LastNumberTextsAfterCancel(request.lastNumberTexts);

@@ -371,25 +371,39 @@ TEST_F(StartFormTest, DaysThatCannotBeCountedAreNamedWhenTheDayOpens) {
 }
 
 // The start form's own questions about its boxes (a last number lowered, a
-// raise that leaves numbers empty) rest on the year's days as much as any
-// other: a day that cannot be read is named in them before any day is
-// opened, so that an agent who cancels and stays at the form has been told.
+// raise that leaves numbers empty) and its refusal of a number below one a
+// day gives rest on the year's days as much as any other: a day that
+// cannot be read is named in them before any day is opened, so that an
+// agent who cancels and stays at the form has been told.
 TEST_F(StartFormTest, TheBoxesQuestionsNameADayThatCannotBeRead) {
     struct Case {
         const char* what;
         QLineEdit* B_Inizio::*box;
         const char* typed;
         const char* asked;
+        // A DDT a readable day carries, and the last numbers' DDT line
+        // damaged (those days are then its floor), if any.
+        const char* transportOnThe9th;
     };
-    const Case cases[] = {{"lowered", &B_Inizio::Text2, "55", "scende da 56 a 55"},
-                          {"raised past a gap", &B_Inizio::Text6, "25", "vuoti i numeri 19"}};
+    const Case cases[] = {
+        {"lowered", &B_Inizio::Text2, "55", "scende da 56 a 55", nullptr},
+        {"raised past a gap", &B_Inizio::Text6, "25", "vuoti i numeri 19", nullptr},
+        {"refused below a number a day gives", &B_Inizio::Text6, "25",
+         "sotto un numero già dato: DDT 30 nel giorno 09/12/2026", "30"}};
+    QByteArray counters = lastNumbersBytes(56, 18, 1, 9);
     app.write(QStringLiteral("2026/20261210.txt"),
               DayFileBytes({NumberedSale("ALFA", "00102", "150", "", "")}));
     plat::ReadFault unreadable(QStringLiteral("20261210.txt"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        QFile::remove(app.file(QStringLiteral("2026/20261209.txt")));
+        if (c.transportOnThe9th)
+            app.write(QStringLiteral("2026/20261209.txt"),
+                      DayFileBytes({NumberedSale("ALFA", "00101", c.transportOnThe9th, "")}));
         ForgetYearLedgers(); // the program started afresh: nothing named yet
-        app.write(QStringLiteral("_2020_ncv.txt"), lastNumbersBytes(56, 18, 1, 9));
+        counters = lastNumbersBytes(56, 18, 1, 9);
+        if (c.transportOnThe9th) counters.replace("\r\n18\r\n", "\r\n1x8\r\n");
+        app.write(QStringLiteral("_2020_ncv.txt"), counters);
         LoadLastNumbers();
         plat::DialogScript::clear();
         plat::DialogScript::answer(plat::vbCancel);
@@ -402,7 +416,7 @@ TEST_F(StartFormTest, TheBoxesQuestionsNameADayThatCannotBeRead) {
             EXPECT_TRUE(asked.contains(QString::fromUtf8(named)))
                 << named << " in " << asked.toStdString();
         EXPECT_TRUE(Day().DayFilePath.isEmpty());
-        EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), lastNumbersBytes(56, 18, 1, 9));
+        EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), counters);
     }
 }
 
