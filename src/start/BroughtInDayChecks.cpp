@@ -226,6 +226,7 @@ QString agreed(IssuedKind kind, const char* masculine) {
 } // namespace
 
 BroughtInDayCheck CheckBroughtInDay(const QString& fromStick, const QString& localDayFile) {
+    ReadIssuedDocumentsRegisterAfresh();
     BroughtInDayCheck check;
     const QString dayKey = FileNameOfPath(localDayFile).left(8);
     const QString dayText = IssuedDayText(dayKey);

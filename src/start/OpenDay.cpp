@@ -180,6 +180,7 @@ void ReadChosenDayAhead(const OpenDayRequest& r) {
 }
 
 OpenDayResult OpenDay(const OpenDayRequest& r) {
+    ReadIssuedDocumentsRegisterAfresh();
     const QString todayKey = r.today.toString(QStringLiteral("yyyyMMdd"));
     OpenDayResult result;
     auto stop = [&result](OpenDayOutcome outcome, QStringList messages = {}) {

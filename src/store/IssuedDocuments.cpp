@@ -872,6 +872,10 @@ void ForgetIssuedDocumentsRegister() {
     reg() = Register{};
 }
 
+void ReadIssuedDocumentsRegisterAfresh() {
+    if (!IssuedDocumentsToWrite()) ForgetIssuedDocumentsRegister();
+}
+
 std::optional<qint32> IssuedNumberOfParty(IssuedKind kind, const QString& party,
                                           const QString& dayKey) {
     if (!ensureLoaded()) return std::nullopt;

@@ -250,6 +250,10 @@ QString IssuedDocumentName(IssuedKind kind, qint32 number, const QString& party)
 // The register is read again at its next use (a day opened anew: what is on
 // the disk is what was issued).
 void ForgetIssuedDocumentsRegister();
+// The same, unless it holds what is not written yet: the start form's doors
+// (a day opened, "Copia da..") rest on the file as it stands then, which
+// the agent may have put back from a copy since the last day was closed.
+void ReadIssuedDocumentsRegisterAfresh();
 
 // The number the register holds for the party's document of the kind
 // printed on the day (`dayKey`); the highest when the register holds more
