@@ -487,6 +487,23 @@ std::optional<PrintPlan> planPrint(const TransportDocs& docs,
     }
     for (int row : std::as_const(chosen))
         plan.documents.append(ListedDocument(docs.documents, row, typedNumber));
+    // A number past the highest a document can carry (a day damaged, or
+    // written by another program) is no number: it never goes to paper.
+    const qint32 highest = HighestNumberOf(NumberCounter::TransportDoc);
+    for (const TransportDocument& doc : std::as_const(plan.documents)) {
+        const std::optional<qint64> digits =
+            DayTextDigits(IssuedKind::TransportDoc, plat::Trim(doc.numberText));
+        if (!digits || *digits <= highest) continue;
+        plat::MsgBox(QStringLiteral("Il numero di ") +
+                         TransportKindNoun(request.choice.transportDoc) + QStringLiteral(" \"") +
+                         plat::Trim(doc.numberText) + QStringLiteral("\" di ") + doc.name +
+                         QStringLiteral(" non è un numero da 1 a ") + QString::number(highest) +
+                         QStringLiteral(".") + Vals().NewLine +
+                         QStringLiteral("Non è stato stampato nulla: correggere il numero prima "
+                                        "di stampare."),
+                     plat::vbOKOnly + plat::vbExclamation);
+        return std::nullopt;
+    }
     return plan;
 }
 

@@ -707,6 +707,32 @@ TEST_F(PrintFlow, TwoDocumentsOfOneRunUnderOneNumberAreRefused) {
     EXPECT_FALSE(app.exists("2026/_Documenti_emessi.txt"));
 }
 
+// A number the list holds past the highest a document can carry (a day
+// damaged or written by another program) is no number: refused before
+// anything goes to paper, naming it, alone or in a run, and nothing is
+// written.
+TEST_F(PrintFlow, ANumberPastTheHighestIsNeverPrinted) {
+    for (const char* number : {"2147483652", "99999999999999999999"}) {
+        for (bool alone : {true, false}) {
+            SCOPED_TRACE(std::string(number) + (alone ? ", alone" : ", in a run"));
+            TransportDocs docs = dayDocs();
+            docs.documents(DocListField::Number, docs.rowOf(key("00103"))) =
+                QString::fromLatin1(number);
+            const TransportPrintRequest r =
+                alone ? request({key("00103")}) : request({key("00101"), key("00103")});
+            DialogScript::answer(plat::vbOK);
+            EXPECT_EQ(PrintTransportDocuments(docs, r).outcome, TransportPrintResult::Cancelled);
+            ASSERT_EQ(DialogScript::messages().size(), 1);
+            EXPECT_TRUE(DialogScript::messages()[0].contains(
+                QStringLiteral("\"%1\" di GINO non è un numero da 1 a").arg(number)))
+                << DialogScript::messages()[0].toStdString();
+            DialogScript::clear();
+            EXPECT_EQ(rec->documents().size(), 0);
+            EXPECT_FALSE(app.exists("2026/_Documenti_emessi.txt"));
+        }
+    }
+}
+
 // "Ok per salvare la attuale numerazione dei documenti...." is asked only
 // when the list holds numbers not saved, and its default is Cancel.
 TEST_F(PrintFlow, TheSaveQuestionOnlyForUnsavedNumbers) {
