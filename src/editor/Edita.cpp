@@ -1289,8 +1289,33 @@ void Edita::FollowShownRow() {
     }
     // Boxes readied for a new line stay the new line's, and boxes over an
     // unchanged row keep what is being typed into them.
-    if (boxesForNewLine_) return;
+    if (boxesForNewLine_) {
+        followRenumberedKeptBoxes(at);
+        return;
+    }
     if (moved || Data().DayBookTable.row(at) != shownCells_) ShowDayBookRow();
+}
+
+void Edita::followRenumberedKeptBoxes(int at) {
+    // A window renumbered the sale just added: a document number the boxes
+    // kept from it for the next line is its number now, so that neither the
+    // next line nor a correction of that sale gives its document the number
+    // it no longer has. A number typed since is the agent's and stays.
+    const TextTable& t = Data().DayBookTable;
+    if (at < 1 || at > t.rowCount() || shownCells_.isEmpty()) return;
+    EntryBoxes b = Boxes();
+    bool changed = false;
+    for (int k : {int(box::TransportDocNumber), int(box::InvoiceNumber), int(box::AccountNumber)}) {
+        const int field = DayFieldOfBox(k);
+        if (field > t.fieldCount() || field > shownCells_.size()) continue;
+        const QString was = shownCells_.at(field - 1);
+        const QString now = t(field, at);
+        if (now == was || b[size_t(k)].trimmed() != was.trimmed()) continue;
+        b[size_t(k)] = now;
+        changed = true;
+    }
+    shownCells_ = t.row(at).toList();
+    if (changed) SetBoxes(b);
 }
 
 void Edita::moveToRow(RowId id) {

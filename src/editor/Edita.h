@@ -148,6 +148,9 @@ public:
     // moved or changed. A row no longer there leaves everything as it is
     // (F4 and F3 then say so).
     void FollowShownRow();
+    // The document numbers kept for the next line follow a renumbering of
+    // the sale they were kept from (the row at `at`).
+    void followRenumberedKeptBoxes(int at);
     // "ERRORE", "NORMALE" or "BENE" (case ignored); any other text: nothing.
     void ShowEntryStatus(const QString& state);
     // The state whose face is shown ("ERRORE", "NORMALE", "BENE").

@@ -322,4 +322,46 @@ TEST_F(EditaRowIdentityTest, ASaleNoLongerInTheDayIsNeitherWrittenNorDeleted) {
     EXPECT_TRUE(DialogScript::messages().isEmpty());
 }
 
+// A window renumbers the sale just added: the document number the boxes
+// kept from it for the next line follows, so that neither a correction (F4)
+// of that sale nor the next line gives its document a number it no longer
+// has. A number typed into the box since is the agent's and stays.
+TEST_F(EditaRowIdentityTest, ANumberKeptForTheNextLineFollowsARenumbering) {
+    for (bool typedSince : {false, true}) {
+        SCOPED_TRACE(typedSince ? "a number typed since" : "the number kept");
+        // A sale already invoiced under 16; another of the same customer
+        // added takes his invoice.
+        ASSERT_TRUE(WriteDaySales(1, [](EntryBoxes& b, int) {
+            b[InvoiceNumber] = QStringLiteral("00016");
+            b[AccountNumber] = QStringLiteral("-");
+        }));
+        Edita& e = open();
+        EntryBoxes b = ValidSale();
+        b[Weight] = QStringLiteral("14");
+        b[Price] = QStringLiteral("40,00");
+        e.SetBoxes(b);
+        e.previewKeyDown(plat::vbKeyF5, 0);
+        const TextTable& t = Data().DayBookTable;
+        const int added = t.rowOf(e.ShownRow());
+        ASSERT_GT(added, 0);
+        ASSERT_EQ(t(DayField::InvoiceNumber, added).trimmed(), QStringLiteral("00016"));
+        ASSERT_EQ(e.Boxes()[InvoiceNumber].trimmed(), QStringLiteral("00016"));
+        if (typedSince) e.Text1[InvoiceNumber]->setText(QStringLiteral("00020"));
+        anotherWindow(e, [added] {
+            Data().DayBookTable(DayField::InvoiceNumber, added) = QStringLiteral("00018");
+        });
+        EXPECT_EQ(e.Boxes()[InvoiceNumber].trimmed(),
+                  typedSince ? QStringLiteral("00020") : QStringLiteral("00018"));
+        if (typedSince) continue;
+        // F4 corrects the sale just added: its price, and no other number.
+        e.Text1[Price]->setText(QStringLiteral("41,00"));
+        e.previewKeyDown(plat::vbKeyF4, 0);
+        EXPECT_EQ(amount(t(DayField::Price, added)), 41);
+        EXPECT_EQ(t(DayField::InvoiceNumber, added).trimmed(), QStringLiteral("00018"));
+        EXPECT_TRUE(DialogScript::messages().isEmpty())
+            << DialogScript::messages().join(QStringLiteral(" | ")).toStdString();
+        DialogScript::clear();
+    }
+}
+
 } // namespace

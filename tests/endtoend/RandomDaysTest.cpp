@@ -1083,6 +1083,14 @@ public:
                 // 9999 marks an account not numbered yet.
                 if (!n || (kind == QStringLiteral("CV") && (*n == 9999 || manualAccounts)))
                     continue;
+                // A number past its kind's highest is no document: named when
+                // the day opens, never printed, and no number of its party's.
+                const NumberCounter counter =
+                    kind == QStringLiteral("CV")    ? NumberCounter::Consignment
+                    : kind == QStringLiteral("DDT") ? NumberCounter::TransportDoc
+                    : kind == QStringLiteral("FAT") ? NumberCounter::Invoice
+                                                    : NumberCounter::CreditNote;
+                if (*n > HighestNumberOf(counter)) continue;
                 inDay[k].insert(*n);
                 partiesOf[kind + QLatin1Char(' ') + QString::number(*n)].insert(party);
             }
