@@ -264,6 +264,17 @@ std::optional<qint64> NumberIn(const QString& text) {
     return m.captured(1).toLongLong();
 }
 
+// Whether a number of a kind ("CV", "DDT", "FAT", "NAC") is past the highest
+// the kind can carry: no document (a day damaged, or written elsewhere),
+// named when its day opens and never printed.
+bool PastItsKindsHighest(const QString& kind, qint64 n) {
+    const NumberCounter counter = kind == QStringLiteral("CV")    ? NumberCounter::Consignment
+                                  : kind == QStringLiteral("DDT") ? NumberCounter::TransportDoc
+                                  : kind == QStringLiteral("FAT") ? NumberCounter::Invoice
+                                                                  : NumberCounter::CreditNote;
+    return n > HighestNumberOf(counter);
+}
+
 // The party a document is made out to: the customer of its "cod. 00101",
 // else the first customer or supplier one of its texts names, in drawing
 // order (the addressee comes before the goods' suppliers).
@@ -1083,14 +1094,7 @@ public:
                 // 9999 marks an account not numbered yet.
                 if (!n || (kind == QStringLiteral("CV") && (*n == 9999 || manualAccounts)))
                     continue;
-                // A number past its kind's highest is no document: named when
-                // the day opens, never printed, and no number of its party's.
-                const NumberCounter counter =
-                    kind == QStringLiteral("CV")    ? NumberCounter::Consignment
-                    : kind == QStringLiteral("DDT") ? NumberCounter::TransportDoc
-                    : kind == QStringLiteral("FAT") ? NumberCounter::Invoice
-                                                    : NumberCounter::CreditNote;
-                if (*n > HighestNumberOf(counter)) continue;
+                if (PastItsKindsHighest(kind, *n)) continue;
                 inDay[k].insert(*n);
                 partiesOf[kind + QLatin1Char(' ') + QString::number(*n)].insert(party);
             }
@@ -1172,7 +1176,8 @@ public:
                 for (const auto& [kind, partyField] : kinds) {
                     if (credit && kind == QStringLiteral("DDT")) continue;
                     const auto n = NumberIn(f[FieldOf(kind) - 1]);
-                    if (!n || (kind == QStringLiteral("CV") && (*n == 9999 || manualAccounts)))
+                    if (!n || (kind == QStringLiteral("CV") && (*n == 9999 || manualAccounts)) ||
+                        PastItsKindsHighest(kind, *n))
                         continue;
                     owners[kind + QLatin1Char(' ') + QString::number(*n)].insert(
                         day + QLatin1Char(' ') + KnownPartyOf(f[partyField - 1].trimmed()));
