@@ -5846,7 +5846,17 @@ protected:
         }
         const qsizetype shownBefore = DialogScript::log().size();
         const bool latestYear = DayOfCountersYear(dayKey);
-        if (!openAgain()) return;
+        const auto putBack = [&] {
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(whole);
+        };
+        if (!openAgain()) {
+            // The day stays closed (a question on the start form cancelled):
+            // the agent puts the register back from the copy all the same.
+            steps.append(QStringLiteral("the register put back from a copy"));
+            putBack();
+            return;
+        }
         bool named = false;
         const QList<plat::ShownBox>& log = DialogScript::log();
         for (qsizetype i = std::min(shownBefore, log.size()); i < log.size(); ++i)
@@ -5894,9 +5904,7 @@ protected:
         steps.append(QStringLiteral("close the day, the register put back from a copy; the day "
                                     "opened again"));
         if (!closeTheDay()) return;
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(whole);
-        f.close();
+        putBack();
         if (!openAgain()) return;
         checkLedgerReadAfresh(steps.last(), ledgerFaults);
     }
