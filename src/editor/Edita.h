@@ -148,9 +148,6 @@ public:
     // moved or changed. A row no longer there leaves everything as it is
     // (F4 and F3 then say so).
     void FollowShownRow();
-    // The document numbers kept for the next line follow a renumbering of
-    // the sale they were kept from (the row at `at`).
-    void followRenumberedKeptBoxes(int at);
     // "ERRORE", "NORMALE" or "BENE" (case ignored); any other text: nothing.
     void ShowEntryStatus(const QString& state);
     // The state whose face is shown ("ERRORE", "NORMALE", "BENE").
@@ -391,6 +388,9 @@ private:
     // The boxes made ready for the next line from `b`, the boxes the agent
     // keeps (the ticked ones, the settings') as they are.
     void readyNextLine(EntryBoxes b);
+    // The document numbers kept for the next line follow a renumbering of
+    // the sale they were kept from (the row at `at`).
+    void followRenumberedKeptBoxes(int at);
     void lockBox(QCheckBox* check, int boxIndex);
     void installInputHandling();
     bool boxEvent(int k, QEvent* event);
