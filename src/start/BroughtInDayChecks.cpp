@@ -293,10 +293,25 @@ QString documentsShown(const std::vector<const BroughtDocument*>& docs,
     return shown.join(QStringLiteral(", "));
 }
 
+// How many documents of a kind: "9 conti vendita", "1 fattura".
+QString documentsOfKindCounted(IssuedKind kind, qsizetype n) {
+    switch (kind) {
+    case IssuedKind::ConsignmentAccount:
+        return counted(n, "conto vendita", "conti vendita");
+    case IssuedKind::TransportDoc:
+        return counted(n, "DDT", "DDT");
+    case IssuedKind::Invoice:
+        return counted(n, "fattura", "fatture");
+    case IssuedKind::CreditNote:
+        return counted(n, "nota di accredito", "note di accredito");
+    }
+    return QString();
+}
+
 // What a day's rows hold, as the question before a copy says it: "9 righe
-// (9 vendite, 2 documenti: DDT 150 per Bar Marino (00140), fattura 41 per
-// Bar Marino (00140))"; "vuoto" for a file of no byte.
-QString dayContentShown(const TextTable& rows, bool emptyFile, const TextTable* suppliers) {
+// (9 vendite; 4 documenti: 2 conti vendita, 2 DDT)"; "vuoto" for a file of
+// no byte. Each document is named where the copy drops it.
+QString dayContentShown(const TextTable& rows, bool emptyFile) {
     if (emptyFile) return QStringLiteral("vuoto");
     qsizetype count = 0, sales = 0;
     for (const TextRow& row : rows.rows()) {
@@ -306,13 +321,17 @@ QString dayContentShown(const TextTable& rows, bool emptyFile, const TextTable* 
     }
     if (count == 0) return QStringLiteral("nessuna riga");
     const std::vector<BroughtDocument> docs = documentsOf(rows);
-    std::vector<const BroughtDocument*> all;
-    for (const BroughtDocument& d : docs)
-        all.push_back(&d);
+    QStringList byKind;
+    for (IssuedKind kind : kIssuedKinds)
+        if (const auto n =
+                std::count_if(docs.begin(), docs.end(),
+                              [kind](const BroughtDocument& d) { return d.kind == kind; }))
+            byKind << documentsOfKindCounted(kind, n);
     return counted(count, "riga", "righe") + QStringLiteral(" (") +
-           counted(sales, "vendita", "vendite") + QStringLiteral(", ") +
+           counted(sales, "vendita", "vendite") + QStringLiteral("; ") +
            counted(qsizetype(docs.size()), "documento", "documenti") +
-           (docs.empty() ? QString() : QStringLiteral(": ") + documentsShown(all, suppliers)) +
+           (byKind.isEmpty() ? QString()
+                             : QStringLiteral(": ") + byKind.join(QStringLiteral(", "))) +
            QLatin1Char(')');
 }
 
@@ -419,9 +438,9 @@ BroughtInDayCheck CheckBroughtInDay(const QString& fromStick, const QString& loc
     if (localDay) {
         check.replacement << QStringLiteral("Il giorno ") + dayText +
                                  QStringLiteral(" di questo computer, che la copia sostituisce: ") +
-                                 dayContentShown(localRows, localFileEmpty, suppliers.table);
+                                 dayContentShown(localRows, localFileEmpty);
         check.replacement << QStringLiteral("Il file della chiavetta che prende il suo posto: ") +
-                                 dayContentShown(day->rows, check.bytes.isEmpty(), suppliers.table);
+                                 dayContentShown(day->rows, check.bytes.isEmpty());
         // What of the local day the stick's file does not carry: its sales
         // (a row with every field as here, as many times), and the documents
         // printed here (the register holds them for their party).

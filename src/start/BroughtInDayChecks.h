@@ -41,10 +41,10 @@ struct BroughtInDayCheck {
     // What the copy replaces and with what, when a day stands here already
     // (its file, or the open day's rows): a line for each, with its rows,
     // sales and documents ("Il giorno 12/12/2026 di questo computer, che la
-    // copia sostituisce: 9 righe (9 vendite, 1 documento: DDT 150 per Bar
-    // Marino (00140))"; an empty file is called empty), then a line naming
-    // the local sales and printed documents the stick's file does not
-    // carry. Empty when no day stands here or its file cannot be read.
+    // copia sostituisce: 9 righe (9 vendite; 3 documenti: 2 conti vendita,
+    // 1 DDT)"; an empty file is called empty), then a line naming the
+    // local sales and printed documents the stick's file does not carry.
+    // Empty when no day stands here or its file cannot be read.
     QStringList replacement;
     // The copy would drop sales or printed documents of the local day.
     bool dropsLocalWork = false;

@@ -269,9 +269,9 @@ TEST_F(TransferTest, ADayGoesToTheStickAndComesBackByteForByte) {
                                QString::fromUtf8(
                                    "\r\nesiste...ok per sovrascrivere\r\n"
                                    "Il giorno 10/12/2026 di questo computer, che la copia "
-                                   "sostituisce: 1 riga (1 vendita, 0 documenti)\r\n"
+                                   "sostituisce: 1 riga (1 vendita; 0 documenti)\r\n"
                                    "Il file della chiavetta che prende il suo posto: 2 righe (2 "
-                                   "vendite, 0 documenti)\r\n"
+                                   "vendite; 0 documenti)\r\n"
                                    "La copia toglie da questo computer 1 vendita che il file "
                                    "della chiavetta non ha."),
                            QString::fromUtf8("il file\r\n") + onStick +
@@ -876,9 +876,7 @@ TEST_F(TransferTest, TheQuestionBeforeACopySaysWhatItReplacesAndWithWhat) {
     const QString here =
         QString::fromUtf8("Il giorno 15/12/2026 di questo computer, che la copia sostituisce: ");
     const QString there = QStringLiteral("Il file della chiavetta che prende il suo posto: ");
-    const QString bothHere = QStringLiteral(
-        "2 righe (2 vendite, 2 documenti: DDT 105 per Cliente 00130 (00130), fattura 71 per "
-        "Cliente 00130 (00130))");
+    const QString bothHere = QStringLiteral("2 righe (2 vendite; 2 documenti: 1 DDT, 1 fattura)");
     QByteArray older;
     for (const QStringList& row : {invoiced, plain, NumberedSale("COOP", "00150", "", "")})
         older += row.mid(0, 21).join(QLatin1Char('\t')).toUtf8() + "\r\n";
@@ -902,15 +900,12 @@ TEST_F(TransferTest, TheQuestionBeforeACopySaysWhatItReplacesAndWithWhat) {
          DayFileBytes({invoiced, plain}),
          older,
          {here + bothHere,
-          there + QStringLiteral("3 righe (3 vendite, 2 documenti: DDT 105 per Cliente 00130 "
-                                 "(00130), fattura 71 per Cliente 00130 (00130))")},
+          there + QStringLiteral("3 righe (3 vendite; 2 documenti: 1 DDT, 1 fattura)")},
          false},
         {"the printed invoice taken off its sale",
          DayFileBytes({invoiced, plain}),
          DayFileBytes({uninvoiced, plain}),
-         {here + bothHere,
-          there + QStringLiteral("2 righe (2 vendite, 1 documento: DDT 105 per Cliente 00130 "
-                                 "(00130))"),
+         {here + bothHere, there + QStringLiteral("2 righe (2 vendite; 1 documento: 1 DDT)"),
           QString::fromUtf8("La copia toglie da questo computer 1 vendita e 1 documento stampato "
                             "(fattura 71 per Cliente 00130 (00130)) che il file della chiavetta "
                             "non ha.")},
@@ -919,7 +914,7 @@ TEST_F(TransferTest, TheQuestionBeforeACopySaysWhatItReplacesAndWithWhat) {
          QByteArray(),
          DayFileBytes({plain}),
          {here + QStringLiteral("vuoto"),
-          there + QStringLiteral("1 riga (1 vendita, 0 documenti)")},
+          there + QStringLiteral("1 riga (1 vendita; 0 documenti)")},
          false},
     };
     for (const Case& c : cases) {
