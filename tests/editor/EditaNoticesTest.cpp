@@ -76,20 +76,24 @@ TEST_F(EditaNoticesTest, ANoticeStaysUntilTheAgentHasReadIt) {
     EXPECT_TRUE(shown(*e).contains(printed)) << shown(*e).toStdString();
     EXPECT_TRUE(shown(*e).contains(line)) << shown(*e).toStdString();
 
-    // The next lines stored, typed on at 10 ms a key, the last ended by a
-    // click on the notices: the notice stays until that click, and the
-    // click takes neither a key nor the focus.
+    // The next line typed on at 10 ms a key and stored: the notice stays.
     skipAllButTheLineBoxes(*e);
     e->SetBoxes(ValidSale());
     e->FocusFirstEntryBox();
-    const Typing typed = TypeThroughWindowSystem(
-        e,
-        Keys("Itt\rTra\r\rOra\r7\r11\r1") + Key(Qt::Key_F5) + Click(e->Avviso) +
-            Keys("Pes\rRistorante L\r\rOst\r2\r9\r1") + Key(Qt::Key_F5),
-        10);
+    Typing typed =
+        TypeThroughWindowSystem(e, Keys("Itt\rTra\r\rOra\r7\r11\r1") + Key(Qt::Key_F5), 10);
+    EXPECT_TRUE(typed.finished);
+    ASSERT_EQ(Data().DayBookTable.rowCount(), 3);
+    EXPECT_EQ(Data().DayBookTable(DayField::CustomerCode, 3), QStringLiteral("C0020"));
+    EXPECT_TRUE(shown(*e).contains(printed)) << shown(*e).toStdString();
+    EXPECT_TRUE(shown(*e).contains(line));
+
+    // A click on the notices, and the line after typed on: the click takes
+    // neither a key nor the focus.
+    typed = TypeThroughWindowSystem(
+        e, Click(e->Avviso) + Keys("Pes\rRistorante L\r\rOst\r2\r9\r1") + Key(Qt::Key_F5), 10);
     EXPECT_TRUE(typed.finished);
     ASSERT_EQ(Data().DayBookTable.rowCount(), 4);
-    EXPECT_EQ(Data().DayBookTable(DayField::CustomerCode, 3), QStringLiteral("C0020"));
     EXPECT_EQ(Data().DayBookTable(DayField::CustomerCode, 4), QStringLiteral("C0031"));
     EXPECT_EQ(Data().DayBookTable(DayField::Weight, 4), QStringLiteral("2"));
     EXPECT_FALSE(e->Avviso->isVisible()) << shown(*e).toStdString();
