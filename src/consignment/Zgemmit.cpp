@@ -18,6 +18,7 @@
 #include "platform/Vb.h"
 #include "settings/SettingsWindows.h"
 #include "store/DayBookSort.h"
+#include "store/DocumentsToPrintAgain.h"
 #include "store/FormBusy.h"
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
@@ -187,10 +188,16 @@ void Zgemmit::BuildManualAccountList() {
         const QSignalBlocker quiet(MList2);
         MList2->clear();
         const QStringList others = AccountNumbersOfOthers(ManualAccountList);
+        // An account a sale joined after it went to paper says so on its line.
+        const QList<DocumentToPrintAgain> reprint = DocumentsToPrintAgain();
         for (int i = 0; i < built.lines.size(); ++i)
-            built.lines[i] = MarkedListLine(built.lines[i], others.value(i));
+            built.lines[i] = MarkedListLine(
+                PrintAgainListLine(built.lines[i], reprint, IssuedKind::ConsignmentAccount,
+                                   plat::Trim(ManualAccountList(AccountColumn::Supplier, i + 1))),
+                others.value(i));
         MList2->addItems(built.lines);
         SetSharedNumberTips(MList2, others);
+        ShowPrintAgainItems(MList2);
     }
     if (ListSink* days = Sinks().dayList) days->setVisible(true);
     selectPosition(0);

@@ -22,6 +22,7 @@
 #include "settings/SettingsWindows.h"
 #include "store/DayBook.h"
 #include "store/DayBookSort.h"
+#include "store/DocumentsToPrintAgain.h"
 #include "store/FormBusy.h"
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
@@ -307,8 +308,13 @@ void Zvendita::FillAccountList() {
     plat::DoEvents();
     QStringList lines;
     const QStringList others = AccountNumbersOfOthers(ConsignmentAccountList);
+    // An account a sale joined after it went to paper says so on its line.
+    const QList<DocumentToPrintAgain> reprint = DocumentsToPrintAgain();
     for (int i = 1; i <= ConsignmentAccountList.rowCount(); ++i) {
-        QString line = FormatAccountListLine(ConsignmentAccountList, i);
+        QString line =
+            PrintAgainListLine(FormatAccountListLine(ConsignmentAccountList, i), reprint,
+                               IssuedKind::ConsignmentAccount,
+                               plat::Trim(ConsignmentAccountList(AccountColumn::Supplier, i)));
         const int other = AccountRowWithNumber(ConsignmentAccountList,
                                                ConsignmentAccountList(AccountColumn::Number, i), i);
         // Two suppliers of the list under one number say so themselves.
@@ -321,6 +327,7 @@ void Zvendita::FillAccountList() {
     }
     MList2->addItems(lines);
     SetSharedNumberTips(MList2, others);
+    ShowPrintAgainItems(MList2);
     MList2->update();
     filling_ = false;
     fitListWidth();

@@ -107,8 +107,7 @@ QString DayNoticesText(const QList<DayNotice>& notices) {
 // ---------------------------------------------------------------------------
 
 NoticeBoard::NoticeBoard(QWidget* editor)
-    : QFrame(editor, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
-                         Qt::WindowStaysOnTopHint),
+    : QFrame(editor, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
       editor_(editor) {
     setObjectName(QStringLiteral("AvvisiDelGiorno"));
     // Named, so that no one takes it for one of the program's messages.

@@ -12,6 +12,7 @@
 #include "platform/Printers.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
+#include "store/DocumentsToPrintAgain.h"
 #include "store/SharedNumberMarks.h"
 
 #include <QAction>
@@ -55,6 +56,7 @@ inline void FillDocumentList(QListWidget* list, const TextTable& entries) {
     QStringList others;
     list->addItems(DocumentListLines(entries, &others));
     SetSharedNumberTips(list, others);
+    ShowPrintAgainItems(list);
 }
 
 // What a print that wants the printer in `wanted` orientation (portrait or

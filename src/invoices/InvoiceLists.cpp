@@ -6,6 +6,7 @@
 #include "platform/Vb.h"
 #include "registries/ExcludedCodes.h"
 #include "store/DocumentKinds.h"
+#include "store/DocumentsToPrintAgain.h"
 #include "store/NumberOwners.h"
 #include "store/RecordFields.h"
 #include "store/SaleNumbers.h"
@@ -112,8 +113,13 @@ QStringList DocumentListLines(const TextTable& entries, QStringList* others) {
                        entries(EntryField::Name, r).trimmed(), false});
     }
     const QStringList shared = OtherPartyOfEachClaim(claims);
+    // A document a sale joined after it went to paper says so on its line.
+    const QList<DocumentToPrintAgain> reprint = DocumentsToPrintAgain();
     for (int r = 0; r < n; ++r)
-        lines[r] = MarkedListLine(lines[r], shared.value(r));
+        lines[r] = MarkedListLine(
+            PrintAgainListLine(lines[r], reprint, claims[r].kind,
+                               claims[r].party.isEmpty() ? claims[r].partyName : claims[r].party),
+            shared.value(r));
     if (others) *others = shared;
     return lines;
 }

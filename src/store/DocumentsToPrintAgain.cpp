@@ -4,6 +4,7 @@
 #include "store/IssuedDocuments.h"
 
 #include <QByteArray>
+#include <QColor>
 
 #include <algorithm>
 #include <utility>
@@ -83,4 +84,20 @@ bool IsToPrintAgain(const QList<DocumentToPrintAgain>& marks, IssuedKind kind,
     return std::any_of(marks.begin(), marks.end(), [&](const DocumentToPrintAgain& d) {
         return d.kind == kind && partyKey(d.party) == key;
     });
+}
+
+QString PrintAgainListLine(const QString& line, const QList<DocumentToPrintAgain>& marks,
+                           IssuedKind kind, const QString& party) {
+    return !party.trimmed().isEmpty() && IsToPrintAgain(marks, kind, party) ? line + kPrintAgainMark
+                                                                            : line;
+}
+
+void ShowPrintAgainItems(QListWidget* list) {
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        if (!item->text().contains(kPrintAgainMark)) continue;
+        item->setForeground(QColor(176, 0, 0));
+        item->setToolTip(item->toolTip().isEmpty() ? kPrintAgainTip
+                                                   : kPrintAgainTip + u'\n' + item->toolTip());
+    }
 }

@@ -14,6 +14,7 @@
 #include "store/DocumentKinds.h"
 
 #include <QList>
+#include <QListWidget>
 #include <QString>
 
 struct DocumentToPrintAgain {
@@ -40,3 +41,13 @@ inline const QString kPrintAgainMark = QStringLiteral("  (ristampare)");
 inline const QString kPrintAgainTip =
     QStringLiteral("Una vendita è stata aggiunta dopo la stampa: stampare di nuovo il documento "
                    "perché la comprenda.");
+
+// The list line of the party's document of the kind, with the mark when it
+// is among `marks`.
+QString PrintAgainListLine(const QString& line, const QList<DocumentToPrintAgain>& marks,
+                           IssuedKind kind, const QString& party);
+
+// The items of a document list whose lines carry the mark stand out (in
+// red), and say why a pointer's rest away (before what their tooltip says
+// already).
+void ShowPrintAgainItems(QListWidget* list);

@@ -24,6 +24,7 @@
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/DayBookSort.h"
+#include "store/DocumentsToPrintAgain.h"
 #include "store/EditorBoxes.h"
 #include "store/IssuedDocuments.h"
 #include "store/YearLedger.h"
@@ -1345,6 +1346,43 @@ TEST_F(ZvenditaTest, AnAccountNumberAnotherSupplierCarriesIsMarkedOnItsLine) {
         EXPECT_TRUE(w.MList2->item(row == 1 ? 1 : 0)->toolTip().isEmpty());
         UnloadForm<Zvendita>();
     }
+}
+
+} // namespace
+
+namespace {
+
+// An account a sale joined after its print is marked on its line (why, a
+// pointer's rest away) until the register holds a new print of it; the
+// other accounts are not marked.
+TEST_F(ZvenditaTest, AnAccountASaleJoinedAfterItsPrintIsMarkedUntilPrintedAgain) {
+    QStringList rossi = SaleRow("Pescheria Rossi", "Orata", "1", "10");
+    rossi[DayField::AccountNumber - 1] = "41";
+    day({rossi, SaleRow("Ittica Bianchi", "Orata", "2", "10")});
+    ASSERT_TRUE(ClearDocumentsForPaper(
+        {{IssuedKind::ConsignmentAccount, 41, "Pescheria Rossi", QByteArray(20, 'a')}}));
+    MarkToPrintAgain(IssuedKind::ConsignmentAccount, "Pescheria Rossi",
+                     "conto vendita 41 di Pescheria Rossi");
+    const auto markedLines = [this] {
+        Zvendita& w = open();
+        QStringList marked;
+        for (int i = 0; i < w.MList2->count(); ++i) {
+            const QListWidgetItem* item = w.MList2->item(i);
+            if (item->text().endsWith(kPrintAgainMark)) {
+                EXPECT_TRUE(item->toolTip().startsWith(kPrintAgainTip));
+                marked << w.ConsignmentAccountList(AccountColumn::Supplier, i + 1);
+            } else {
+                EXPECT_TRUE(item->toolTip().isEmpty()) << item->toolTip().toStdString();
+            }
+        }
+        UnloadForm<Zvendita>();
+        return marked;
+    };
+    EXPECT_EQ(markedLines(), QStringList{"Pescheria Rossi"});
+    DialogScript::answer(plat::vbOK);
+    ASSERT_TRUE(ClearDocumentsForPaper(
+        {{IssuedKind::ConsignmentAccount, 41, "Pescheria Rossi", QByteArray(20, 'b')}}));
+    EXPECT_TRUE(markedLines().isEmpty());
 }
 
 } // namespace

@@ -4,11 +4,16 @@
 #include "invoices/InvoiceLists.h"
 #include "core/Numbering.h"
 #include "InvoiceFixture.h"
+#include "platform/Dialogs.h"
 #include "platform/TextFile.h"
+#include "platform/Vb.h"
 #include "store/DayBook.h"
+#include "store/DocumentsToPrintAgain.h"
 #include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
 #include "store/YearLedger.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -514,6 +519,47 @@ TEST(InvoiceLists, ANumberAnotherCustomerCarriesIsMarkedOnItsLine) {
             EXPECT_EQ(others[r - 1], i >= 0 ? c.said[i] : QString());
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// An invoice a sale joined after its print is marked at the end of its line
+// until the register holds a new print of it; the other lines stay as
+// FormatDocumentEntry makes them.
+TEST(InvoiceLists, AnInvoiceASaleJoinedAfterItsPrintIsMarkedUntilPrintedAgain) {
+    TempAppFolder app;
+    Day().DayKey = QStringLiteral("20261216");
+    Day().YearFolder = app.file(QStringLiteral("2026"));
+    Day().DayFilePath = app.file(QStringLiteral("2026/20261216.txt"));
+    QDir().mkpath(Day().YearFolder);
+    ForgetIssuedDocumentsRegister();
+    const TextTable day = DayBookOf({
+        {"0001", "Bar Marino", "00123", "Orata", "", "1", "8", "10", "1", "", "", "00042"},
+        {"0002", "Lido", "00205", "Orata", "", "1", "8", "10", "1", "", "", "00043"},
+        {"0003", "Bar Marino", "00123", "Spigola", "", "1", "9", "10", "1", "", "", "00042"},
+    });
+    Data().DayBookTable = day;
+    ASSERT_TRUE(ClearDocumentsForPaper({{IssuedKind::Invoice, 42, "00123", QByteArray(20, 'a')},
+                                        {IssuedKind::Invoice, 43, "00205", QByteArray(20, 'b')}}));
+    MarkToPrintAgain(IssuedKind::Invoice, "00123", "fattura 00042 di Bar Marino (00123)");
+    const TextTable entries = BuildDocumentEntries(day, DocumentKind::Invoice);
+    const auto markedCodes = [&entries] {
+        QStringList marked;
+        const QStringList lines = DocumentListLines(entries);
+        for (int r = 1; r <= EntryCount(entries); ++r) {
+            if (lines[r - 1] == FormatDocumentEntry(entries, r) + kPrintAgainMark)
+                marked << entries(EntryField::Code, r);
+            else
+                EXPECT_EQ(lines[r - 1], FormatDocumentEntry(entries, r));
+        }
+        return marked;
+    };
+    EXPECT_EQ(markedCodes(), QStringList{"00123"});
+    plat::DialogScript::answer(plat::vbOK);
+    ASSERT_TRUE(ClearDocumentsForPaper({{IssuedKind::Invoice, 42, "00123", QByteArray(20, 'c')}}));
+    EXPECT_TRUE(markedCodes().isEmpty());
 }
 
 } // namespace
