@@ -445,10 +445,11 @@ TEST_F(BroughtInDayChecksTest, EveryRowOfOneLayoutIsAWholeDayAndNoOtherLengthIs)
             EXPECT_EQ(check.bytes, c.bytes);
             continue;
         }
+        // Every case is told, not only the first that fails.
         const QStringList lines = check.refusal.split(QStringLiteral("\r\n"));
-        ASSERT_EQ(lines.size(), 4) << check.refusal.toStdString();
-        EXPECT_EQ(lines[2], QString::fromUtf8("non è un file del giorno intero:"));
-        EXPECT_EQ(lines[3], c.named);
+        EXPECT_EQ(lines.size(), 4) << check.refusal.toStdString();
+        EXPECT_EQ(lines.value(2), QString::fromUtf8("non è un file del giorno intero:"));
+        EXPECT_EQ(lines.value(3), c.named);
     }
 }
 
