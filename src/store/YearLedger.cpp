@@ -863,7 +863,10 @@ QString problemKey(const LedgerProblem& p) {
 
 // The day files' look lists the files alone; what else stands under a day
 // file's name (a folder) or cannot be looked at (a link to nothing) is
-// looked for once after each look.
+// looked for once after each look. A name the index holds as a day is a
+// file (a pipe among them is named by its reading): only the others are
+// looked at one by one, so that a folder where stamps cost (a stick) pays
+// one listing.
 void lookForNotFiles(const QString& yearFolder, YearIndex& year) {
     if (year.notFilesLookedAtMs == year.daysLookedAtMs &&
         year.notFilesFolderStamp == year.folderStamp)
@@ -874,7 +877,7 @@ void lookForNotFiles(const QString& yearFolder, YearIndex& year) {
     const QString yearText = yearOfFolder(yearFolder);
     for (const QString& name :
          plat::ListFolder(yearFolder, QStringLiteral("*.txt"), plat::ListKind::Both))
-        if (isDayFileName(name, yearText))
+        if (isDayFileName(name, yearText) && !year.days.count(name.left(8)))
             if (const std::optional<QString> cause =
                     plat::NotAFileCause(plat::ResolvePath(JoinPath(yearFolder, name))))
                 year.notFiles.emplace(name.left(8), *cause);
@@ -907,8 +910,7 @@ std::vector<LedgerProblem> YearLedgerProblems(const QString& yearFolder) {
     }
     for (const auto& [key, day] : year.days) {
         const QString file = JoinPath(yearFolder, key + QStringLiteral(".txt"));
-        if (day.unreadable && !year.notFiles.count(key))
-            problems.push_back(unreadableProblem(file, key, *day.unreadable));
+        if (day.unreadable) problems.push_back(unreadableProblem(file, key, *day.unreadable));
         for (LedgerProblem p : day.outOfRange) {
             p.file = file;
             problems.push_back(std::move(p));

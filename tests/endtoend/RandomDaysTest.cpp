@@ -5128,6 +5128,13 @@ protected:
                     return true;
             return false;
         };
+        // A whole day of a layout the day book reads is never refused.
+        for (const plat::ShownBox& b : DialogScript::log())
+            if (b.kind == plat::ShownBox::Message &&
+                b.text.contains(QString::fromUtf8("non è un file del giorno intero")))
+                model.fail(QStringLiteral("a whole day refused at the copy") +
+                               QString::fromLatin1(layoutNames[layout]),
+                           b.text, false);
         if (withStray && !strayNamed(0))
             model.fail(
                 QStringLiteral("a folder where a day file should be passed over at the copy"),

@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 using namespace plat;
@@ -680,6 +682,54 @@ TEST(TextFiles, AnUnreadableFileBehindALinkIsNeverWrittenOver) {
     EXPECT_FALSE(WriteLines(link, {"x"}, &error));
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), QStringLiteral("/proc/self/mem"));
     EXPECT_EQ(namesIn(dir.path()), QStringList{"giorno.txt"});
+}
+
+// What stands under a file's name and is no file (a folder, a pipe, a link
+// to nothing) is refused by every reader with its cause, at once: a pipe's
+// reading would wait for a writer that never comes. A file, and nothing at
+// all, have no such cause.
+TEST(TextFiles, WhatIsNoFileIsRefusedWithItsCauseAndNeverWaitedOn) {
+    TempAppFolder dir;
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> make;
+        const char* cause; // empty: a file
+    };
+    const Case cases[] = {
+        {"a folder", [](const QString& p) { return QDir().mkdir(p); },
+         "è una cartella, non un file"},
+        {"a pipe", [](const QString& p) { return ::mkfifo(QFile::encodeName(p), 0644) == 0; },
+         "è un file speciale (una coda, un dispositivo), non un file di dati"},
+        {"a link to nothing",
+         [](const QString& p) { return QFile::link(p + QStringLiteral(".gone"), p); },
+         "è un collegamento a un file che non c'è"},
+        {"a file",
+         [](const QString& p) {
+             QFile f(p);
+             return f.open(QIODevice::WriteOnly) && f.write("0001\tx\r\n") == 8;
+         },
+         ""},
+    };
+    EXPECT_EQ(NotAFileCause(dir.file("nothing.txt")), std::nullopt);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.file("giorno.txt");
+        ASSERT_TRUE(c.make(path));
+        const QString cause = QString::fromUtf8(c.cause);
+        EXPECT_EQ(NotAFileCause(path).value_or(QString()), cause);
+        QByteArray bytes;
+        QString error;
+        EXPECT_EQ(ReadFileBytes(path, &bytes, &error), cause.isEmpty());
+        // A link to nothing is no file to open: it is missing.
+        if (!cause.isEmpty() && c.what != std::string("a link to nothing")) {
+            EXPECT_TRUE(error.startsWith(cause)) << error.toStdString();
+        }
+        int lines = 0;
+        EXPECT_EQ(ForEachLine(path, [&](QStringView) { ++lines; }), cause.isEmpty());
+        EXPECT_EQ(lines, cause.isEmpty() ? 1 : 0);
+        EXPECT_EQ(ContentPrintOfFile(path).has_value(), cause.isEmpty());
+        ASSERT_TRUE(QDir().rmdir(path) || QFile::remove(path));
+    }
 }
 
 // Every temporary a save or a print can leave, wherever the program writes,

@@ -445,10 +445,57 @@ TEST_F(BroughtInDayChecksTest, EveryRowOfOneLayoutIsAWholeDayAndNoOtherLengthIs)
             EXPECT_EQ(check.bytes, c.bytes);
             continue;
         }
+        // Every case is told, not only the first that fails.
         const QStringList lines = check.refusal.split(QStringLiteral("\r\n"));
-        ASSERT_EQ(lines.size(), 4) << check.refusal.toStdString();
-        EXPECT_EQ(lines[2], QString::fromUtf8("non è un file del giorno intero:"));
-        EXPECT_EQ(lines[3], c.named);
+        EXPECT_EQ(lines.size(), 4) << check.refusal.toStdString();
+        EXPECT_EQ(lines.value(2), QString::fromUtf8("non è un file del giorno intero:"));
+        EXPECT_EQ(lines.value(3), c.named);
+    }
+}
+
+// The open day's rows, as they stand in memory, are what a copy over it
+// replaces, saved or not: an empty file over them drops its sales; the
+// same rows and one more drop nothing.
+TEST_F(BroughtInDayChecksTest, TheOpenDaysRowsAreWhatACopyOverItReplaces) {
+    const QStringList first =
+        sale("Pesca Adriatica S.n.c.", "00130", "Ristorante Il Faro", "150", "");
+    const QStringList second = sale("Pesca Adriatica S.n.c.", "00140", "Bar Marino", "", "");
+    Data().DayBookTable.appendRow(first);
+    Data().DayBookTable.appendRow(second);
+    const QString stickDay = stick.path() + QStringLiteral("/20261217.txt");
+    struct Case {
+        const char* what;
+        QByteArray onStick;
+        QStringList replacement;
+        bool drops;
+    };
+    const QString here = QString::fromUtf8(
+        "Il giorno 17/12/2026 di questo computer, che la copia sostituisce: 2 righe (2 vendite; 1 "
+        "documento: 1 DDT)");
+    const QString there = QStringLiteral("Il file della chiavetta che prende il suo posto: ");
+    const Case cases[] = {
+        {"an empty file",
+         QByteArray(),
+         {here, there + QStringLiteral("vuoto"),
+          QString::fromUtf8(
+              "La copia toglie da questo computer 2 vendite che il file della chiavetta non ha.")},
+         true},
+        {"the same rows and one more",
+         DayFileBytes(
+             {first, second, sale("Pesca Adriatica S.n.c.", "00140", "Bar Marino", "", "")}),
+         {here, there + QStringLiteral("3 righe (3 vendite; 1 documento: 1 DDT)")},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile f(stickDay);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.onStick);
+        f.close();
+        const BroughtInDayCheck check = CheckBroughtInDay(stickDay, local("20261217.txt"));
+        EXPECT_TRUE(check.refusal.isEmpty()) << check.refusal.toStdString();
+        EXPECT_EQ(check.replacement, c.replacement);
+        EXPECT_EQ(check.dropsLocalWork, c.drops);
     }
 }
 
