@@ -130,10 +130,10 @@ void BM_YearLedgerQuestions(benchmark::State& state) {
 }
 BENCHMARK(BM_YearLedgerQuestions)->Unit(benchmark::kMicrosecond);
 
-// A question where the file system's stamps cannot be trusted (a FUSE or
-// network mount): every day file of the year looked at by its content (size
-// and hash), none changed since the last look. What each command's first
-// question costs there.
+// The look before paper where the file system's stamps cannot be trusted (a
+// FUSE or network mount): every day file of the year looked at by its
+// content (size and hash), none changed since the last look. (A question
+// there reads no day file: the same look runs off its path.)
 void BM_YearLedgerLookByContent(benchmark::State& state) {
     const Year& y = year();
     if (!y.ok) {
@@ -146,10 +146,12 @@ void BM_YearLedgerLookByContent(benchmark::State& state) {
     qint64 bytes = 0;
     for (const QFileInfo& f : QDir(y.folder).entryInfoList({QStringLiteral("2026*.txt")}))
         bytes += f.size();
+    WaitForYearContentLook(y.folder);
     for (auto _ : state) {
-        RefreshYearLedger(y.folder, y.lastDay);
+        CheckYearContentBeforePaper(y.folder);
         benchmark::DoNotOptimize(LedgerHighest(y.folder, IssuedKind::TransportDoc, y.lastDay));
     }
+    WaitForYearContentLook(y.folder);
     state.SetBytesProcessed(state.iterations() * bytes);
     plat::SetUntrustedStampsForTests(false);
 }
