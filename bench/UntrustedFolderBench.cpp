@@ -128,7 +128,8 @@ void waitForTheLook(const YearFolder& y) {
 // Each iteration: a fresh program opens the day from the start form (the
 // timed part), then, each as the first question of its command, the
 // automatic transport document's number for a new customer (question_ms,
-// twice) and the accounts window opened and closed (f2_ms). The figures
+// twice), the accounts window opened and closed (f2_ms) and the look at the
+// year's days a print makes before paper (paper_ms). The figures
 // are medians over the iterations. Without the folder's year said
 // otherwise, on the local disk.
 void BM_YearOnAStick(benchmark::State& state) {
@@ -147,7 +148,7 @@ void BM_YearOnAStick(benchmark::State& state) {
     QCoreApplication::processEvents();
     waitForTheLook(y);
     bench::CloseProgram();
-    std::vector<double> question, f2;
+    std::vector<double> question, f2, paper;
     bool warm = false;
     for (auto _ : state) {
         B_Inizio& form = bench::StartAtTheStartForm();
@@ -174,6 +175,9 @@ void BM_YearOnAStick(benchmark::State& state) {
         f2.push_back(secondsOf([] { TheEditor().Command16_Click(); }));
         if (!plat::DialogScript::messages().isEmpty())
             state.SkipWithError(plat::DialogScript::messages().join(QLatin1Char('|')).toUtf8());
+        nextCommand();
+        paper.push_back(
+            secondsOf([&y] { CheckYearContentBeforePaper(y.root + QStringLiteral("/2026")); }));
         waitForTheLook(y);
         bench::CloseProgram();
         warm = true;
@@ -182,6 +186,7 @@ void BM_YearOnAStick(benchmark::State& state) {
     state.counters["question_ms"] = median(question) * 1e3;
     state.counters["question_max_ms"] = *std::max_element(question.begin(), question.end()) * 1e3;
     state.counters["f2_ms"] = median(f2) * 1e3;
+    state.counters["paper_ms"] = median(paper) * 1e3;
     const std::optional<plat::FileStamp> stamp = plat::StampOfFile(y.root);
     state.counters["untrusted"] = stamp && stamp->untrusted ? 1 : 0;
     SetSystemDate(QDate());
