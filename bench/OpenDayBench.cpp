@@ -4,6 +4,7 @@
 // that day open.
 
 #include "BenchDay.h"
+#include "ProgramRun.h"
 
 #include "app/ProgramWiring.h"
 #include "core/Albero2.h"
@@ -53,26 +54,7 @@ public:
             copyDay();
             return;
         }
-        const QString reference = QStringLiteral(
-            "10\tORATA\tSparus aurata\tSparidae\tORATA\tOrata\t1001\tSBG\r\n"
-            "10\tSPIGOLA\tDicentrarchus labrax\tMoronidae\tSPIGOL\tSpigola\t1002\tBSS\r\n");
-        write("Velmor_2020.ini", "[VELMO]\r\nDS_intesta1=ITTICA PROVA s.r.l.\r\n"
-                                 "CodiceCOM=0457\r\nnposteggio=07\r\n");
-        write("_2020_Descri32_Brusk.txt", reference);
-        write("_2020_Descri32.txt", reference);
-        write("_2020_Fornitori.txt", "0001\tPescherecci Adriatico 0\tdi Rossi\tVia Porto 1\t"
-                                     "47910 Orvanta\t01234567890\t6.5\tPAD\t\r\n");
-        write("_2020_Vettori.txt", "Trasporti Orvanta\tVia Mare 2\t47910 Orvanta\r\n");
-        QString customers;
-        for (int i = 1; i < 400; ++i)
-            customers += QStringLiteral("%1\tCliente %1\tC%1\tVia Roma 1\t47910 Orvanta\t"
-                                        "01234567890\t-\t-\t \t\t\tG%1\r\n")
-                             .arg(i, 5, 10, QLatin1Char('0'));
-        write("_2020_Client32.txt", customers);
-        write("_2020_RAGIONE.txt", "ITTICA PROVA s.r.l.\r\nRiga 2\r\nRiga 3\r\nRiga 4\r\n"
-                                   "Riga 5\r\nRiga 6\r\nRiga 7\r\n0457\r\n");
-        write("_2020_ncv.txt", "Ultimo numero Conto Vendita,DDT, Nota Accredito, Fattura\r\n"
-                               "56\r\n18\r\n1\r\n9\r\n");
+        bench::WriteProgramFiles(dir_.path());
         copyDay();
     }
     ~ProgramFolder() {
@@ -102,47 +84,9 @@ private:
         QFile::copy(bench::DayPath(), dir_.path() + QStringLiteral("/2026/20261213.txt"));
     }
 
-    void write(const char* name, const QString& text) {
-        QFile f(dir_.path() + QLatin1Char('/') + QLatin1String(name));
-        if (f.open(QIODevice::WriteOnly)) f.write(plat::EncodeCp1252(text));
-    }
-
     QTemporaryDir dir_;
     QByteArray previous_;
 };
-
-void flushDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-// The program started as it starts for the user: the main window with the
-// empty day list and the start form over it, shown and painted; then the
-// day chosen in the start form's boxes (the benchmarks' day, the 13th, by
-// default; the 12th has no day file).
-B_Inizio& startAtTheStartForm(const QString& day = QStringLiteral("13")) {
-    resetProgramState();
-    plat::DialogScript::clear();
-    plat::SetSystemDecimalChar(QLatin1Char(','));
-    InstallProgramWiring();
-    TheMainWindow().Form_Load();
-    B_Inizio& f = TheStartForm();
-    f.Text3->setText(QStringLiteral("2026"));
-    f.Combo1->setCurrentIndex(11);
-    f.Text1->setText(day);
-    flushDeletes();
-    return f;
-}
-
-void closeProgram() {
-    UnloadStartForm();
-    if (FormLoaded<Edita>()) UnloadForm<Edita>();
-    if (FormLoaded<Albero>()) UnloadForm<Albero>();
-    UnloadMainWindow();
-    flushDeletes();
-    ReleaseSingleCopyLock();
-    resetProgramState();
-}
 
 // The first opening of a day in a freshly started program: Enter on the
 // start form until the editor shows the day's first row; negative when the
@@ -150,7 +94,7 @@ void closeProgram() {
 // file, more rows of the benchmarks' day).
 double firstOpenIn(ProgramFolder&, const QString& day, bool withoutFile) {
     plat::LaunchRecorder launches(true);
-    B_Inizio& form = startAtTheStartForm(day);
+    B_Inizio& form = bench::StartAtTheStartForm(day);
     const auto start = std::chrono::steady_clock::now();
     form.previewKeyDown(plat::vbKeyReturn, 0);
     QCoreApplication::processEvents();
@@ -178,7 +122,7 @@ const bench::FreshStep makeYesterday("make_yesterday", [] {
     const QString into = qEnvironmentVariable(kYesterdayVariable);
     ProgramFolder folder;
     if (firstOpenIn(folder, QStringLiteral("12"), true) < 0) return -1.0;
-    closeProgram();
+    bench::CloseProgram();
     ProgramFolder::copyFolder(folder.path(), into);
     return 0.0;
 });
@@ -210,7 +154,7 @@ void BM_OpenDayToEditor(benchmark::State& state) {
     const double before = bench::ResidentMegabytes();
     double open = 0, rows = 0;
     for (auto _ : state) {
-        B_Inizio& form = startAtTheStartForm();
+        B_Inizio& form = bench::StartAtTheStartForm();
         const auto start = std::chrono::steady_clock::now();
         form.previewKeyDown(plat::vbKeyReturn, 0);
         QCoreApplication::processEvents();
@@ -226,7 +170,7 @@ void BM_OpenDayToEditor(benchmark::State& state) {
         rows = t.rowCount();
         malloc_trim(0);
         open = bench::ResidentMegabytes();
-        closeProgram();
+        bench::CloseProgram();
         // The closed program's memory goes back to the system before the next
         // open, as it does when a program ends: the next day's reading threads
         // may take other allocator arenas, and the peak would otherwise hold

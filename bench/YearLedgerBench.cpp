@@ -7,6 +7,8 @@
 // same without the index (the one time it is built from the day files), and
 // the questions a door asks of the year once it is looked at.
 
+#include "ProgramRun.h"
+
 #include "core/Globals.h"
 #include "platform/TextFile.h"
 #include "store/DocumentKinds.h"
@@ -18,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
@@ -26,35 +27,6 @@ namespace {
 
 constexpr int kDays = 250;
 constexpr int kRows = 32767;
-
-QString generator() {
-    const QString path = qEnvironmentVariable("VELMO_GEN_DAY", "/work/shared/tools/gen_day.py");
-    return QFile::exists(path) ? path : QString();
-}
-
-// The day's lines numbered as day `index` of the year numbers them, from
-// the numbers `next` holds on (transport, invoice, account), moved on.
-QByteArray numberedDay(const QList<QByteArray>& lines, int* nextTransport, int* nextInvoice,
-                       int* nextAccount) {
-    QHash<QByteArray, int> transport, invoice, account;
-    QByteArray out;
-    out.reserve(lines.size() * 300);
-    for (const QByteArray& line : lines) {
-        QList<QByteArray> f = line.split('\t');
-        if (f.size() < DayField::Count) continue;
-        const QByteArray customer = f[DayField::CustomerCode - 1];
-        const QByteArray supplier = f[DayField::Supplier - 1];
-        if (!transport.contains(customer)) transport.insert(customer, (*nextTransport)++);
-        if (!invoice.contains(customer)) invoice.insert(customer, (*nextInvoice)++);
-        if (!account.contains(supplier)) account.insert(supplier, (*nextAccount)++);
-        f[DayField::TransportDocNumber - 1] = QByteArray::number(transport.value(customer));
-        f[DayField::InvoiceNumber - 1] =
-            QByteArray::number(invoice.value(customer)).rightJustified(5, '0');
-        f[DayField::AccountNumber - 1] = QByteArray::number(account.value(supplier));
-        out += f.join('\t') + "\r\n";
-    }
-    return out;
-}
 
 // The program folder with the year 2026 of maximum days, made once into the
 // system's temporary folder and kept for later runs.
@@ -78,16 +50,9 @@ struct Year {
             ok = true;
             return;
         }
-        if (generator().isEmpty()) return;
-        const QString source = root + QStringLiteral("/source.txt");
-        QProcess p;
-        p.start(QStringLiteral("python3"), {generator(), QString::number(kRows), source});
-        if (!p.waitForFinished(120000) || p.exitCode() != 0) return;
-        QFile in(source);
-        if (!in.open(QIODevice::ReadOnly)) return;
-        QList<QByteArray> lines = in.readAll().split('\n');
-        for (QByteArray& l : lines)
-            if (l.endsWith('\r')) l.chop(1);
+        const std::optional<QList<QByteArray>> lines =
+            bench::GeneratedDayLines(kRows, root + QStringLiteral("/source.txt"));
+        if (!lines) return;
         int transport = 1, invoice = 1, account = 1;
         for (const QString& name : names) {
             // The accounts of a year stop at 9,998: each day's suppliers
@@ -95,7 +60,7 @@ struct Year {
             if (account > 9000) account = 1;
             QFile out(folder + QLatin1Char('/') + name + QStringLiteral(".txt"));
             if (!out.open(QIODevice::WriteOnly)) return;
-            out.write(numberedDay(lines, &transport, &invoice, &account));
+            out.write(bench::NumberedDay(*lines, &transport, &invoice, &account));
         }
         QFile(done).open(QIODevice::WriteOnly);
         ok = true;
@@ -165,10 +130,10 @@ void BM_YearLedgerQuestions(benchmark::State& state) {
 }
 BENCHMARK(BM_YearLedgerQuestions)->Unit(benchmark::kMicrosecond);
 
-// A question where the file system's stamps cannot be trusted (a FUSE or
-// network mount): every day file of the year looked at by its content (size
-// and hash), none changed since the last look. What each command's first
-// question costs there.
+// The look before paper where the file system's stamps cannot be trusted (a
+// FUSE or network mount): every day file of the year looked at by its
+// content (size and hash), none changed since the last look. (A question
+// there reads no day file: the same look runs off its path.)
 void BM_YearLedgerLookByContent(benchmark::State& state) {
     const Year& y = year();
     if (!y.ok) {
@@ -181,10 +146,12 @@ void BM_YearLedgerLookByContent(benchmark::State& state) {
     qint64 bytes = 0;
     for (const QFileInfo& f : QDir(y.folder).entryInfoList({QStringLiteral("2026*.txt")}))
         bytes += f.size();
+    WaitForYearContentLook(y.folder);
     for (auto _ : state) {
-        RefreshYearLedger(y.folder, y.lastDay);
+        CheckYearContentBeforePaper(y.folder);
         benchmark::DoNotOptimize(LedgerHighest(y.folder, IssuedKind::TransportDoc, y.lastDay));
     }
+    WaitForYearContentLook(y.folder);
     state.SetBytesProcessed(state.iterations() * bytes);
     plat::SetUntrustedStampsForTests(false);
 }

@@ -152,9 +152,14 @@ bool AccountRowUnsaved(const TextTable& book, const QStringList& accountRow,
     const QString supplier = accountRow.value(AccountColumn::Supplier - 1);
     const QString number = plat::Trim(accountRow.value(AccountColumn::Number - 1));
     const QString date = plat::Trim(accountRow.value(AccountColumn::Date - 1));
+    // Compared where the fields lie: a run asks this of every row of every
+    // account it prints.
+    const auto holds = [&book](int field, int r, const QString& wanted) {
+        return book.view(field, r).withText(
+            [&wanted](QStringView text) { return TrimmedField(text) == wanted; });
+    };
     const auto differs = [&](int r) {
-        return plat::Trim(book(DayField::AccountNumber, r)) != number ||
-               plat::Trim(book(DayField::AccountDate, r)) != date;
+        return !holds(DayField::AccountNumber, r, number) || !holds(DayField::AccountDate, r, date);
     };
     if (index) {
         for (int r : index->rowsOf(supplier))

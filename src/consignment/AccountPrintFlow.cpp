@@ -14,6 +14,7 @@
 #include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/DocumentNames.h"
+#include "platform/Parallel.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
@@ -292,13 +293,16 @@ bool recordAccounts(const std::vector<const ComposedAccount*>& accounts,
         writes->push_back(std::move(w));
     }
     // Each account's fingerprint, its composition let go once its prints
-    // are taken.
+    // are taken; the accounts side by side, as the transport documents'.
+    std::vector<IssuedDocument> fingerprinted(accounts.size());
+    plat::RunTasks(int(accounts.size()),
+                   [&](int i) { fingerprinted[size_t(i)] = accounts[size_t(i)]->document(); });
     QList<IssuedDocument> documents;
     documents.reserve(qsizetype(accounts.size()));
     qint32 highest = 0;
-    for (const ComposedAccount* c : accounts) {
-        documents.append(c->document());
-        highest = std::max(highest, documents.last().number);
+    for (IssuedDocument& d : fingerprinted) {
+        highest = std::max(highest, d.number);
+        documents.append(std::move(d));
     }
     if (!ClearDocumentsForPaper(documents, false)) return false;
     // Every question is answered: the command's own change is made now, to

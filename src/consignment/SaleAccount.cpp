@@ -246,13 +246,27 @@ TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
     return lines;
 }
 
+QStringView TrimmedField(QStringView text) {
+    while (!text.isEmpty() && text.front() == u' ')
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == u' ')
+        text.chop(1);
+    return text;
+}
+
 QStringList UnreadablePriceRows(const TextTable& dayBook, const QString& supplier,
                                 const SupplierRowIndex* index) {
     QStringList out;
     auto check = [&](int row) {
+        // Read where the field lies: only a price that cannot be read is
+        // made into a text.
+        const bool readable = dayBook.view(DayField::Price, row).withText([](QStringView text) {
+            const QStringView price = TrimmedField(text);
+            double v = 0;
+            return price.isEmpty() || ReadSaleNumber(price, &v);
+        });
+        if (readable) return;
         const QString price = plat::Trim(dayBook(DayField::Price, row));
-        double v = 0;
-        if (price.isEmpty() || ReadSaleNumber(price, &v)) return;
         out << QStringLiteral("riga ") + dayBook(DayField::RowNumber, row) + QStringLiteral("  ") +
                    dayBook(DayField::Species, row) + QStringLiteral("  prezzo \"") + price +
                    QStringLiteral("\"");

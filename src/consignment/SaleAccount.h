@@ -123,6 +123,10 @@ private:
 TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
                               bool withoutCreditNotes, const SupplierRowIndex* index = nullptr);
 
+// A day-book field as plat::Trim leaves it (blanks off both ends), without a
+// copy: what a run over every row of the accounts compares where it lies.
+QStringView TrimmedField(QStringView text);
+
 // The supplier's day-book rows whose price is written but is not a number:
 // the collection leaves them out, so the account would miss them. Each as
 // a message line (row number, species and the price text); empty when

@@ -12,6 +12,7 @@
 #include "store/DocumentKinds.h"
 #include "store/NumberOwners.h"
 #include "store/RecordFields.h"
+#include "store/YearLedger.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -741,6 +742,9 @@ bool ClearDocumentsForPaper(const QList<IssuedDocument>& documents, bool save) {
     // transport document, invoice or credit note, another supplier's
     // consignment account (each account, automatic or manual, is one
     // supplier's).
+    // Where the folder's stamps cannot be trusted, a day rewritten in place
+    // since the last look at its content is read before it is judged.
+    CheckYearContentBeforePaper(FolderOfPath(Day().DayFilePath));
     QList<NumberClaim> claims;
     for (const IssuedDocument& d : documents)
         claims.append({d.kind, d.number, d.party, {}});

@@ -19,7 +19,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 
 namespace {
@@ -61,9 +65,11 @@ struct DayIndex {
     std::optional<plat::FileStamp> seen;
     qint64 seenAtMs = 0;
     // Where the file system's stamps cannot be trusted: the content the
-    // documents were read from, and the one seen at the last look.
+    // documents were read from.
     std::optional<plat::ContentPrint> content;
-    std::optional<plat::ContentPrint> seenContent;
+    // The look at its content off the questions' path failed (why): the
+    // next question looks at the whole content itself.
+    std::optional<QString> lookFailed;
     // Why the file could not be read at the last try (its documents are
     // those last read, if any).
     std::optional<QString> unreadable;
@@ -77,6 +83,41 @@ struct Staged {
     std::optional<DayIndex> before;
     QSet<QString> elsewhere;
 };
+
+// A look at every day file's stamp and content (size and hash), made on a
+// thread of its own while the agent works: where the stamps cannot be
+// trusted, a question reads no day file it has no reason to, and takes what
+// the last such look found. The look owns everything it touches (its own
+// copy of the folder's path, this state shared with the index), so a
+// question that returns, or an index forgotten, leaves it nothing to reach.
+struct ContentLook {
+    struct Seen {
+        QString dayKey;
+        std::optional<plat::FileStamp> stamp;
+        std::optional<plat::ContentPrint> print; // nothing: the file cannot be read
+        QString failure; // what the look at this file threw: it looked at nothing
+    };
+    qint64 startedMs = 0;
+    qint64 finishedMs = 0; // under mutex
+    std::mutex mutex;
+    std::condition_variable finished, wake;
+    bool hurry = false;     // under mutex: begin without waiting
+    bool abandoned = false; // under mutex: its index is forgotten, stop
+    bool done = false;      // under mutex
+    std::vector<Seen> seen; // under mutex, whole once done
+    QString failure;        // under mutex: the look as a whole threw
+};
+
+// Called before each file is looked at off the questions' path (tests: a
+// look that throws).
+std::function<void(const QString& path)>& contentLookHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+std::mutex& contentLookHookMutex() {
+    static std::mutex m;
+    return m;
+}
 
 struct YearIndex {
     bool loaded = false;    // the index file has been read (or found missing)
@@ -106,6 +147,12 @@ struct YearIndex {
     // it.
     bool registerDoubtful = false;
     std::optional<Staged> staged;
+    // The look at the day files' content running or done, not yet taken.
+    std::shared_ptr<ContentLook> look;
+    qint64 lastLookStartedMs = 0, lastLookMs = 0; // of the last look taken
+    // The day files were listed since the content decides (a question
+    // lists them again only when the folder's stamp moves).
+    bool listed = false;
     // Accounts an index written before the register kept days brought in
     // counted as numbered elsewhere (their day files unchanged since): they
     // count, and go to the register before the index is written anew.
@@ -289,12 +336,16 @@ std::optional<DayDocuments> readDayDocuments(const QString& path, QString* error
 struct DayRead {
     std::optional<DayDocuments> docs;
     QString error;
+    // Where stamps are not trusted: the content it was read from (taken
+    // before the documents, so a change between the two is seen again).
+    std::optional<plat::ContentPrint> print;
 };
 
 void takeDay(const YearIndex& year, const QString& dayKey, DayRead read, DayIndex& day) {
     if (!read.docs) {
         // Kept as it was, looked at again next time, and named.
         day.unreadable = read.error.isEmpty() ? QStringLiteral("lettura non riuscita") : read.error;
+        if (day.lookFailed) *day.unreadable += QStringLiteral("; ") + *day.lookFailed;
         day.readPending = false;
         return;
     }
@@ -304,7 +355,8 @@ void takeDay(const YearIndex& year, const QString& dayKey, DayRead read, DayInde
     day.readPending = false;
     day.stamp = day.seen;
     day.lookedAtMs = day.seenAtMs;
-    day.content = day.seenContent;
+    day.content = read.print;
+    day.lookFailed.reset();
     computeHighest(year, dayKey, day);
 }
 
@@ -376,7 +428,7 @@ void loadIndexFile(const QString& yearFolder, YearIndex& year) {
             year.registerSeen = true;
             continue;
         }
-        if (f.value(0) == QLatin1String("G") && f.size() == 11) {
+        if (f.value(0) == QLatin1String("G") && (f.size() == 11 || f.size() == 13)) {
             dayKey = f[1];
             if (!plat::IsPathPart(plat::PathPart::DayKey, dayKey) || !dayKey.startsWith(yearText)) {
                 day = nullptr;
@@ -395,6 +447,10 @@ void loadIndexFile(const QString& yearFolder, YearIndex& year) {
             *day = DayIndex{};
             day->stamp = s;
             day->lookedAtMs = f[10].toLongLong();
+            // The content the documents were read from, where the stamps
+            // were not trusted then.
+            if (f.size() == 13)
+                day->content = plat::ContentPrint{f[11].toLongLong(), f[12].toULongLong()};
             continue;
         }
         if (!day) continue;
@@ -428,8 +484,12 @@ QStringList indexLines(const YearIndex& year) {
         lines << kRegisterSeenLine;
     for (const auto& [key, day] : year.days) {
         if (!day.stamp || (year.staged && year.staged->dayKey == key)) continue;
+        QString content;
+        if (day.content)
+            content = QLatin1Char('\t') + QString::number(day.content->size) + QLatin1Char('\t') +
+                      QString::number(day.content->hash);
         lines << QStringLiteral("G\t") + key + QLatin1Char('\t') + stampText(*day.stamp) +
-                     QLatin1Char('\t') + QString::number(day.lookedAtMs);
+                     QLatin1Char('\t') + QString::number(day.lookedAtMs) + content;
         for (const LedgerEntry& e : day.docs)
             lines << RegisterCodeOf(e.kind) + QLatin1Char('\t') + QString::number(e.number) +
                          QLatin1Char('\t') + e.party;
@@ -499,37 +559,268 @@ bool timesFollowSize(const plat::FileStamp& before, const plat::FileStamp& now) 
            before.statusNanoseconds != now.statusNanoseconds || before.inode != now.inode;
 }
 
+// How long the day files' stamps are taken as looked at: a file rewritten
+// in place (a copy over a day) leaves the folder's stamp as it was, and is
+// seen by the first question after this. The questions of one command come
+// within it, and look at the folder's stamp alone.
+constexpr qint64 kDayStampsLookAgainMs = 1000;
+
+bool contentDecides(const YearIndex& year) {
+    return (year.folderStamp && year.folderStamp->untrusted) || year.stampsSeenUntrue;
+}
+
+std::vector<QString> dayFileNames(const QString& yearFolder) {
+    const QString yearText = yearOfFolder(yearFolder);
+    std::vector<QString> names;
+    for (const QString& name : plat::ListFolder(yearFolder, QStringLiteral("*.txt")))
+        if (isDayFileName(name, yearText)) names.push_back(name);
+    return names;
+}
+
+// How long a look waits before it reads anything: the day being opened, or
+// the command that began it, reads its own files first (a stick mounted in
+// user space answers one request at a time).
+constexpr int kLookWaitsMs = 1000;
+
+// Starts a look at the stamps and content of the year's day files on a
+// thread of its own, after kLookWaitsMs unless `now`. Whatever it meets (a
+// file it cannot read, a look that throws) is in what it hands back: it is
+// done in any case.
+void startContentLook(const QString& yearFolder, YearIndex& year, bool now = false) {
+    auto look = std::make_shared<ContentLook>();
+    look->hurry = now;
+    look->startedMs = plat::StampClockNowMs();
+    std::function<void(const QString&)> hook;
+    {
+        std::lock_guard lock(contentLookHookMutex());
+        hook = contentLookHook();
+    }
+    year.look = look;
+    plat::RunOnThread([look, yearFolder, hook = std::move(hook)] {
+        std::vector<ContentLook::Seen> seen;
+        QString failure;
+        auto abandoned = [&look] {
+            std::lock_guard lock(look->mutex);
+            return look->abandoned;
+        };
+        {
+            std::unique_lock lock(look->mutex);
+            look->wake.wait_for(lock, std::chrono::milliseconds(kLookWaitsMs),
+                                [&look] { return look->hurry; });
+        }
+        try {
+            for (const QString& name : dayFileNames(yearFolder)) {
+                if (abandoned()) break;
+                const QString path = JoinPath(yearFolder, name);
+                ContentLook::Seen one;
+                one.dayKey = name.left(8);
+                try {
+                    if (hook) hook(path);
+                    // The stamp before the content: a write between the two
+                    // leaves a content the next look sees changed.
+                    one.stamp = plat::StampOfFile(path);
+                    one.print = plat::ContentPrintOfFile(path);
+                } catch (const std::exception& e) {
+                    one.failure = QString::fromLocal8Bit(e.what());
+                } catch (...) {
+                    one.failure = QStringLiteral("errore sconosciuto");
+                }
+                seen.push_back(std::move(one));
+            }
+        } catch (const std::exception& e) {
+            failure = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+            failure = QStringLiteral("errore sconosciuto");
+        }
+        std::lock_guard lock(look->mutex);
+        look->seen = std::move(seen);
+        look->failure = failure;
+        look->finishedMs = plat::StampClockNowMs();
+        look->done = true;
+        look->finished.notify_all();
+    });
+}
+
+// A look at the days' content has ended, its findings not taken yet.
+bool lookDone(const YearIndex& year) {
+    if (!year.look) return false;
+    std::lock_guard lock(year.look->mutex);
+    return year.look->done;
+}
+
+// Waits for the look to end, telling it to begin at once (and, when its
+// index is forgotten, to stop).
+void waitForLook(ContentLook& look, bool abandon = false) {
+    std::unique_lock lock(look.mutex);
+    look.hurry = true;
+    look.abandoned = look.abandoned || abandon;
+    look.wake.notify_all();
+    look.finished.wait(lock, [&look] { return look.done; });
+}
+
+// Takes what a finished look at the day files found: a day whose content is
+// no longer the one its documents were read from, or that the look could
+// not read, is read again (and named if it cannot be); a day the look
+// failed at (it threw) is looked at whole by the next question itself, as
+// is every day when the look as a whole failed.
+void takeContentLook(YearIndex& year, qint64 now) {
+    if (!year.look) return;
+    std::vector<ContentLook::Seen> seen;
+    QString failure;
+    {
+        std::lock_guard lock(year.look->mutex);
+        if (!year.look->done) return;
+        seen = std::move(year.look->seen);
+        failure = year.look->failure;
+        year.lastLookStartedMs = year.look->startedMs;
+        year.lastLookMs = year.look->finishedMs - year.look->startedMs;
+    }
+    year.look.reset();
+    if (!failure.isEmpty()) {
+        qWarning("The look at the day files' content failed: %s", qUtf8Printable(failure));
+        for (auto& [key, day] : year.days)
+            day.lookFailed = failure;
+        return;
+    }
+    for (ContentLook::Seen& one : seen) {
+        const auto it = year.days.find(one.dayKey);
+        if (it == year.days.end() || it->second.readPending ||
+            (year.staged && year.staged->dayKey == one.dayKey))
+            continue;
+        DayIndex& day = it->second;
+        if (!one.failure.isEmpty()) {
+            qWarning("The look at the content of the day %s failed: %s", qUtf8Printable(one.dayKey),
+                     qUtf8Printable(one.failure));
+            day.lookFailed = one.failure;
+            continue;
+        }
+        if (one.print && day.content == one.print) {
+            day.stamp = one.stamp;
+            continue;
+        }
+        day.seen = one.stamp;
+        day.seenAtMs = now;
+        day.readPending = true;
+    }
+}
+
+// The days whose files are gone from the folder are no longer the year's
+// (a day being brought in stays).
+void dropDaysGone(YearIndex& year, const QSet<QString>& present) {
+    const QString staged = year.staged ? year.staged->dayKey : QString();
+    for (auto it = year.days.begin(); it != year.days.end();) {
+        if (present.contains(it->first) || it->first == staged) {
+            ++it;
+        } else {
+            it = year.days.erase(it);
+            year.dirty = true;
+        }
+    }
+}
+
+// Where the stamps cannot be trusted, a question touches no day file: it
+// takes what the last look at their content found, lists the folder when
+// its own stamp moved (a day added, removed or renamed), looks itself at
+// the whole content of a day whose look failed, and reads the days found
+// changed. Every day's content is looked at again on a thread of its own,
+// at most half the time (a look waits as long as the last one took).
+void refreshByContent(const QString& yearFolder, YearIndex& year, const QString& exceptDayKey,
+                      bool folderMoved, qint64 now) {
+    takeContentLook(year, now);
+    const QString staged = year.staged ? year.staged->dayKey : QString();
+    auto pending = [&](const QString& key, DayIndex& day) {
+        day.seen = plat::StampOfFile(JoinPath(yearFolder, key + QStringLiteral(".txt")));
+        day.seenAtMs = now;
+        day.readPending = true;
+    };
+    if (folderMoved || !year.listed) {
+        year.listed = true;
+        QSet<QString> present;
+        for (const QString& name : dayFileNames(yearFolder)) {
+            const QString key = name.left(8);
+            present.insert(key);
+            if (key == staged) continue;
+            const auto it = year.days.find(key);
+            // A day the index holds no content of was read where its
+            // stamps were trusted: it is read again once.
+            if (it == year.days.end() || !it->second.content) pending(key, year.days[key]);
+        }
+        dropDaysGone(year, present);
+    }
+    std::vector<std::pair<QString, DayIndex*>> failed;
+    for (auto& [key, day] : year.days)
+        if (key != staged && key != exceptDayKey && !day.readPending &&
+            (day.unreadable || day.lookFailed))
+            failed.emplace_back(key, &day);
+    std::vector<std::optional<plat::ContentPrint>> prints(failed.size());
+    plat::RunTasks(int(failed.size()), [&](int i) {
+        prints[size_t(i)] = plat::ContentPrintOfFile(
+            JoinPath(yearFolder, failed[size_t(i)].first + QStringLiteral(".txt")));
+    });
+    for (size_t i = 0; i < failed.size(); ++i) {
+        DayIndex& day = *failed[i].second;
+        if (!day.unreadable && prints[i] && day.content == prints[i])
+            day.lookFailed.reset();
+        else
+            pending(failed[i].first, day);
+    }
+}
+
+// The days changed since they were read (by the program: the day open
+// before this one; or outside it), read side by side, but the one being
+// opened; where the content decides, with the content they were read from.
+void readPendingDays(const QString& yearFolder, YearIndex& year, const QString& exceptDayKey,
+                     bool byContent) {
+    const QString staged = year.staged ? year.staged->dayKey : QString();
+    std::vector<std::pair<QString, DayIndex*>> toRead;
+    for (auto& [key, day] : year.days)
+        if (day.readPending && key != exceptDayKey && key != staged) toRead.emplace_back(key, &day);
+    std::vector<DayRead> read(toRead.size());
+    plat::RunTasks(int(toRead.size()), [&](int i) {
+        const QString& key = toRead[size_t(i)].first;
+        DayRead& r = read[size_t(i)];
+        const QString path = JoinPath(yearFolder, key + QStringLiteral(".txt"));
+        // The content before the documents: a change between the two is
+        // seen by the next look.
+        if (byContent) r.print = plat::ContentPrintOfFile(path);
+        r.docs = readDayDocuments(path, &r.error);
+    });
+    for (size_t i = 0; i < toRead.size(); ++i) {
+        takeDay(year, toRead[i].first, std::move(read[i]), *toRead[i].second);
+        year.dirty = true;
+    }
+}
+
 // `write`: the index file is brought up to date too (a look at the folder
 // asked for; a question on the way of a save or a print writes nothing).
 void refresh(const QString& yearFolder, YearIndex& year, const QString& exceptDayKey = {},
              bool write = true) {
     year.refreshed = true;
     syncElsewhere(yearFolder, year);
-    const QString yearText = yearOfFolder(yearFolder);
     const qint64 now = plat::StampClockNowMs();
     // The folder's stamp before its listing: a file added after it moves
     // the stamp again.
-    year.folderStamp = plat::StampOfFile(plat::ResolvePath(yearFolder));
+    const std::optional<plat::FileStamp> folderStamp =
+        plat::StampOfFile(plat::ResolvePath(yearFolder));
+    const bool folderMoved = folderStamp != year.folderStamp;
+    year.folderStamp = folderStamp;
     year.unsettled = year.folderStamp && !plat::StampSettledAt(*year.folderStamp, now);
     year.daysLookedAtMs = now;
+    const bool byContent = contentDecides(year);
+    if (byContent) {
+        refreshByContent(yearFolder, year, exceptDayKey, folderMoved, now);
+        readPendingDays(yearFolder, year, exceptDayKey, true);
+        const bool rested = now - year.lastLookStartedMs >= 2 * year.lastLookMs;
+        if (!year.look && rested) startContentLook(yearFolder, year);
+        if (write) writeIndex(yearFolder, year);
+        return;
+    }
+    // A look made while the content decided says nothing now.
+    if (lookDone(year)) year.look.reset();
+    year.listed = false;
     const QString staged = year.staged ? year.staged->dayKey : QString();
     QSet<QString> present;
-    std::vector<QString> names;
-    for (const QString& name : plat::ListFolder(yearFolder, QStringLiteral("*.txt")))
-        if (isDayFileName(name, yearText)) names.push_back(name);
-    // Where a rewrite may keep every stamp, each day file is looked at by
-    // its content, side by side (the open day's rows are in memory).
-    const bool byContent =
-        (year.folderStamp && year.folderStamp->untrusted) || year.stampsSeenUntrue;
-    std::vector<std::optional<plat::ContentPrint>> prints(byContent ? names.size() : 0);
-    if (byContent)
-        plat::RunTasks(int(names.size()), [&](int i) {
-            const QString& name = names[size_t(i)];
-            if (name.left(8) == exceptDayKey || name.left(8) == staged) return;
-            prints[size_t(i)] = plat::ContentPrintOfFile(JoinPath(yearFolder, name));
-        });
-    for (size_t i = 0; i < names.size(); ++i) {
-        const QString& name = names[i];
+    for (const QString& name : dayFileNames(yearFolder)) {
         const QString key = name.left(8);
         present.insert(key);
         if (key == staged) continue;
@@ -545,14 +836,9 @@ void refresh(const QString& yearFolder, YearIndex& year, const QString& exceptDa
         // may not tell a later change: such a day is read again.
         const bool known =
             it != year.days.end() && !it->second.unreadable && !it->second.readPending;
-        if (known && !byContent && it->second.stamp == stamp &&
+        if (known && it->second.stamp == stamp &&
             plat::StampSettledAt(*stamp, it->second.lookedAtMs))
             continue;
-        if (known && byContent && it->second.stamp == stamp && key == exceptDayKey) continue;
-        if (known && byContent && prints[i] && it->second.content == prints[i]) {
-            it->second.stamp = stamp;
-            continue;
-        }
         // A day file changed or found outside the program is read again;
         // its accounts count as the register says (a day brought in is kept
         // there when it is brought in).
@@ -561,53 +847,27 @@ void refresh(const QString& yearFolder, YearIndex& year, const QString& exceptDa
         DayIndex& day = year.days[key];
         day.seen = stamp;
         day.seenAtMs = now;
-        day.seenContent = byContent ? prints[i] : std::nullopt;
         // The open day is read when another day asks about it: its rows are
         // in memory, and it may be the largest file of the year.
         day.readPending = true;
     }
-    for (auto it = year.days.begin(); it != year.days.end();) {
-        if (present.contains(it->first) || it->first == staged) {
-            ++it;
-        } else {
-            it = year.days.erase(it);
-            year.dirty = true;
-        }
-    }
-    // The days changed since they were read (by the program: the day open
-    // before this one; or outside it), read side by side, but the one being
-    // opened.
-    std::vector<std::pair<QString, DayIndex*>> toRead;
-    for (auto& [key, day] : year.days)
-        if (day.readPending && key != exceptDayKey && key != staged) toRead.emplace_back(key, &day);
-    std::vector<DayRead> read(toRead.size());
-    plat::RunTasks(int(toRead.size()), [&](int i) {
-        const QString& key = toRead[size_t(i)].first;
-        DayRead& r = read[size_t(i)];
-        r.docs = readDayDocuments(JoinPath(yearFolder, key + QStringLiteral(".txt")), &r.error);
-    });
-    for (size_t i = 0; i < toRead.size(); ++i) {
-        takeDay(year, toRead[i].first, std::move(read[i]), *toRead[i].second);
-        year.dirty = true;
-    }
+    dropDaysGone(year, present);
+    // A size seen changing under the same stamp: from now the content
+    // decides, and what the stamps said is looked at by content.
+    readPendingDays(yearFolder, year, exceptDayKey, contentDecides(year));
     if (write) writeIndex(yearFolder, year);
 }
-
-// How long the day files' stamps are taken as looked at: a file rewritten
-// in place (a copy over a day) leaves the folder's stamp as it was, and is
-// seen by the first question after this. The questions of one command come
-// within it, and look at the folder's stamp alone.
-constexpr qint64 kDayStampsLookAgainMs = 1000;
 
 // The year's index as the folder stands now, without writing it (a question
 // on the way of a save or a print writes nothing but its own files): its
 // day files' stamps are looked at the first time, and again whenever the
 // folder's own stamp moved (a day file added, removed or renamed), a stamp
 // was too fresh to be trusted or the last look is older than
-// kDayStampsLookAgainMs.
+// kDayStampsLookAgainMs; and where the content decides, as soon as a look at
+// the days' content has ended (what it found is taken).
 YearIndex& readyIndex(const QString& yearFolder, const QString& exceptDayKey = {}) {
     YearIndex& year = yearIndex(yearFolder);
-    if (!year.refreshed || year.unsettled ||
+    if (!year.refreshed || year.unsettled || lookDone(year) ||
         plat::StampClockNowMs() - year.daysLookedAtMs >= kDayStampsLookAgainMs ||
         plat::StampOfFile(plat::ResolvePath(yearFolder)) != year.folderStamp)
         refresh(yearFolder, year, exceptDayKey, false);
@@ -1154,5 +1414,38 @@ QString LedgerIndexFileIn(const QString& yearFolder) {
 }
 
 void ForgetYearLedgers() {
+    // A look at a year's content still running ends first: nothing of a
+    // folder made anew is looked at with the old one's index.
+    for (YearIndex& year : ledgers().years)
+        if (year.look) waitForLook(*year.look, true);
     ledgers() = Ledgers{};
+}
+
+void CheckYearContentBeforePaper(const QString& yearFolder) {
+    if (yearFolder.isEmpty() || !plat::FolderExists(yearFolder)) return;
+    YearIndex& year = yearIndex(yearFolder);
+    const bool open = !Day().DayFilePath.isEmpty() &&
+                      folderKey(FolderOfPath(Day().DayFilePath)) == folderKey(yearFolder);
+    const QString except = open ? Day().DayKey : QString();
+    if (!year.refreshed) refresh(yearFolder, year, except, false);
+    if (!contentDecides(year)) return;
+    // A look on its way may have read a day before it was rewritten: what
+    // it found is taken, and a look made now decides.
+    if (year.look) {
+        waitForLook(*year.look);
+        takeContentLook(year, plat::StampClockNowMs());
+    }
+    startContentLook(yearFolder, year, true);
+    waitForLook(*year.look);
+    refresh(yearFolder, year, except, false);
+}
+
+void WaitForYearContentLook(const QString& yearFolder) {
+    const auto it = ledgers().years.find(folderKey(yearFolder));
+    if (it != ledgers().years.end() && it->look) waitForLook(*it->look);
+}
+
+void SetContentLookHookForTests(std::function<void(const QString& path)> hook) {
+    std::lock_guard lock(contentLookHookMutex());
+    contentLookHook() = std::move(hook);
 }

@@ -41,6 +41,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -235,3 +236,21 @@ QString LedgerIndexFileIn(const QString& yearFolder);
 
 // Forgets every year's index held in memory (tests: a folder made anew).
 void ForgetYearLedgers();
+
+// Where the year folder's stamps cannot be trusted (a mount in user space
+// or over the network, FAT, exFAT, or a size seen changing under the same
+// stamp), a question looks at each day file's stamp and first bytes, and
+// the whole content of every day is looked at on a thread of its own (what
+// the look finds is taken by the next question). Before documents go to
+// paper the whole content is looked at once more (a look on its way is
+// waited for and taken, then one is made now), and the days changed are
+// read again: a day rewritten in place, keeping its size and every stamp,
+// is seen before a number it carries is printed. Nothing is done where the
+// stamps are trusted.
+void CheckYearContentBeforePaper(const QString& yearFolder);
+// Waits for the look at the year's content on its way, if any (tests and
+// benchmarks: what the next question takes).
+void WaitForYearContentLook(const QString& yearFolder);
+// Test seam: called on the look's thread before each day file is looked at
+// (a look that throws is a look that failed).
+void SetContentLookHookForTests(std::function<void(const QString& path)> hook);

@@ -3,6 +3,7 @@
 
 #include "ConsignmentTestSupport.h"
 
+#include "consignment/AccountNumbering.h"
 #include "consignment/SaleAccount.h"
 #include "store/RecordFields.h"
 
@@ -271,6 +272,50 @@ TEST(SaleAccountList, OneAccountPerTrimmedSupplierFromItsLastRow) {
 // A sale added after the supplier's account was numbered (printed, say)
 // carries no number yet: the account keeps its number, never taken for a
 // new account to be numbered again.
+// The supplier's rows are judged by their fields as plat::Trim leaves them:
+// blanks around an account's number, date or price change nothing, any
+// other difference does.
+TEST(SaleAccountList, TheSupplierRowsAreJudgedByTheirFieldsTrimmed) {
+    struct Case {
+        const char* what;
+        const char* number;
+        const char* date;
+        const char* price;
+        bool unsaved;      // the list's account is still to be written on the row
+        const char* named; // the row named as a price that cannot be read
+    };
+    const Case cases[] = {
+        {"as the list says", "61", "14/12/2026", "12,50", false, ""},
+        {"blanks around each field", "  61 ", " 14/12/2026  ", "  12,50 ", false, ""},
+        {"another number", "62", "14/12/2026", "12,50", true, ""},
+        {"a blank inside the number", "6 1", "14/12/2026", "12,50", true, ""},
+        {"another date", "61", "15/12/2026", "12,50", true, ""},
+        {"no number yet", "", "", "12,50", true, ""},
+        {"a price of blanks only", "61", "14/12/2026", "   ", false, ""},
+        {"a price that is no number", "61", "14/12/2026", " 12,5x ", false,
+         "riga 0001  ORATA  prezzo \"12,5x\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextTable book(DayField::Count, 0);
+        QStringList row(DayField::Count);
+        row[DayField::RowNumber - 1] = QStringLiteral("0001");
+        row[DayField::Supplier - 1] = QStringLiteral("ALFA");
+        row[DayField::Species - 1] = QStringLiteral("ORATA");
+        row[DayField::AccountNumber - 1] = QString::fromUtf8(c.number);
+        row[DayField::AccountDate - 1] = QString::fromUtf8(c.date);
+        row[DayField::Price - 1] = QString::fromUtf8(c.price);
+        book.appendRow(row);
+        QStringList account(AccountColumn::Count);
+        account[AccountColumn::Supplier - 1] = QStringLiteral("ALFA");
+        account[AccountColumn::Number - 1] = QStringLiteral("61");
+        account[AccountColumn::Date - 1] = QStringLiteral("14/12/2026");
+        EXPECT_EQ(AccountRowUnsaved(book, account), c.unsaved);
+        const QStringList named = UnreadablePriceRows(book, QStringLiteral("ALFA"));
+        EXPECT_EQ(named, *c.named ? QStringList{QString::fromUtf8(c.named)} : QStringList());
+    }
+}
+
 TEST(SaleAccountList, ASaleAddedLaterJoinsTheNumberedAccount) {
     QList<QStringList> rows = {
         SaleRow("ALFA", "Orata", "1", "10"), SaleRow("ALFA", "Sarda", "1", "10"),

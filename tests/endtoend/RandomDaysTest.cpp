@@ -6001,8 +6001,8 @@ protected:
     // A day copied by hand rewritten in place on a file system whose stamps
     // cannot be trusted (a stick mounted in user space): higher DDT numbers
     // of the same width, the size, the modification time and (through the
-    // test's seam) every other stamp kept. The next command's questions see
-    // the new numbers.
+    // test's seam) every other stamp kept. The questions after a look at the
+    // days' content see the new numbers.
     void dayRewrittenKeepingStamps() {
         if (handCopiedDay.isEmpty() || !QFile::exists(handCopiedDay)) {
             dayCopiedWhileOpen();
@@ -6049,8 +6049,13 @@ protected:
         ::utimensat(AT_FDCWD, name.constData(), times, 0);
         ceiling.allow(QStringLiteral("DDT"), last);
         model.forgetOtherDays();
-        // The next command comes after the questions of this one.
+        // The next command comes after the questions of this one, and after
+        // the look at the days' content they began off their path: its
+        // question takes what that look found (paper looks by itself).
         QThread::msleep(1100);
+        const QString yearFolder = QFileInfo(handCopiedDay).absolutePath();
+        YearLastNumber(yearFolder, IssuedKind::TransportDoc, dayKey);
+        WaitForYearContentLook(yearFolder);
         checkLedgerReadAfresh(steps.last(), false);
         if (FormLoaded<Edita>()) {
             nextPartOfStep();

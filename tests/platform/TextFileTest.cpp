@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <functional>
 #include <optional>
@@ -851,6 +852,43 @@ TEST(Paths, CaseInsensitiveResolution) {
     // Writing through a differently cased name updates the existing file.
     ASSERT_TRUE(WriteTextFile(dir.file("xbanca/dati.txt"), QStringLiteral("y")));
     EXPECT_EQ(dir.read("XBanca/Dati.TXT"), QByteArray("y"));
+}
+
+// A name looked for and missing is answered from the folder's listing while
+// the folder is unchanged (a stick in user space asks a pass over the folder
+// for it): a file then made, renamed or removed under any case is seen at
+// the next look, as a name looked for in an older folder is.
+TEST(Paths, ANameLookedForAgainSeesWhatTheFolderBecame) {
+    TempAppFolder dir;
+    dir.write("Anno/altro.txt", "x");
+    // Each look comes when the folder's stamp is older than its file
+    // system's resolution, so that its listing is kept.
+    const QString asked = dir.file("Anno/registro.txt");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        QString expected;
+    };
+    const Step steps[] = {
+        {"still missing", [] {}, asked},
+        {"made with another case", [&] { dir.write("Anno/REGISTRO.txt", "r"); },
+         dir.file("Anno/REGISTRO.txt")},
+        {"renamed to a third case",
+         [&] {
+             ASSERT_TRUE(
+                 QFile::rename(dir.file("Anno/REGISTRO.txt"), dir.file("Anno/Registro.TXT")));
+         },
+         dir.file("Anno/Registro.TXT")},
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(dir.file("Anno/Registro.TXT"))); }, asked},
+        {"made again as asked", [&] { dir.write("Anno/registro.txt", "r"); }, asked},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        QThread::msleep(120);
+        EXPECT_EQ(ResolvePath(asked), step.expected);
+        EXPECT_EQ(ResolvePath(asked), step.expected); // from the listing kept
+    }
 }
 
 TEST(Paths, PatternsAndListing) {

@@ -589,17 +589,19 @@ TEST_F(YearIndexCacheTest, TheRegisterDamagedInAnyWayIsNamedAndGivesNoNumberAgai
     EXPECT_TRUE(YearLedgerProblems(dir.file("2026")).empty());
 }
 
-// Where the file system may keep every stamp of a file rewritten in place
-// (a stick mounted in user space, a network folder), each question looks
-// at the day files' content: 15/12 rewritten with its size, its times set
-// back and its inode's change time kept as such a mount keeps it, is read
-// again.
+// Where the file system keeps every stamp through a rewrite (a stick
+// mounted in user space), a day rewritten in place keeping its size and
+// times is seen by its content: at once before paper (a number it carries
+// is never printed again), and at the next question once the look at the
+// days' content off the questions' path has been made (a question itself
+// reads no day it has no reason to).
 TEST_F(YearIndexCacheTest, ADayRewrittenKeepingEveryStampIsSeenWhereStampsAreNotTrusted) {
     struct Untrusted {
         Untrusted() { plat::SetUntrustedStampsForTests(true); }
         ~Untrusted() { plat::SetUntrustedStampsForTests(false); }
     } untrusted;
     const QString path = dir.file("2026/20261215.txt");
+    const QString year = dir.file("2026");
     struct Case {
         const char* what;
         const char* transport;
@@ -611,19 +613,97 @@ TEST_F(YearIndexCacheTest, ADayRewrittenKeepingEveryStampIsSeenWhereStampsAreNot
         {"an invoice raised", "70", "00012", 71, 13},
         {"both lowered again", "40", "00007", 42, 10},
     };
+    // How the rewrite comes to be seen.
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"before paper", [&year] { CheckYearContentBeforePaper(year); }},
+        {"by the look off the questions' path, begun after it",
+         [&year, this] {
+             QThread::msleep(1100);
+             next(NumberCounter::TransportDoc); // the next command's question: a look begins
+             WaitForYearContentLook(year);
+         }},
+    };
+    for (const auto& [how, see] : ways) {
+        SCOPED_TRACE(how);
+        restart();
+        EXPECT_EQ(next(NumberCounter::TransportDoc), 42);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            // Nothing begun before the rewrite is still looking.
+            WaitForYearContentLook(year);
+            ASSERT_NO_FATAL_FAILURE(RewriteKeepingTimes(
+                path, DayFileBytes({NumberedSale("ALFA", "00101", c.transport, c.invoice, "30")})));
+            const std::optional<plat::FileStamp> after = plat::StampOfFile(path);
+            ASSERT_TRUE(after && after->untrusted);
+            see();
+            EXPECT_EQ(next(NumberCounter::TransportDoc), c.nextTransport);
+            EXPECT_EQ(next(NumberCounter::Invoice), c.nextInvoice);
+        }
+    }
+    WaitForYearContentLook(year);
+}
+
+// The print's own check: a day rewritten in place on such a stick since the
+// last look, carrying the number the open day is about to print for
+// another customer, is seen, and the print is refused naming it.
+TEST_F(YearIndexCacheTest, ANumberADayRewrittenInPlaceCarriesIsRefusedAtPaper) {
+    struct Untrusted {
+        Untrusted() { plat::SetUntrustedStampsForTests(true); }
+        ~Untrusted() { plat::SetUntrustedStampsForTests(false); }
+    } untrusted;
+    const QString year = dir.file("2026");
+    EXPECT_EQ(next(NumberCounter::TransportDoc), 42);
+    WaitForYearContentLook(year);
+    ASSERT_NO_FATAL_FAILURE(
+        RewriteKeepingTimes(dir.file("2026/20261215.txt"),
+                            DayFileBytes({NumberedSale("ALFA", "00101", "70", "00007", "30")})));
+    EXPECT_FALSE(
+        ClearDocumentsForPaper({{IssuedKind::TransportDoc, 70, "00140", QByteArray(20, 'e')}}));
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages().first().contains(
+        "DDT 070 per 00140: è già di 00101, nel giorno 15/12/2026"))
+        << DialogScript::messages().first().toStdString();
+    WaitForYearContentLook(year);
+}
+
+// A look off the questions' path that throws at a day looked at nothing
+// there: it is said (a warning naming the day and what was
+// thrown), and the next question looks at that day's whole content itself,
+// so a day rewritten in place is seen all the same.
+TEST_F(YearIndexCacheTest, ALookThatFailsIsSaidAndTheNextQuestionLooksItself) {
+    struct Untrusted {
+        Untrusted() { plat::SetUntrustedStampsForTests(true); }
+        ~Untrusted() {
+            plat::SetUntrustedStampsForTests(false);
+            SetContentLookHookForTests({});
+        }
+    } untrusted;
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler before =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg) warnings << text;
+        });
+    const QString year = dir.file("2026");
+    const QString path = dir.file("2026/20261215.txt");
     restart();
     EXPECT_EQ(next(NumberCounter::TransportDoc), 42);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_NO_FATAL_FAILURE(RewriteKeepingTimes(
-            path, DayFileBytes({NumberedSale("ALFA", "00101", c.transport, c.invoice, "30")})));
-        const std::optional<plat::FileStamp> after = plat::StampOfFile(path);
-        ASSERT_TRUE(after && after->untrusted);
-        // The next command's question.
-        QThread::msleep(1100);
-        EXPECT_EQ(next(NumberCounter::TransportDoc), c.nextTransport);
-        EXPECT_EQ(next(NumberCounter::Invoice), c.nextInvoice);
-    }
+    WaitForYearContentLook(year);
+    SetContentLookHookForTests([path](const QString& looked) {
+        if (looked == path) throw std::runtime_error("disco staccato");
+    });
+    ASSERT_NO_FATAL_FAILURE(RewriteKeepingTimes(
+        path, DayFileBytes({NumberedSale("ALFA", "00101", "70", "00007", "30")})));
+    QThread::msleep(1100);
+    next(NumberCounter::TransportDoc); // the next command's question: a look begins, and throws
+    WaitForYearContentLook(year);
+    EXPECT_EQ(next(NumberCounter::TransportDoc), 71);
+    qInstallMessageHandler(before);
+    ASSERT_FALSE(warnings.isEmpty());
+    EXPECT_TRUE(warnings.join('|').contains("20261215") &&
+                warnings.join('|').contains("disco staccato"))
+        << warnings.join('|').toStdString();
+    WaitForYearContentLook(year);
 }
 
 // On a stick's file system (no inode change time, times to 2 seconds) two
