@@ -11,6 +11,7 @@
 #include "editor/AddRow.h"
 #include "editor/EditorCommands.h"
 #include "editor/EditorKeys.h"
+#include "editor/EditorNotices.h"
 #include "editor/EditorSorts.h"
 #include "editor/HelpTexts.h"
 #include "editor/Labels.h"
@@ -532,20 +533,9 @@ void Edita::buildStatusControls() {
     Label2 = new QLabel(client_);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(px({450, 7470, 7005, 300}));
-    Avviso = new QLabel(client_);
-    Avviso->setObjectName(QStringLiteral("Avviso"));
-    // Beside the column of small buttons, above the command buttons: it
-    // covers no box.
-    Avviso->setGeometry(px({1080, 5250, 6700, 1230}));
-    Avviso->setWordWrap(true);
-    Avviso->setFocusPolicy(Qt::NoFocus);
-    Avviso->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Avviso->setStyleSheet(
-        QStringLiteral("QLabel { background: #fff3c4; color: #8a1c00; border: 1px solid #d08a00; "
-                       "padding: 2px; }"));
-    Avviso->setToolTip(QStringLiteral("Clic per togliere l'avviso delle righe non registrate"));
-    Avviso->installEventFilter(this);
-    Avviso->hide();
+    // Beside the window, whose every part is a box or a command.
+    notices_ = new NoticeBoard(this);
+    Avviso = notices_->text();
     Label4 = new QLabel(client_);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setGeometry(px({1800, 3330, 1800, 270}));
@@ -807,6 +797,7 @@ void Edita::Form_Load() {
     loadBoxCaptions();
     makeConsignmentFolders();
     loadDayRows();
+    notices_->refresh();
 }
 
 void Edita::loadInstallationCommands() {
@@ -1053,12 +1044,6 @@ bool Edita::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::MouseMove) Label2->clear();
     if (event->type() == QEvent::MouseButtonPress) {
         const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
-        if (watched == Avviso) {
-            // The agent has read the lines refused.
-            refusedLines_.clear();
-            ShowNotice(lineNotices_);
-            return true;
-        }
         if (watched == Command25) {
             Command25_MouseDown(button);
             return true;
@@ -1148,35 +1133,12 @@ void Edita::refuseLine(const QString& message, int buttons, int faultBox, const 
         FocusBox(faultBox);
         return;
     }
-    NoteRefusedLine(QStringLiteral("Riga non registrata: ") + text +
-                    QStringLiteral(" (i tasti battuti dopo sono andati alla riga nuova)"));
+    notices_->keep(RefusedLineNotice(
+        line, text + QStringLiteral(" (i tasti battuti dopo sono andati alla riga nuova)")));
     // The keys typed on are a new line's, in its first box.
     readyNextLine(line);
     keys.passOn();
     FocusFirstEntryBox();
-}
-
-void Edita::ShowNotice(const QStringList& texts) {
-    lineNotices_.clear();
-    for (const QString& t : texts)
-        if (!t.trimmed().isEmpty())
-            lineNotices_ << QString(t).replace(Vals().NewLine, QStringLiteral("\n"));
-    const QStringList lines = refusedLines_ + lineNotices_;
-    if (lines.isEmpty()) {
-        Avviso->clear();
-        Avviso->hide();
-        return;
-    }
-    Avviso->setText(lines.join(QLatin1Char('\n')));
-    Avviso->show();
-    Avviso->raise();
-    if (!lineNotices_.isEmpty()) QApplication::beep();
-}
-
-void Edita::NoteRefusedLine(const QString& text) {
-    refusedLines_ << QString(text).replace(Vals().NewLine, QStringLiteral(" "));
-    ShowNotice(lineNotices_);
-    QApplication::beep();
 }
 
 void Edita::setCaptionCount(const QString& prefix, int count) {
@@ -1532,7 +1494,7 @@ void EditorShowRow(int row) {
 
 void Edita::Command5_Click() {
     if (addFlag_) return;
-    LineKeys keys([this](const QString& text) { NoteRefusedLine(text); });
+    LineKeys keys([this](const QString& text) { notices_->keep({QString(), text}); });
     ScopedFlag adding(addFlag_);
     const SettingsRecord& s = Settings();
 
@@ -1602,13 +1564,13 @@ void Edita::Command5_Click() {
     if (EditorVals().SanitaryDocFolderPresent) SyncDayListSelection(b[box::CustomerName]);
 
     // What storing the line tells the agent goes to the notice line.
-    const plat::MessagesAsNotices told;
+    const plat::MessagesAsNotices raised;
     const AddedRow added = StoreAddedRow(b, Check12->isChecked());
     SetBoxes(b);
     if (!added.stored) {
         ShowEntryStatus(QStringLiteral("ERRORE"));
         SetFormBusy(true);
-        ShowNotice(told.texts());
+        notices_->keep({NoticeLineName(b), raised.texts().join(QLatin1Char('\n'))});
         refuseLine(TransportNumberRefusedText(), plat::vbExclamation, -1, typed, keys);
         return;
     }
@@ -1617,7 +1579,7 @@ void Edita::Command5_Click() {
     // What the agent is told about the line now that it is stored, once the
     // boxes are ready for the next one.
     const EntryBoxes stored = b;
-    const QString joined = JoinedPrintedDocumentsNotice(Data().DayBookTable.row(added.row));
+    const DayNotice told = StoredLineNotice(Data().DayBookTable.row(added.row), stored);
     hd->setMaximum(added.row);
     hd->setValue(added.row);
     // The boxes go on to the next line; until another row is shown, F4 and
@@ -1658,7 +1620,8 @@ void Edita::Command5_Click() {
     adding.release();
     SetFormBusy(true);
     // Told where it takes no key: the agent types the next line on.
-    ShowNotice(told.texts() + QStringList{joined} + StoredLineNotices(stored));
+    notices_->keep({NoticeLineName(stored), raised.texts().join(QLatin1Char('\n'))});
+    notices_->keep(told);
     FocusFirstEntryBox();
 }
 
@@ -1684,7 +1647,7 @@ void Edita::readyNextLine(EntryBoxes b) {
 
 bool Edita::Command2_Click() {
     if (modifyFlag_) return false;
-    LineKeys keys([this](const QString& text) { NoteRefusedLine(text); });
+    LineKeys keys([this](const QString& text) { notices_->keep({QString(), text}); });
     ScopedFlag modifying(modifyFlag_);
     // The row the boxes name is the one written, wherever a sort or a
     // renumbering has put it and whatever line the day list has selected.
@@ -1809,11 +1772,11 @@ bool Edita::Command2_Click() {
         FocusBox(AccountNumber);
         return false;
     }
-    const plat::MessagesAsNotices told;
+    const plat::MessagesAsNotices raised;
     if (!NumberModifiedRow(b, r, Check12->isChecked(), Sinks().dayList->count() == 1)) {
         SetBoxes(b);
         ShowEntryStatus(QStringLiteral("ERRORE"));
-        ShowNotice(told.texts());
+        notices_->keep({NoticeLineName(b), raised.texts().join(QLatin1Char('\n'))});
         refuse(TransportNumberRefusedText(), plat::vbExclamation, -1);
         return false;
     }
@@ -1826,13 +1789,14 @@ bool Edita::Command2_Click() {
     StoreDayBookRow(b, r);
     keys.stored();
     SetBoxes(b);
-    const QString joined = JoinedPrintedDocumentsNotice(Data().DayBookTable.row(r), printedBefore);
+    const DayNotice told = StoredLineNotice(Data().DayBookTable.row(r), b, printedBefore);
     {
         const QSignalBlocker block(hd);
         hd->setValue(std::min(r + 1, hd->maximum()));
     }
     finish();
-    ShowNotice(told.texts() + QStringList{joined} + StoredLineNotices(b));
+    notices_->keep({NoticeLineName(b), raised.texts().join(QLatin1Char('\n'))});
+    notices_->keep(told);
     FocusFirstEntryBox();
     return true;
 }

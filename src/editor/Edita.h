@@ -41,6 +41,7 @@ class QPushButton;
 class QScrollBar;
 class QWidget;
 class LineKeys;
+class NoticeBoard;
 
 // Program-wide values the editor sets for the other windows.
 struct EditorState {
@@ -77,10 +78,10 @@ public:
     QScrollBar* hd = nullptr;
     QLabel *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr;
     QLabel *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label100 = nullptr;
-    // What the agent is told about the line last stored or refused: it takes
-    // no key, and stays until the next line is stored.
+    // The text of the day's notices (editor/EditorNotices.h): what the agent
+    // is told about the lines stored or refused; it takes no key, and stays
+    // until the agent clears it.
     QLabel* Avviso = nullptr;
-    QStringList refusedLines_, lineNotices_;
     // A key that reached the window itself is on its way to a box.
     bool routingStrayKey_ = false;
     // The last key a box was given (it comes up to the window when the box
@@ -157,13 +158,6 @@ public:
     QString SyncDayListSelection(const QString& customerName);
     // The price line in Label2 (and the credit-note layout of the boxes).
     void ShowPriceComputation();
-    // The notice line: what the agent is told about the line last stored
-    // (`texts`; none clears it), after the lines refused since the agent
-    // last clicked the notice, which stay until then.
-    void ShowNotice(const QStringList& texts);
-    // A line refused and left unstored: told on the notice line until the
-    // agent clicks it.
-    void NoteRefusedLine(const QString& text);
     // The box a key that reached the window itself goes to (null: none can
     // take it).
     QLineEdit* boxForStrayKey();
@@ -450,6 +444,7 @@ private:
     void showStatisticsBehind(const Hook<void()>& window, const QPushButton* command);
 
     QWidget* client_ = nullptr;
+    NoticeBoard* notices_ = nullptr;
     int editorListLeft_ = 8205;
     bool sizeFixed_ = false;
     bool loaded_ = false;

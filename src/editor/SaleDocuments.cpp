@@ -58,8 +58,8 @@ QString SaleName(const TextRow& row) {
     return name;
 }
 
-QStringList PrintedCustomerDocumentsOfRow(const TextRow& row) {
-    QStringList named;
+QList<PrintedDocument> PrintedDocumentsOfRowAsIssued(const TextRow& row) {
+    QList<PrintedDocument> printed;
     for (IssuedKind kind : kCustomerKinds) {
         const qint32 number = RowNumberOf(kind, row);
         if (number <= 0) continue;
@@ -67,32 +67,45 @@ QStringList PrintedCustomerDocumentsOfRow(const TextRow& row) {
         if (!rec || rec->dayKey != Day().DayKey ||
             !samePartyText(rec->party, RowPartyOf(kind, row)))
             continue;
-        named << printedNoun(kind, number) + QLatin1Char(' ') + shownNumber(kind, number) +
-                     QStringLiteral(" di ") + customerName(row);
+        printed.append({kind, number, rec->party,
+                        printedNoun(kind, number) + QLatin1Char(' ') + shownNumber(kind, number) +
+                            QStringLiteral(" di ") + customerName(row)});
     }
+    const QString supplier = field(row, DayField::Supplier);
+    if (supplier.isEmpty()) return printed;
+    constexpr IssuedKind kind = IssuedKind::ConsignmentAccount;
+    std::optional<qint32> account;
+    if (const qint32 number = RowNumberOf(kind, row); number > 0) {
+        const std::optional<IssuedRecord> rec = IssuedRecordOf(kind, number);
+        if (rec && rec->dayKey == Day().DayKey && samePartyText(rec->party, supplier))
+            account = number;
+    }
+    if (!account && Settings().ManualConsignmentNumbers != kTrue)
+        account = IssuedNumberOfParty(kind, supplier, Day().DayKey);
+    if (account && *account > 0)
+        printed.append({kind, *account, supplier,
+                        IssuedKindNoun(kind) + QLatin1Char(' ') + QString::number(*account) +
+                            QStringLiteral(" di ") + supplier});
+    return printed;
+}
+
+QStringList PrintedCustomerDocumentsOfRow(const TextRow& row) {
+    QStringList named;
+    for (const PrintedDocument& d : PrintedDocumentsOfRowAsIssued(row))
+        if (d.kind != IssuedKind::ConsignmentAccount) named << d.named;
     return named;
 }
 
 QString PrintedAccountOfRow(const TextRow& row) {
-    const QString supplier = field(row, DayField::Supplier);
-    if (supplier.isEmpty()) return QString();
-    constexpr IssuedKind kind = IssuedKind::ConsignmentAccount;
-    std::optional<qint32> printed;
-    if (const qint32 number = RowNumberOf(kind, row); number > 0) {
-        const std::optional<IssuedRecord> rec = IssuedRecordOf(kind, number);
-        if (rec && rec->dayKey == Day().DayKey && samePartyText(rec->party, supplier))
-            printed = number;
-    }
-    if (!printed && Settings().ManualConsignmentNumbers != kTrue)
-        printed = IssuedNumberOfParty(kind, supplier, Day().DayKey);
-    if (!printed || *printed <= 0) return QString();
-    return IssuedKindNoun(kind) + QLatin1Char(' ') + QString::number(*printed) +
-           QStringLiteral(" di ") + supplier;
+    for (const PrintedDocument& d : PrintedDocumentsOfRowAsIssued(row))
+        if (d.kind == IssuedKind::ConsignmentAccount) return d.named;
+    return QString();
 }
 
 QStringList PrintedDocumentsOfRow(const TextRow& row) {
-    QStringList named = PrintedCustomerDocumentsOfRow(row);
-    if (const QString account = PrintedAccountOfRow(row); !account.isEmpty()) named << account;
+    QStringList named;
+    for (const PrintedDocument& d : PrintedDocumentsOfRowAsIssued(row))
+        named << d.named;
     return named;
 }
 
@@ -132,16 +145,28 @@ bool RefuseLineNumbersOfOtherParties(const EntryBoxes& b, int row, bool accountG
     return RefuseNumbersOfOtherParties(claims, claims, &others);
 }
 
-QString JoinedPrintedDocumentsNotice(const TextRow& stored, const QStringList& before) {
-    QStringList joined;
-    for (const QString& d : PrintedDocumentsOfRow(stored))
-        if (!before.contains(d)) joined << d;
+QList<PrintedDocument> JoinedPrintedDocuments(const TextRow& stored, const QStringList& before) {
+    QList<PrintedDocument> joined;
+    for (const PrintedDocument& d : PrintedDocumentsOfRowAsIssued(stored))
+        if (!before.contains(d.named)) joined << d;
+    return joined;
+}
+
+QString JoinedPrintedDocumentsText(const QList<PrintedDocument>& joined) {
     if (joined.isEmpty()) return QString();
     const QString nl = Vals().NewLine;
-    return SaleName(stored) + nl +
-           QStringLiteral("La vendita è registrata su documenti già stampati, che sulla carta "
-                          "non la comprendono:") +
-           nl + joined.join(nl) + nl + QStringLiteral("Stamparli di nuovo perché la comprendano.");
+    QString text =
+        QStringLiteral("La vendita è registrata su documenti già stampati, che sulla carta "
+                       "non la comprendono:");
+    for (const PrintedDocument& d : joined)
+        text += nl + d.named;
+    return text + nl + QStringLiteral("Stamparli di nuovo perché la comprendano.");
+}
+
+QString JoinedPrintedDocumentsNotice(const TextRow& stored, const QStringList& before) {
+    const QString text = JoinedPrintedDocumentsText(JoinedPrintedDocuments(stored, before));
+    if (text.isEmpty()) return QString();
+    return SaleName(stored) + Vals().NewLine + text;
 }
 
 namespace {

@@ -22,6 +22,21 @@ TextRow RowOfBoxes(const EntryBoxes& b);
 // Orata" (the row number, the customer's name and code, the species).
 QString SaleName(const TextRow& row);
 
+// A document of the open day on paper, as a sale line is on it: its kind,
+// number and party as the register holds them, and how messages name it
+// ("DDT 111 di Gino Rossi (00101)").
+struct PrintedDocument {
+    IssuedKind kind = IssuedKind::TransportDoc;
+    qint32 number = 0;
+    QString party;
+    QString named;
+};
+
+// Every document of the open day a row is on that is already on paper: its
+// customer's (PrintedCustomerDocumentsOfRow), then its supplier's account
+// (PrintedAccountOfRow).
+QList<PrintedDocument> PrintedDocumentsOfRowAsIssued(const TextRow& row);
+
 // The customer documents of the open day a row is on that are already on
 // paper (the register holds their number as printed on the day for the
 // row's customer), named with kind, number and customer: "DDT 111 di Gino
@@ -38,9 +53,7 @@ QStringList PrintedCustomerDocumentsOfRow(const TextRow& row);
 // none is on paper.
 QString PrintedAccountOfRow(const TextRow& row);
 
-// Every document of the open day a row is on that is already on paper: its
-// customer's (PrintedCustomerDocumentsOfRow), then its supplier's account
-// (PrintedAccountOfRow).
+// The names of PrintedDocumentsOfRowAsIssued.
 QStringList PrintedDocumentsOfRow(const TextRow& row);
 
 // The numbers a line of the boxes keeps when it is stored over day-book row
@@ -67,6 +80,12 @@ bool RefuseLineNumbersOfOtherParties(const EntryBoxes& b, int row, bool accountG
 // and party, and that the paper does not hold the sale until the document
 // is printed again. Empty when the row joined no such document.
 QString JoinedPrintedDocumentsNotice(const TextRow& stored, const QStringList& before = {});
+// The documents of that notice (those of PrintedDocumentsOfRowAsIssued not
+// named in `before`), and the notice without the sale's name before it
+// (empty for none).
+QList<PrintedDocument> JoinedPrintedDocuments(const TextRow& stored,
+                                              const QStringList& before = {});
+QString JoinedPrintedDocumentsText(const QList<PrintedDocument>& joined);
 
 // "OK per cancellare la voce n. N" followed by the sale and the documents on
 // paper it is on.

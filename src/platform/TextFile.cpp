@@ -601,7 +601,9 @@ bool OpenFileForReading(const QString& path, QFile& f, QString* error, bool* unr
     f.setFileName(ResolvePath(path));
     if (!f.exists()) return fail(error, QStringLiteral("file non trovato: ") + path);
     QString why;
-    if (readFaultFor(f.fileName()))
+    if (const std::optional<QString> notAFile = NotAFileCause(f.fileName()))
+        why = *notAFile;
+    else if (readFaultFor(f.fileName()))
         why = QStringLiteral("errore di lettura del disco");
     else if (!f.open(QIODevice::ReadOnly))
         why = f.errorString();
@@ -609,6 +611,17 @@ bool OpenFileForReading(const QString& path, QFile& f, QString* error, bool* unr
     rememberRead(f.fileName(), false);
     if (unreadable) *unreadable = true;
     return fail(error, why + QStringLiteral(": ") + path);
+}
+
+std::optional<QString> NotAFileCause(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (path.isEmpty() || ::lstat(name.constData(), &st) != 0) return std::nullopt;
+    if (S_ISLNK(st.st_mode) && ::stat(name.constData(), &st) != 0)
+        return QStringLiteral("è un collegamento a un file che non c'è");
+    if (S_ISREG(st.st_mode)) return std::nullopt;
+    if (S_ISDIR(st.st_mode)) return QStringLiteral("è una cartella, non un file");
+    return QStringLiteral("è un file speciale (una coda, un dispositivo), non un file di dati");
 }
 
 // Remembers how the read of an opened file ended.
@@ -940,8 +953,13 @@ ContentPrint ContentPrintOf(QByteArrayView bytes) {
 
 std::optional<ContentPrint> ContentPrintOfFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    // A pipe is not waited on: what is no file has no content to print.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
+    if (struct stat st{}; ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     QByteArray buffer(kPrintChunk, Qt::Uninitialized);
     ContentPrint print{0, kPrintSeed};
     bool failed = false;

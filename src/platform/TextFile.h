@@ -93,6 +93,13 @@ bool OpenFileForReading(const QString& path, QFile& file, QString* error = nullp
 bool FinishReadingFile(const QString& path, QFile& file, QString* error = nullptr,
                        bool* unreadable = nullptr);
 
+// Why what stands at `path` (exactly as written) is no file a reader can
+// take: a folder, a link to nothing, a pipe, a socket or a device (a pipe's
+// reading would wait for a writer that never comes). Nothing when it is a
+// file, or when nothing stands there. The reads above refuse such a thing
+// with this cause.
+std::optional<QString> NotAFileCause(const QString& path);
+
 // Reads a whole file's bytes into *bytes (path resolved case-insensitively),
 // with room kept after them for `roomPerKilobyte` bytes a kilobyte of the
 // file (for what the caller adds, without moving the bytes). The storage

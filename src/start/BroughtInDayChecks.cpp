@@ -12,6 +12,7 @@
 #include "store/RecordFields.h"
 #include "store/RegistryFiles.h"
 #include "store/SaleNumbers.h"
+#include "store/TableHelpers.h"
 #include "store/YearLedger.h"
 
 #include <algorithm>
@@ -48,10 +49,31 @@ QString linesNamed(const QStringList& lines) {
     return text;
 }
 
+// The layouts of a day file's rows, each the number of fields a row of it
+// has: the two earlier layouts (the day book reads them, the fields they
+// lack empty) and today's.
+constexpr int kDayLayouts[] = {20, 21, DayField::Count};
+
+// The layout of a row: the longest the row reaches, when every field it
+// has past that layout is empty (a line ended by TABs); 0 when none. Past an
+// earlier layout one empty field at most: a longer row is a row of today's
+// layout cut short (34 fields are 35 less one, whatever they hold).
+int layoutOf(const QStringList& fields) {
+    int layout = 0;
+    for (const int l : kDayLayouts)
+        if (fields.size() >= l) layout = l;
+    if (layout == 0 || (layout < DayField::Count && fields.size() > layout + 1)) return 0;
+    for (qsizetype f = layout; f < fields.size(); ++f)
+        if (!QStringView(fields[f]).trimmed().isEmpty()) return 0;
+    return layout;
+}
+
 // Why the bytes are not a whole day file, naming the first row that is not
 // a day's row ("riga 2: 18 campi invece di 35"); empty when every row is.
 // A file cut short, or one that is no day file at all, would otherwise open
-// as sales lacking their documents and every field after the cut.
+// as sales lacking their documents and every field after the cut. Every row
+// is of one layout, the longest its rows have (today's when none has one):
+// a row of another is a row cut short, or of no day file.
 QString firstFaultOfDayFile(const QByteArray& bytes) {
     // The fields that hold numbers, as every document reads them.
     static const std::pair<int, const char*> kSaleNumbers[] = {
@@ -62,9 +84,23 @@ QString firstFaultOfDayFile(const QByteArray& bytes) {
         {DayField::AdvanceExpenses, "spese anticipate"},
         {DayField::Commission, "commissione"}};
     const QStringList lines = plat::DecodeLines(bytes);
+    std::vector<QStringList> split(size_t(lines.size()));
+    int dayLayout = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].trimmed().isEmpty()) continue;
+        split[size_t(i)] = lines[i].split(QLatin1Char('\t'));
+        dayLayout = std::max(dayLayout, layoutOf(split[size_t(i)]));
+    }
+    if (dayLayout == 0) dayLayout = DayField::Count;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         const QString row = QStringLiteral("riga ") + QString::number(i + 1) + QStringLiteral(": ");
+        // Every line is a row of the day book, a blank one too: a day holds
+        // no more than a table of the program can.
+        if (i >= kMaxTableRows)
+            return row + QStringLiteral("un giorno tiene al massimo ") +
+                   QString::number(kMaxTableRows) + QStringLiteral(" righe, il file ne ha ") +
+                   QString::number(lines.size());
         // Windows-1252 text: no byte of it is a control character but the
         // TAB between fields (the line ends are taken off already).
         for (const QChar c : line)
@@ -72,11 +108,15 @@ QString firstFaultOfDayFile(const QByteArray& bytes) {
                 return row + QStringLiteral("un carattere che non è testo (codice ") +
                        QString::number(c.unicode()) + QLatin1Char(')');
         if (line.trimmed().isEmpty()) continue;
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() != DayField::Count)
+        const QStringList& fields = split[size_t(i)];
+        if (layoutOf(fields) != dayLayout)
             return row + QString::number(fields.size()) + QStringLiteral(" campi invece di ") +
-                   QString::number(DayField::Count);
-        const auto field = [&fields](int f) { return QStringView(fields[f - 1]).trimmed(); };
+                   QString::number(dayLayout);
+        // The fields an earlier layout lacks are empty, as the day book
+        // reads them.
+        const auto field = [&fields](int f) {
+            return f <= fields.size() ? QStringView(fields[f - 1]).trimmed() : QStringView();
+        };
         const auto notANumber = [&row](int f, const char* name, QStringView text) {
             return row + QStringLiteral("il campo ") + QString::number(f) + QStringLiteral(" (") +
                    QString::fromUtf8(name) + QStringLiteral(") non è un numero: \"") +
@@ -94,7 +134,7 @@ QString firstFaultOfDayFile(const QByteArray& bytes) {
         // what may follow the digits), "-" for none, or nothing; a credit
         // note's row keeps its invoice's reference where a sale keeps its
         // transport document.
-        const TextRow asRead(fields);
+        const TextRow asRead(ParseDayBookLine(line));
         for (IssuedKind kind : kIssuedKinds) {
             const int f = DayFieldOf(kind);
             const QStringView text = field(f);
@@ -211,6 +251,90 @@ std::vector<BroughtDocument> documentsOf(const TextTable& rows) {
     return docs;
 }
 
+// A line of the day: neither blank nor the placeholder row of a day
+// without rows (its row number and its text alone).
+bool isDayRow(const TextRow& row) {
+    bool any = false, beyond = false;
+    for (int f = 0; f < row.size(); ++f) {
+        if (row.value(f).trimmed().isEmpty()) continue;
+        any = true;
+        beyond = beyond || (f != DayField::RowNumber - 1 && f != DayField::Supplier - 1);
+    }
+    return beyond || (any && row.value(DayField::Supplier - 1)
+                                     .trimmed()
+                                     .compare(Vals().PlaceholderRowText, Qt::CaseInsensitive) != 0);
+}
+
+// A row as the copy compares it: every field but its row number.
+QString rowKey(const TextRow& row) {
+    QStringList fields = row.toList();
+    if (!fields.isEmpty()) fields.removeFirst();
+    return fields.join(QLatin1Char('\t'));
+}
+
+QString counted(qsizetype n, const char* one, const char* many) {
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? one : many);
+}
+
+// How the question names a document of a day's rows: "DDT 150 per Bar
+// Marino (00140)".
+QString documentShown(const BroughtDocument& d, const TextTable* suppliers) {
+    return KindNoun(d.kind) + QLatin1Char(' ') + NamedNumberText(d.kind, d.number) +
+           QStringLiteral(" per ") + rowPartyShown(d.kind, *d.row, suppliers);
+}
+
+QString documentsShown(const std::vector<const BroughtDocument*>& docs,
+                       const TextTable* suppliers) {
+    QStringList shown;
+    for (size_t i = 0; i < docs.size() && i < size_t(kNamed); ++i)
+        shown << documentShown(*docs[i], suppliers);
+    if (docs.size() > size_t(kNamed))
+        shown << QStringLiteral("e altri ") + QString::number(docs.size() - size_t(kNamed));
+    return shown.join(QStringLiteral(", "));
+}
+
+// How many documents of a kind: "9 conti vendita", "1 fattura".
+QString documentsOfKindCounted(IssuedKind kind, qsizetype n) {
+    switch (kind) {
+    case IssuedKind::ConsignmentAccount:
+        return counted(n, "conto vendita", "conti vendita");
+    case IssuedKind::TransportDoc:
+        return counted(n, "DDT", "DDT");
+    case IssuedKind::Invoice:
+        return counted(n, "fattura", "fatture");
+    case IssuedKind::CreditNote:
+        return counted(n, "nota di accredito", "note di accredito");
+    }
+    return QString();
+}
+
+// What a day's rows hold, as the question before a copy says it: "9 righe
+// (9 vendite; 4 documenti: 2 conti vendita, 2 DDT)"; "vuoto" for a file of
+// no byte. Each document is named where the copy drops it.
+QString dayContentShown(const TextTable& rows, bool emptyFile) {
+    if (emptyFile) return QStringLiteral("vuoto");
+    qsizetype count = 0, sales = 0;
+    for (const TextRow& row : rows.rows()) {
+        if (!isDayRow(row)) continue;
+        ++count;
+        if (!IsCreditNoteRow(row)) ++sales;
+    }
+    if (count == 0) return QStringLiteral("nessuna riga");
+    const std::vector<BroughtDocument> docs = documentsOf(rows);
+    QStringList byKind;
+    for (IssuedKind kind : kIssuedKinds)
+        if (const auto n =
+                std::count_if(docs.begin(), docs.end(),
+                              [kind](const BroughtDocument& d) { return d.kind == kind; }))
+            byKind << documentsOfKindCounted(kind, n);
+    return counted(count, "riga", "righe") + QStringLiteral(" (") +
+           counted(sales, "vendita", "vendite") + QStringLiteral("; ") +
+           counted(qsizetype(docs.size()), "documento", "documenti") +
+           (byKind.isEmpty() ? QString()
+                             : QStringLiteral(": ") + byKind.join(QStringLiteral(", "))) +
+           QLatin1Char(')');
+}
+
 // Who else carries a number: the other party, and what a message says of
 // him ("è già di Bar Marino (00120), nel giorno 15/12/2026").
 struct Owner {
@@ -267,6 +391,15 @@ BroughtInDayCheck CheckBroughtInDay(const QString& fromStick, const QString& loc
 
     const QString yearFolder = FolderOfPath(localDayFile);
     const bool yearThere = plat::FolderExists(yearFolder);
+    // A folder where the day file should be cannot be replaced by a file.
+    const std::optional<QString> localNotAFile =
+        plat::NotAFileCause(plat::ResolvePath(localDayFile));
+    if (localNotAFile && plat::FolderExists(localDayFile)) {
+        check.refusal = QStringLiteral("Il giorno ") + dayText +
+                        QStringLiteral(" non è stato copiato: al posto del suo file") + nl() +
+                        localDayFile + nl() + QStringLiteral("c'è una cartella.");
+        return check;
+    }
 
     // The open day's rows stand in memory as the agent left them, whichever
     // of the year's days it is.
@@ -275,21 +408,83 @@ BroughtInDayCheck CheckBroughtInDay(const QString& fromStick, const QString& loc
     // The local day the copy replaces: one that cannot be read is named,
     // never taken for a day without rows.
     TextTable localRows(DayField::Count, 0);
+    // Whether a day stands here that the copy replaces, and was read.
+    bool localDay = false;
+    bool localFileEmpty = false;
+    const auto localUnreadable = [&](const QString& cause) {
+        check.unreadable << QStringLiteral("il giorno ") + dayText +
+                                QStringLiteral(" di questo computer, che la copia "
+                                               "sostituisce (") +
+                                localDayFile + QStringLiteral("): il file non si può leggere") +
+                                (cause.isEmpty() ? QString()
+                                                 : QStringLiteral(" (") + cause + QLatin1Char(')'));
+    };
     if (openInYear && Day().DayKey == dayKey) {
         localRows = Data().DayBookTable;
+        localDay = true;
+    } else if (localNotAFile) {
+        localUnreadable(*localNotAFile);
     } else if (plat::FileExists(localDayFile)) {
         QString localError;
         QByteArray bytes;
-        if (const std::optional<DayRows> local = readDayRows(localDayFile, &localError, &bytes))
+        if (const std::optional<DayRows> local = readDayRows(localDayFile, &localError, &bytes)) {
             localRows = local->rows;
-        else
-            check.unreadable << QStringLiteral("il giorno ") + dayText +
-                                    QStringLiteral(" di questo computer, che la copia "
-                                                   "sostituisce (") +
-                                    localDayFile + QStringLiteral("): il file non si può leggere") +
-                                    (localError.isEmpty()
-                                         ? QString()
-                                         : QStringLiteral(" (") + localError + QLatin1Char(')'));
+            localDay = true;
+            localFileEmpty = bytes.isEmpty();
+        } else {
+            localUnreadable(localError);
+        }
+    }
+    if (localDay) {
+        check.replacement << QStringLiteral("Il giorno ") + dayText +
+                                 QStringLiteral(" di questo computer, che la copia sostituisce: ") +
+                                 dayContentShown(localRows, localFileEmpty);
+        check.replacement << QStringLiteral("Il file della chiavetta che prende il suo posto: ") +
+                                 dayContentShown(day->rows, check.bytes.isEmpty());
+        // What of the local day the stick's file does not carry: its sales
+        // (a row with every field as here, as many times), and the documents
+        // printed here (the register holds them for their party).
+        std::map<QString, int> brought;
+        for (const TextRow& row : day->rows.rows())
+            ++brought[rowKey(row)];
+        qsizetype salesDropped = 0;
+        for (const TextRow& row : localRows.rows()) {
+            if (!isDayRow(row)) continue;
+            const auto it = brought.find(rowKey(row));
+            if (it != brought.end() && it->second > 0)
+                --it->second;
+            else if (!IsCreditNoteRow(row))
+                ++salesDropped;
+        }
+        std::set<std::tuple<int, qint32, QString>> broughtDocs;
+        for (const BroughtDocument& d : documentsOf(day->rows))
+            broughtDocs.emplace(int(d.kind), d.number, partyKey(d.party));
+        const std::vector<BroughtDocument> localDocs = documentsOf(localRows);
+        std::vector<const BroughtDocument*> printedDropped;
+        std::map<int, std::map<qint32, IssuedRecord>> printedOf;
+        for (const BroughtDocument& d : localDocs) {
+            if (broughtDocs.count({int(d.kind), d.number, partyKey(d.party)})) continue;
+            if (!yearThere) continue;
+            if (!printedOf.count(int(d.kind)))
+                printedOf[int(d.kind)] = IssuedRecordsOfYear(yearFolder, d.kind);
+            const std::map<qint32, IssuedRecord>& printed = printedOf[int(d.kind)];
+            const auto it = printed.find(d.number);
+            if (it != printed.end() && partyKey(it->second.party) == partyKey(d.party))
+                printedDropped.push_back(&d);
+        }
+        check.dropsLocalWork = salesDropped > 0 || !printedDropped.empty();
+        if (check.dropsLocalWork) {
+            QStringList what;
+            if (salesDropped > 0) what << counted(salesDropped, "vendita", "vendite");
+            if (!printedDropped.empty())
+                what << counted(qsizetype(printedDropped.size()), "documento stampato",
+                                "documenti stampati") +
+                            QStringLiteral(" (") + documentsShown(printedDropped, suppliers.table) +
+                            QLatin1Char(')');
+            check.replacement << QStringLiteral("La copia toglie da questo computer ") +
+                                     what.join(QStringLiteral(" e ")) +
+                                     QStringLiteral(" che il file della chiavetta non ha.");
+        }
     }
     // The year's other day files that cannot be read: what they carry is
     // not known, so neither is whether the day clashes with them.
@@ -369,6 +564,10 @@ BroughtInDayCheck CheckBroughtInDay(const QString& fromStick, const QString& loc
         }
     }
     return check;
+}
+
+QString BroughtInReplacementText(const BroughtInDayCheck& check) {
+    return check.replacement.join(nl());
 }
 
 QString BroughtInClashesText(const QStringList& clashes) {

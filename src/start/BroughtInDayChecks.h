@@ -18,11 +18,12 @@
 
 struct BroughtInDayCheck {
     // Why the day is not to be copied: its file cannot be read (the file and
-    // the cause), is not a whole day file (a row without the day's fields,
-    // a number field that holds no number, bytes that are no text: the day,
-    // the file and the first such row), or numbers on its rows pass their
+    // the cause), is not a whole day file (rows not all of one layout the
+    // day book reads, of 20, 21 or 35 fields; a number field that holds no
+    // number, bytes that are no text, more rows than a day holds: the day,
+    // the file and the first such row), numbers on its rows pass their
     // kind's maximum (the day, then the row, the party and the number of
-    // each). Empty: it may be copied.
+    // each), or a folder stands where it would go. Empty: it may be copied.
     QString refusal;
     // The file's bytes as checked: the copy writes these, not what the
     // stick holds by the time the agent answers.
@@ -37,6 +38,16 @@ struct BroughtInDayCheck {
     // and the cause: the local day the copy would replace, and the year's
     // other days (whose numbers could not be compared).
     QStringList unreadable;
+    // What the copy replaces and with what, when a day stands here already
+    // (its file, or the open day's rows): a line for each, with its rows,
+    // sales and documents ("Il giorno 12/12/2026 di questo computer, che la
+    // copia sostituisce: 9 righe (9 vendite; 3 documenti: 2 conti vendita,
+    // 1 DDT)"; an empty file is called empty), then a line naming the
+    // local sales and printed documents the stick's file does not carry.
+    // Empty when no day stands here or its file cannot be read.
+    QStringList replacement;
+    // The copy would drop sales or printed documents of the local day.
+    bool dropsLocalWork = false;
 };
 
 // Reads the day file `fromStick` and checks it against the year folder of
@@ -45,6 +56,10 @@ struct BroughtInDayCheck {
 // whose rows the copy replaces; the open day's rows as they stand in
 // memory when it is one of them). Reads only: nothing is written.
 BroughtInDayCheck CheckBroughtInDay(const QString& fromStick, const QString& localDayFile);
+
+// The lines of the question that say what the copy replaces (a line each);
+// empty when it replaces nothing.
+QString BroughtInReplacementText(const BroughtInDayCheck& check);
 
 // The lines a question shows for the clashes (a heading, then one line
 // each); empty when there are none.

@@ -136,23 +136,29 @@ void TransferDay(TransferDirection direction, TransferWording wording, const QSt
     // What the agent should know before answering: the day files that
     // could not be read and the numbers another document already has.
     const QString clashes = BroughtInQuestionText(check);
+    // What the copy replaces, and with what.
+    const QString replaced = BroughtInReplacementText(check);
+    // A copy that gives a number twice, that could not be checked against
+    // a day, or that drops sales or printed documents of this computer is
+    // never the answer of an Enter.
+    const bool cancelFirst = !clashes.isEmpty() || check.dropsLocalWork;
     if (plat::FileExists(localPath)) {
-        Vals().MsgAnswer =
-            short(plat::MsgBox(QStringLiteral("il file:") + nl + localPath + nl +
-                                   QStringLiteral("esiste...ok per sovrascrivere") +
-                                   (clashes.isEmpty() ? QString() : nl + clashes),
-                               plat::vbOKCancel | plat::vbExclamation |
-                                   // A copy that gives a number twice, or
-                                   // that could not be checked against a
-                                   // day, is never the answer of an Enter.
-                                   (clashes.isEmpty() ? 0 : plat::vbDefaultButton2)));
+        Vals().MsgAnswer = short(plat::MsgBox(QStringLiteral("il file:") + nl + localPath + nl +
+                                                  QStringLiteral("esiste...ok per sovrascrivere") +
+                                                  (replaced.isEmpty() ? QString() : nl + replaced) +
+                                                  (clashes.isEmpty() ? QString() : nl + clashes),
+                                              plat::vbOKCancel | plat::vbExclamation |
+                                                  (cancelFirst ? plat::vbDefaultButton2 : 0)));
         if (Vals().MsgAnswer == plat::vbCancel) {
             keepDriveChosenBefore();
             return;
         }
-    } else if (!clashes.isEmpty()) {
+    } else if (cancelFirst) {
+        // The open day's rows, not saved yet, or what could not be read.
         Vals().MsgAnswer = short(plat::MsgBox(
-            clashes + nl + QStringLiteral("OK per copiare ugualmente, Annulla per non copiare..."),
+            (replaced.isEmpty() ? QString() : replaced + nl) +
+                (clashes.isEmpty() ? QString() : clashes + nl) +
+                QStringLiteral("OK per copiare ugualmente, Annulla per non copiare..."),
             plat::vbOKCancel | plat::vbExclamation | plat::vbDefaultButton2));
         if (Vals().MsgAnswer == plat::vbCancel) {
             keepDriveChosenBefore();

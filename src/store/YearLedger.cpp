@@ -112,6 +112,12 @@ struct YearIndex {
     QSet<QString> carried;
     std::vector<ElsewhereDocument> carriedDocs;
     QStringList carriedDays;
+    // What stands in the folder under a day file's name and is no file (a
+    // folder, a link to nothing, a pipe...), by day key with the cause, as
+    // of the look at the day files of that time and folder stamp.
+    std::map<QString, QString> notFiles;
+    qint64 notFilesLookedAtMs = -1;
+    std::optional<plat::FileStamp> notFilesFolderStamp;
 };
 
 struct Ledgers {
@@ -855,6 +861,25 @@ QString problemKey(const LedgerProblem& p) {
            QString::number(int(p.documentKind)) + QLatin1Char(';') + QString::number(p.number);
 }
 
+// The day files' look lists the files alone; what else stands under a day
+// file's name (a folder) or cannot be looked at (a link to nothing) is
+// looked for once after each look.
+void lookForNotFiles(const QString& yearFolder, YearIndex& year) {
+    if (year.notFilesLookedAtMs == year.daysLookedAtMs &&
+        year.notFilesFolderStamp == year.folderStamp)
+        return;
+    year.notFilesLookedAtMs = year.daysLookedAtMs;
+    year.notFilesFolderStamp = year.folderStamp;
+    year.notFiles.clear();
+    const QString yearText = yearOfFolder(yearFolder);
+    for (const QString& name :
+         plat::ListFolder(yearFolder, QStringLiteral("*.txt"), plat::ListKind::Both))
+        if (isDayFileName(name, yearText))
+            if (const std::optional<QString> cause =
+                    plat::NotAFileCause(plat::ResolvePath(JoinPath(yearFolder, name))))
+                year.notFiles.emplace(name.left(8), *cause);
+}
+
 } // namespace
 
 std::vector<LedgerProblem> YearLedgerProblems(const QString& yearFolder) {
@@ -864,7 +889,8 @@ std::vector<LedgerProblem> YearLedgerProblems(const QString& yearFolder) {
     // is opened.
     const bool open = !Day().DayFilePath.isEmpty() &&
                       folderKey(FolderOfPath(Day().DayFilePath)) == folderKey(yearFolder);
-    const YearIndex& year = readyIndex(yearFolder, open ? Day().DayKey : QString());
+    YearIndex& year = readyIndex(yearFolder, open ? Day().DayKey : QString());
+    lookForNotFiles(yearFolder, year);
     // Without the register, which days were numbered elsewhere is not
     // known: their accounts count for nothing.
     if (year.registerUnreadable) {
@@ -881,12 +907,20 @@ std::vector<LedgerProblem> YearLedgerProblems(const QString& yearFolder) {
     }
     for (const auto& [key, day] : year.days) {
         const QString file = JoinPath(yearFolder, key + QStringLiteral(".txt"));
-        if (day.unreadable) problems.push_back(unreadableProblem(file, key, *day.unreadable));
+        if (day.unreadable && !year.notFiles.count(key))
+            problems.push_back(unreadableProblem(file, key, *day.unreadable));
         for (LedgerProblem p : day.outOfRange) {
             p.file = file;
             problems.push_back(std::move(p));
         }
     }
+    // Named as a day that cannot be read: what it stands for is not known.
+    for (const auto& [key, cause] : year.notFiles)
+        problems.push_back(
+            unreadableProblem(JoinPath(yearFolder, key + QStringLiteral(".txt")), key, cause));
+    std::stable_sort(
+        problems.begin(), problems.end(),
+        [](const LedgerProblem& a, const LedgerProblem& b) { return a.dayKey < b.dayKey; });
     return problems;
 }
 

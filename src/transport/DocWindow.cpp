@@ -12,6 +12,7 @@
 #include "platform/Vb.h"
 #include "registries/RegistryWindows.h"
 #include "settings/SettingsWindows.h"
+#include "store/DocumentsToPrintAgain.h"
 #include "store/FormBusy.h"
 #include "store/RecordFields.h"
 #include "store/SharedNumberMarks.h"
@@ -19,6 +20,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -231,10 +233,28 @@ void DocWindow::FillDocumentList() {
     MList2->clear();
     QStringList lines = TransportListLines(DocumentTable);
     const QStringList others = TransportNumbersOfOthers(DocumentTable, Check4->isChecked());
-    for (int i = 0; i < lines.size(); ++i)
+    // A document a sale joined after it went to paper says so on its line
+    // until it is printed again.
+    const QList<DocumentToPrintAgain> reprint = DocumentsToPrintAgain();
+    QList<int> toPrintAgain;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString code = plat::Trim(DocumentTable(DocListField::Code, i + 1));
+        const QString party =
+            code.isEmpty() ? plat::Trim(DocumentTable(DocListField::Customer, i + 1)) : code;
+        if (!party.isEmpty() && IsToPrintAgain(reprint, IssuedKind::TransportDoc, party)) {
+            lines[i] += kPrintAgainMark;
+            toPrintAgain.append(i);
+        }
         lines[i] = MarkedListLine(lines[i], others.value(i));
+    }
     MList2->addItems(lines);
     SetSharedNumberTips(MList2, others);
+    for (const int i : std::as_const(toPrintAgain)) {
+        QListWidgetItem* item = MList2->item(i);
+        item->setForeground(QColor(176, 0, 0));
+        item->setToolTip(item->toolTip().isEmpty() ? kPrintAgainTip
+                                                   : kPrintAgainTip + u'\n' + item->toolTip());
+    }
 }
 
 void DocWindow::showPrinterFontCaption() {

@@ -12,6 +12,7 @@
 #include "core/Settings.h"
 #include "editor/AddRow.h"
 #include "editor/EditorCommands.h"
+#include "editor/EditorNotices.h"
 #include "editor/RowStore.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
@@ -977,11 +978,11 @@ TEST_F(EditaNumberingTest, TheAgentIsToldAgainAfterADayIsOpened) {
     Edita& e = open();
     for (int opened = 0; opened < 2; ++opened) {
         DialogScript::clear();
-        // Told on the notice line of the first add, not at the second.
+        ClearDayNotices();
+        // Told among the notices at the first add, not at the second.
         addSale(e, QStringLiteral("C0101"));
-        EXPECT_TRUE(e.Avviso->text().contains(QStringLiteral("alla riga 3: \"\""))) << opened;
         addSale(e, QStringLiteral("C0102"));
-        EXPECT_FALSE(e.Avviso->text().contains(QStringLiteral("alla riga 3: \"\""))) << opened;
+        EXPECT_EQ(e.Avviso->text().count(QStringLiteral("alla riga 3: \"\"")), 1) << opened;
         EXPECT_TRUE(DialogScript::messages().isEmpty()) << opened;
         TellAgainOfWaitingTransportNumbers();
     }

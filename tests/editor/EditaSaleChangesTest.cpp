@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,8 @@ TEST_F(EditaSaleChangesTest, ASaleStoredOntoDocumentsOnPaperSaysSo) {
         b[Lot] = QStringLiteral("ROS9");
         e.SetBoxes(b);
         const int rowsBefore = t.rowCount();
+        // The notices of the case before are read.
+        QTest::mouseClick(e.Avviso, Qt::LeftButton);
         e.previewKeyDown(c.key, 0);
         ASSERT_EQ(t.rowCount(), rowsBefore + (c.key == plat::vbKeyF5 ? 1 : 0))
             << DialogScript::messages().join(" | ").toStdString();

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -646,6 +647,8 @@ TEST_F(EditaTest, EveryMessageBeforeARefusalAgreesWithIt) {
             if (toldNow) {
                 EXPECT_TRUE(e.Avviso->text().contains(QString::fromUtf8(customer.storedNotice)));
             }
+            // Read: the day's notices stay until then.
+            QTest::mouseClick(e.Avviso, Qt::LeftButton);
             UnloadForm<Edita>();
         }
     }

@@ -26,14 +26,6 @@ using namespace box;
 
 class EditaTypingOnTest : public EditorTypingTest {
 protected:
-    // A line typed box after box: supplier, customer, species, weight, price
-    // and packages; the other boxes keep their values (their skip ticks).
-    static void skipAllButTheLineBoxes(Edita& e) {
-        for (QCheckBox* c : {e.Check2, e.Check3, e.Check4, e.Check10, e.Check11, e.Check13,
-                             e.Check14, e.Check15, e.Check16})
-            c->setChecked(true);
-    }
-
     // The day of one sale; the editor opened on it, its last row shown.
     Edita& openDayOfOneSale() { return openDayWithKeyboard(1); }
 

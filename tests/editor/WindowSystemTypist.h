@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -182,6 +183,14 @@ protected:
             QTimer::singleShot(5, &wait, &QEventLoop::quit);
             wait.exec();
         }
+    }
+
+    // A line typed box after box: supplier, customer, species, weight, price
+    // and packages; the other boxes keep their values (their skip ticks).
+    static void skipAllButTheLineBoxes(Edita& e) {
+        for (QCheckBox* c : {e.Check2, e.Check3, e.Check4, e.Check10, e.Check11, e.Check13,
+                             e.Check14, e.Check15, e.Check16})
+            c->setChecked(true);
     }
 
     // The day of `rows` sales; the editor opened on it, its last row shown,

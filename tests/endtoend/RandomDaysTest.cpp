@@ -781,13 +781,15 @@ QString SalesDifference(const QStringList& expected, const QStringList& found) {
 std::vector<std::pair<QString, qint64>> NumbersOfDayLine(const QString& line) {
     std::vector<std::pair<QString, qint64>> out;
     const QStringList f = line.split(QLatin1Char('\t'));
-    if (f.size() < DayField::Count) return out;
+    // The day book reads the earlier layouts (20 and 21 fields a row), the
+    // fields they lack empty.
+    if (f.size() < 20) return out;
     const bool credit = f[DayField::Price - 1].trimmed().startsWith(QLatin1Char('-'));
     const QString kinds[] = {QStringLiteral("CV"), QStringLiteral("DDT"),
                              credit ? QStringLiteral("NAC") : QStringLiteral("FAT")};
     for (const QString& kind : kinds) {
         if (credit && kind == QStringLiteral("DDT")) continue;
-        const auto n = NumberIn(f[FieldOf(kind) - 1]);
+        const auto n = NumberIn(f.value(FieldOf(kind) - 1));
         if (n && !(kind == QStringLiteral("CV") && *n == 9999)) out.push_back({kind, *n});
     }
     return out;
@@ -5064,13 +5066,35 @@ protected:
                           QString::number(account)),
             SoldElsewhere(3, Customers()[2], second, transport, invoice,
                           QString::number(account + 1))};
+        // Now and then the other machine writes an earlier layout of the
+        // day file (rows of 21 fields, or of 20 without the invoice: the day
+        // book reads them whole), or ends each row with a TAB; and a folder
+        // stands in the year folder where another day's file should.
+        const int layout = layoutDraws.pick(4);
+        const char* const layoutNames[] = {"", ", rows of 21 fields", ", rows of 20 fields",
+                                           ", rows ended by a TAB"};
+        const bool invoiceCarried = layout != 2;
+        QStringList laidOut;
+        for (const QString& line : lines) {
+            const QStringList f = line.split(QLatin1Char('\t'));
+            laidOut << (layout == 1   ? f.mid(0, 21).join(QLatin1Char('\t'))
+                        : layout == 2 ? f.mid(0, 20).join(QLatin1Char('\t'))
+                        : layout == 3 ? line + QLatin1Char('\t')
+                                      : line);
+        }
+        const QString strayKey = DateOf(day).addDays(-1).toString(QStringLiteral("yyyyMMdd"));
+        const QString stray = folder + QLatin1Char('/') + day.left(4) + QLatin1Char('/') +
+                              strayKey + QStringLiteral(".txt");
+        const bool withStray = layoutDraws.chance(30) && ledgerFaults && day.left(4) == year() &&
+                               strayKey.left(4) == year() && !QFileInfo::exists(stray) &&
+                               !sales.count(strayKey);
         QTemporaryDir stick;
         if (!stick.isValid() ||
-            !plat::WriteLines(stick.filePath(day + QStringLiteral(".txt")), lines))
+            !plat::WriteLines(stick.filePath(day + QStringLiteral(".txt")), laidOut))
             return;
         steps.append(
             QStringLiteral("a day %1 brought in with \"Copia da..\" (invoices %2-%3, "
-                           "transport documents %4-%5, accounts %6-%7), not opened%8")
+                           "transport documents %4-%5, accounts %6-%7%9), not opened%8%10")
                 .arg(day)
                 .arg(invoice)
                 .arg(invoice + 1)
@@ -5078,7 +5102,10 @@ protected:
                 .arg(transport + 1)
                 .arg(account)
                 .arg(account + 1)
-                .arg(noDayOpen ? QStringLiteral(", the program started again first") : QString()));
+                .arg(noDayOpen ? QStringLiteral(", the program started again first") : QString())
+                .arg(QString::fromLatin1(layoutNames[layout]))
+                .arg(withStray ? QStringLiteral(", a folder named as the day file of ") + strayKey
+                               : QString()));
         closing = true;
         e.close();
         flushDeletes();
@@ -5088,11 +5115,27 @@ protected:
             begin();
             if (!startAgainToTheForm()) return;
         }
+        if (withStray && !QDir().mkdir(stray)) return;
         bringInFromStick(stick.path(), day);
+        // The folder is named as a day that cannot be read: at the copy,
+        // and when the day opens.
+        const auto strayNamed = [&](qsizetype from) {
+            const QString name = strayKey + QStringLiteral(".txt");
+            const QList<plat::ShownBox> log = DialogScript::log();
+            for (qsizetype i = from; i < log.size(); ++i)
+                if (log[i].kind == plat::ShownBox::Message && log[i].text.contains(name) &&
+                    log[i].text.contains(QString::fromUtf8("non si può leggere")))
+                    return true;
+            return false;
+        };
+        if (withStray && !strayNamed(0))
+            model.fail(
+                QStringLiteral("a folder where a day file should be passed over at the copy"),
+                stray + QStringLiteral(": ") + askedQuestions().join(QStringLiteral(" / ")), false);
         const bool broughtIn = QFile::exists(path);
         if (broughtIn) {
             // Its numbers are documents of another machine: the agent brought them.
-            ceiling.allow(QStringLiteral("FAT"), invoice + 1);
+            if (invoiceCarried) ceiling.allow(QStringLiteral("FAT"), invoice + 1);
             ceiling.allow(QStringLiteral("DDT"), transport + 1);
             ceiling.allow(QStringLiteral("CV"), account + 1);
         }
@@ -5103,6 +5146,7 @@ protected:
             const std::pair<const char*, qint64> carried[] = {
                 {"FAT", invoice + 1}, {"DDT", transport + 1}, {"CV", account + 1}};
             for (const auto& [kind, number] : carried) {
+                if (!invoiceCarried && QString::fromLatin1(kind) == QStringLiteral("FAT")) continue;
                 const auto it = counters.find(QString::fromLatin1(kind));
                 if (it != counters.end() && it->second < number &&
                     !(model.manualAccounts && QString::fromLatin1(kind) == QStringLiteral("CV")))
@@ -5115,7 +5159,15 @@ protected:
                                false);
             }
         }
+        const qsizetype beforeOpening = DialogScript::log().size();
         openTheDay();
+        if (withStray) {
+            if (FormLoaded<Edita>() && Day().DayKey == dayKey && !strayNamed(beforeOpening))
+                model.fail(QStringLiteral("a folder where a day file should be passed over when "
+                                          "the day opens"),
+                           stray, false);
+            QDir().rmdir(stray);
+        }
         if (FormLoaded<Edita>()) TheEditor().Check12->setChecked(true);
     }
 
@@ -6344,6 +6396,9 @@ protected:
     // copied; a whole day giving again, on another day, a number this
     // machine printed for the same party is named before a byte is copied.
     Draws copyDraws;
+    // The layout of a day brought in, and a folder where a day file should
+    // be, from a generator of their own.
+    Draws layoutDraws;
     // `sameParty`: the last kind, whenever something was printed here.
     void untrustedBroughtIn(Edita& e, bool sameParty = false) {
         const QString day = DateOf(dayKey).addDays(-1).toString(QStringLiteral("yyyyMMdd"));
@@ -6613,6 +6668,7 @@ protected:
         afterKills.rng.seed(~seed);
         years.rng.seed(seed * 2654435761u + 97u);
         copyDraws.rng.seed(seed * 1103515245u + 0xc0b1eu);
+        layoutDraws.rng.seed(seed * 2891336453u + 0x1a7005u);
         yearDay = years.chance(35);
         faultDraws.rng.seed(seed ^ 0x5eedfa17u);
         outside.rng.seed(seed * 40503u + 0x0dd5eedu);

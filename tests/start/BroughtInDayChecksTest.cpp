@@ -80,6 +80,15 @@ protected:
         return path;
     }
     QString local(const QString& name) const { return app.file(QStringLiteral("2026/") + name); }
+    // The check of the stick's 16/12 holding `bytes`, to be copied here.
+    BroughtInDayCheck checkOnStick(const QByteArray& bytes) const {
+        const QString path = stick.path() + QStringLiteral("/20261216.txt");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        return CheckBroughtInDay(path, local(QStringLiteral("20261216.txt")));
+    }
 };
 
 // The faults the day would bring: each number past its kind's maximum is
@@ -315,12 +324,7 @@ TEST_F(BroughtInDayChecksTest, AFileThatIsNotAWholeDayFileIsRefusedNamingItsFirs
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = stick.path() + QStringLiteral("/20261216.txt");
-        {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(c.bytes);
-        }
-        const BroughtInDayCheck check = CheckBroughtInDay(path, local("20261216.txt"));
+        const BroughtInDayCheck check = checkOnStick(c.bytes);
         if (!c.refused) {
             EXPECT_TRUE(check.refusal.isEmpty()) << check.refusal.toStdString();
             continue;
@@ -335,6 +339,145 @@ TEST_F(BroughtInDayChecksTest, AFileThatIsNotAWholeDayFileIsRefusedNamingItsFirs
         } else {
             EXPECT_TRUE(lines[3].startsWith(QStringLiteral("riga "))) << lines[3].toStdString();
         }
+    }
+}
+
+// The day book reads rows of the two earlier layouts (20 and 21 fields) and
+// of today's (35), the fields they lack empty: a file whose rows are all of
+// one of them is a whole day, also with an empty field after each row's
+// last (a line ended by a TAB; past today's layout, any number of them).
+// Any other length, alone or among whole rows, and a row of one layout
+// among rows of a longer one, is a row cut short or of no day file:
+// refused, naming it. Never a row one field short of its layout.
+TEST_F(BroughtInDayChecksTest, EveryRowOfOneLayoutIsAWholeDayAndNoOtherLengthIs) {
+    // Today's row with every field filled, so that a cut anywhere leaves
+    // something behind it.
+    QStringList full =
+        sale("Pesca Adriatica S.n.c.", "00130", "Ristorante Il Faro", "150", "00040");
+    for (int f = 22; f <= DayField::Count; ++f)
+        if (full[f - 1].isEmpty()) full[f - 1] = QStringLiteral("v") + QString::number(f);
+    QStringList fullToo = full;
+    fullToo[DayField::CustomerName - 1] = QStringLiteral("Bar Marino");
+    fullToo[DayField::CustomerCode - 1] = QStringLiteral("00140");
+    fullToo[DayField::TransportDocNumber - 1] = QStringLiteral("151");
+    // A row of `n` fields: today's cut there, or longer with `past` in the
+    // fields after the 35th.
+    const auto ofLength = [](const QStringList& row, int n, const char* past = "x") {
+        QStringList r = row.mid(0, n);
+        while (r.size() < n)
+            r << QString::fromUtf8(past);
+        return r;
+    };
+    // The same row with its fields after the first `kept` empty, `n` in all.
+    const auto emptyAfter = [](const QStringList& row, int kept, int n) {
+        QStringList r = row.mid(0, kept);
+        while (r.size() < n)
+            r << QString();
+        return r;
+    };
+    struct Case {
+        QString what;
+        QByteArray bytes;
+        QString named; // the line naming the first bad row; empty: a whole day
+    };
+    std::vector<Case> cases;
+    const auto refused = [](int row, int n, int layout) {
+        return QStringLiteral("riga %1: %2 campi invece di %3").arg(row).arg(n).arg(layout);
+    };
+    for (const int n : {5, 17, 19, 20, 21, 22, 34, 35, 36}) {
+        const bool layout = n == 20 || n == 21 || n == 35;
+        // Every row of the file that long.
+        cases.push_back({QStringLiteral("every row of %1 fields").arg(n),
+                         DayFileBytes({ofLength(full, n), ofLength(fullToo, n)}),
+                         layout ? QString() : refused(1, n, 35)});
+        // One row that long between whole rows of the layout nearest it.
+        const int near = n <= 20 ? 20 : n <= 27 ? 21 : 35;
+        const int nearest = n < 19 ? 35 : near;
+        cases.push_back(
+            {QStringLiteral("a row of %1 fields among rows of %2").arg(n).arg(nearest),
+             DayFileBytes({ofLength(full, nearest), ofLength(fullToo, n), ofLength(full, nearest)}),
+             n == nearest ? QString() : refused(2, n, nearest)});
+    }
+    // Empty fields after the last: one past an earlier layout, any past
+    // today's; more past an earlier one is today's row cut short.
+    cases.push_back({QStringLiteral("rows of 21 fields ended by a TAB"),
+                     DayFileBytes({ofLength(full, 21) << QString(), ofLength(fullToo, 21)}),
+                     QString()});
+    cases.push_back(
+        {QStringLiteral("rows of 20 fields ended by a TAB"),
+         DayFileBytes({ofLength(full, 20) << QString(), ofLength(fullToo, 20) << QString()}),
+         QString()});
+    cases.push_back({QStringLiteral("rows of 35 fields with an empty 36th"),
+                     DayFileBytes({ofLength(full, 36, ""), ofLength(fullToo, 36, "")}), QString()});
+    cases.push_back({QStringLiteral("rows of 35 fields with two blank fields after"),
+                     DayFileBytes({ofLength(full, 37, " "), ofLength(fullToo, 35)}), QString()});
+    cases.push_back({QStringLiteral("34 fields, every one past the 21st empty"),
+                     DayFileBytes({emptyAfter(full, 21, 34)}), refused(1, 34, 35)});
+    cases.push_back({QStringLiteral("23 fields, the 22nd and 23rd empty"),
+                     DayFileBytes({emptyAfter(full, 21, 23)}), refused(1, 23, 35)});
+    // Rows of two layouts: the shorter are cut short.
+    cases.push_back({QStringLiteral("a row of 20 fields among rows of 21"),
+                     DayFileBytes({ofLength(full, 21), ofLength(fullToo, 20)}),
+                     refused(2, 20, 21)});
+    cases.push_back({QStringLiteral("a row of 21 fields before rows of 35"),
+                     DayFileBytes({ofLength(full, 21), ofLength(fullToo, 35)}),
+                     refused(1, 21, 35)});
+    // The older layouts' fields are checked as today's.
+    QStringList oldWeight = ofLength(full, 21);
+    oldWeight[DayField::Weight - 1] = QStringLiteral("due");
+    cases.push_back({QStringLiteral("a row of 21 fields whose weight is a word"),
+                     DayFileBytes({ofLength(fullToo, 21), oldWeight}),
+                     QString::fromUtf8("riga 2: il campo 7 (peso) non è un numero: \"due\"")});
+    QStringList oldTransport = ofLength(full, 20);
+    oldTransport[DayField::TransportDocNumber - 1] = QStringLiteral("DDT?");
+    cases.push_back({QStringLiteral("a row of 20 fields whose transport document is no number"),
+                     DayFileBytes({oldTransport}),
+                     QString::fromUtf8("riga 1: il campo 20 (DDT) non è un numero: \"DDT?\"")});
+    cases.push_back({QStringLiteral("a control byte in a row of 20 fields"),
+                     DayFileBytes({ofLength(full, 20)}).replace("ORATA", "ORA\x1bTA"),
+                     QString::fromUtf8("riga 1: un carattere che non è testo (codice 27)")});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        const BroughtInDayCheck check = checkOnStick(c.bytes);
+        if (c.named.isEmpty()) {
+            EXPECT_TRUE(check.refusal.isEmpty()) << check.refusal.toStdString();
+            EXPECT_EQ(check.bytes, c.bytes);
+            continue;
+        }
+        const QStringList lines = check.refusal.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 4) << check.refusal.toStdString();
+        EXPECT_EQ(lines[2], QString::fromUtf8("non è un file del giorno intero:"));
+        EXPECT_EQ(lines[3], c.named);
+    }
+}
+
+// A day holds as many rows as a table of the program: 32,767 are a whole
+// day, one more is refused naming it, a blank line counting as a row as the
+// day book reads it.
+TEST_F(BroughtInDayChecksTest, ADayOfMoreRowsThanADayHoldsIsRefused) {
+    const QByteArray line =
+        DayFileBytes({sale("Pesca Adriatica S.n.c.", "00130", "Ristorante Il Faro", "", "")});
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"32,767 rows", line.repeated(32767), false},
+        {"32,768 rows", line.repeated(32768), true},
+        {"32,767 rows and a blank line after them", line.repeated(32767) + "\r\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BroughtInDayCheck check = checkOnStick(c.bytes);
+        if (!c.refused) {
+            EXPECT_TRUE(check.refusal.isEmpty()) << check.refusal.toStdString();
+            continue;
+        }
+        EXPECT_EQ(check.refusal.split(QStringLiteral("\r\n")).value(3),
+                  QStringLiteral("riga 32768: un giorno tiene al massimo 32767 righe, "
+                                 "il file ne ha 32768"));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
+#include "platform/TextFile.h"
 #include "start/Choosers.h"
 #include "start/DayTransfer.h"
 #include "start/ProgramStart.h"
@@ -33,6 +34,8 @@
 #include <QTemporaryDir>
 
 #include <map>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -84,6 +87,19 @@ protected:
     }
 
     const QList<plat::Launch>& launched() const { return launches->launches(); }
+
+    // "Copia da.." of 15/12/2026, OK to its first question and the stick
+    // chosen, `answer` to the question before the copy (0: a refusal, no
+    // question): that question (or the refusal) shown.
+    QString importThe15th(int answer) {
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK);
+        chooseEntry(0);
+        if (answer != 0) DialogScript::answer(answer);
+        transfer(TransferDirection::Import, TransferWording::Button, "15", 11, "2026");
+        EXPECT_EQ(DialogScript::pending(), 0);
+        return DialogScript::messages().value(1);
+    }
 
     // 16/12/2026 open with its counters on a year folder made anew, and
     // 15/12 of another machine on the stick holding `rows`.
@@ -250,7 +266,14 @@ TEST_F(TransferTest, ADayGoesToTheStickAndComesBackByteForByte) {
               (QStringList{QStringLiteral("OK per copiare (importare) i dati del giorno "
                                           "10/12/2026\r\nDALLA Chiavetta...(importazione)"),
                            QStringLiteral("il file:\r\n") + local +
-                               QStringLiteral("\r\nesiste...ok per sovrascrivere"),
+                               QString::fromUtf8(
+                                   "\r\nesiste...ok per sovrascrivere\r\n"
+                                   "Il giorno 10/12/2026 di questo computer, che la copia "
+                                   "sostituisce: 1 riga (1 vendita; 0 documenti)\r\n"
+                                   "Il file della chiavetta che prende il suo posto: 2 righe (2 "
+                                   "vendite; 0 documenti)\r\n"
+                                   "La copia toglie da questo computer 1 vendita che il file "
+                                   "della chiavetta non ha."),
                            QString::fromUtf8("il file\r\n") + onStick +
                                QString::fromUtf8("\r\nè stato copiato in \r\n") + local}));
     // The file manager opens on the year folder.
@@ -538,6 +561,8 @@ std::map<QString, QByteArray> folderBytes(const QString& root) {
     QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        // A pipe is no file to compare (nor to wait on).
+        if (plat::NotAFileCause(path)) continue;
         QFile f(path);
         out[path] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
     }
@@ -838,6 +863,157 @@ TEST_F(TransferTest, AFileThatIsNotAWholeDayIsRefusedAndNothingIsCopied) {
     }
 }
 
+// The question before a copy over a day of this computer says what the copy
+// replaces and with what: the rows, sales and documents of each (an empty
+// file called empty), and the sales and printed documents of this computer
+// the stick's file does not carry, Annulla then its default. A day of an
+// earlier layout is copied byte for byte.
+TEST_F(TransferTest, TheQuestionBeforeACopySaysWhatItReplacesAndWithWhat) {
+    const QStringList invoiced = NumberedSale("COOP", "00130", "105", "00071");
+    const QStringList plain = NumberedSale("COOP", "00140", "", "");
+    QStringList uninvoiced = invoiced;
+    uninvoiced[DayField::InvoiceNumber - 1].clear();
+    const QString here =
+        QString::fromUtf8("Il giorno 15/12/2026 di questo computer, che la copia sostituisce: ");
+    const QString there = QStringLiteral("Il file della chiavetta che prende il suo posto: ");
+    const QString bothHere = QStringLiteral("2 righe (2 vendite; 2 documenti: 1 DDT, 1 fattura)");
+    QByteArray older;
+    for (const QStringList& row : {invoiced, plain, NumberedSale("COOP", "00150", "", "")})
+        older += row.mid(0, 21).join(QLatin1Char('\t')).toUtf8() + "\r\n";
+    struct Case {
+        const char* what;
+        QByteArray local;   // 15/12 here
+        QByteArray onStick; // 15/12 on the stick
+        QStringList shown;  // the lines after "esiste...ok per sovrascrivere"
+        bool cancelFirst;
+    };
+    const Case cases[] = {
+        {"an empty file over a day with sales and a printed invoice",
+         DayFileBytes({invoiced, plain}),
+         QByteArray(),
+         {here + bothHere, there + QStringLiteral("vuoto"),
+          QString::fromUtf8("La copia toglie da questo computer 2 vendite e 1 documento stampato "
+                            "(fattura 71 per Cliente 00130 (00130)) che il file della chiavetta "
+                            "non ha.")},
+         true},
+        {"the same day with a sale more, of the earlier layout of 21 fields",
+         DayFileBytes({invoiced, plain}),
+         older,
+         {here + bothHere,
+          there + QStringLiteral("3 righe (3 vendite; 2 documenti: 1 DDT, 1 fattura)")},
+         false},
+        {"the printed invoice taken off its sale",
+         DayFileBytes({invoiced, plain}),
+         DayFileBytes({uninvoiced, plain}),
+         {here + bothHere, there + QStringLiteral("2 righe (2 vendite; 1 documento: 1 DDT)"),
+          QString::fromUtf8("La copia toglie da questo computer 1 vendita e 1 documento stampato "
+                            "(fattura 71 per Cliente 00130 (00130)) che il file della chiavetta "
+                            "non ha.")},
+         true},
+        {"a day over an empty file",
+         QByteArray(),
+         DayFileBytes({plain}),
+         {here + QStringLiteral("vuoto"),
+          there + QStringLiteral("1 riga (1 vendita; 0 documenti)")},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int answer : {plat::vbCancel, plat::vbOK}) {
+            SCOPED_TRACE(answer == plat::vbOK ? "OK" : "Cancel");
+            ASSERT_NO_FATAL_FAILURE(readyToBringIn({}));
+            app.write(QStringLiteral("2026/20261215.txt"), c.local);
+            app.write(QStringLiteral("2026/_Documenti_emessi.txt"),
+                      "FAT\t71\t00130\t" + QByteArray(40, 'a') + "\t20261215\r\n");
+            {
+                QFile f(stickFile(QStringLiteral("20261215.txt")));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(c.onStick);
+            }
+            const auto before = folderBytes(app.path());
+            const QString asked = importThe15th(answer);
+            const QStringList lines = asked.split(QStringLiteral("\r\n"));
+            ASSERT_GE(lines.size(), 3) << asked.toStdString();
+            EXPECT_EQ(lines[2], QStringLiteral("esiste...ok per sovrascrivere"));
+            EXPECT_EQ(lines.mid(3), c.shown) << asked.toStdString();
+            for (const plat::ShownBox& box : DialogScript::log()) {
+                if (box.text == asked) {
+                    EXPECT_EQ((box.buttons & plat::vbDefaultButton2) != 0, c.cancelFirst);
+                }
+            }
+            if (answer == plat::vbCancel) {
+                EXPECT_TRUE(folderBytes(app.path()) == before);
+            } else {
+                EXPECT_EQ(app.read(QStringLiteral("2026/20261215.txt")), c.onStick);
+            }
+        }
+    }
+}
+
+// Whatever stands where a day file should and is none is named at the copy
+// as a day that cannot be read: another day's place (a folder, a pipe: the
+// question is asked, Annulla its default, where none was), and the place of
+// the day copied (a folder refuses the copy; a pipe is named). A pipe on the
+// stick is refused; none is waited on.
+TEST_F(TransferTest, WhatStandsWhereADayFileShouldAndIsNoneIsNamedAtTheCopy) {
+    const auto folder = [](const QString& p) { return QDir().mkdir(p); };
+    const auto pipe = [](const QString& p) { return ::mkfifo(QFile::encodeName(p), 0644) == 0; };
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> make;
+        bool onStick;      // made on the stick as its 15/12, not in the folder
+        const char* name;  // in the year folder
+        const char* named; // the start of the line naming it
+        const char* cause;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a folder as another day", folder, false, "20261213.txt", "13/12/2026 (", "è una cartella",
+         false},
+        {"a pipe as another day", pipe, false, "20261213.txt", "13/12/2026 (", "è un file speciale",
+         false},
+        {"a pipe as the day copied", pipe, false, "20261215.txt",
+         "il giorno 15/12/2026 di questo computer", "è un file speciale", false},
+        {"a folder as the day copied", folder, false, "20261215.txt", "c'è una cartella", "", true},
+        {"a pipe on the stick", pipe, true, "", "non può essere letto: ", "è un file speciale",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(readyToBringIn({NumberedSale("COOP", "00140", "", "")}));
+        const QString made = c.onStick
+                                 ? stickFile(QStringLiteral("20261215.txt"))
+                                 : app.file(QStringLiteral("2026/") + QString::fromLatin1(c.name));
+        QFile::remove(made);
+        ASSERT_TRUE(c.make(made));
+        ForgetYearLedgers();
+        const auto before = folderBytes(app.path());
+        const QString shown = importThe15th(c.refused ? 0 : plat::vbCancel);
+        EXPECT_EQ(DialogScript::messages().size(), 2);
+        const QStringList lines = shown.split(QStringLiteral("\r\n"));
+        const auto named = std::find_if(lines.begin(), lines.end(), [&](const QString& l) {
+            return l.startsWith(QString::fromUtf8(c.named));
+        });
+        ASSERT_NE(named, lines.end()) << shown.toStdString();
+        EXPECT_TRUE(named->contains(QString::fromUtf8(c.cause))) << named->toStdString();
+        EXPECT_TRUE(shown.contains(made)) << shown.toStdString();
+        for (const plat::ShownBox& box : DialogScript::log()) {
+            if (box.text == shown && !c.refused) {
+                EXPECT_EQ(box.buttons & plat::vbDefaultButton2, plat::vbDefaultButton2);
+            }
+        }
+        if (c.refused) {
+            EXPECT_EQ(shown.left(shown.indexOf(QStringLiteral("\r\n"))),
+                      c.onStick ? QStringLiteral("Il file")
+                                : QString::fromUtf8(
+                                      "Il giorno 15/12/2026 non è stato copiato: al posto del "
+                                      "suo file"));
+        }
+        EXPECT_TRUE(folderBytes(app.path()) == before);
+        ASSERT_TRUE(QDir().rmdir(made) || QFile::remove(made));
+    }
+}
+
 // Before a copy, the question names every day file of the year the check
 // could not read, and the local day it would replace when that cannot be
 // read, with the file and the cause; Cancel is its default and copies
@@ -873,14 +1049,7 @@ TEST_F(TransferTest, TheQuestionBeforeACopyNamesEveryDayItCouldNotRead) {
             ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), file));
             ForgetYearLedgers();
             const auto before = folderBytes(app.path());
-            DialogScript::clear();
-            DialogScript::answer(plat::vbOK);
-            chooseEntry(0);
-            DialogScript::answer(answer);
-            transfer(TransferDirection::Import, TransferWording::Button, "15", 11, "2026");
-            EXPECT_EQ(DialogScript::pending(), 0);
-            ASSERT_GE(DialogScript::messages().size(), 2);
-            const QString asked = DialogScript::messages()[1];
+            const QString asked = importThe15th(answer);
             const QStringList lines = asked.split(QStringLiteral("\r\n"));
             const auto named = std::find_if(lines.begin(), lines.end(), [&](const QString& l) {
                 return l.startsWith(QString::fromUtf8(c.named));

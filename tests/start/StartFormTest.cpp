@@ -38,6 +38,8 @@
 #include <array>
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 class StartFormTest : public StartFixture {
@@ -71,6 +73,20 @@ protected:
 
     QStringList yearFolders() const {
         return QDir(app.path()).entryList(QStringList{QStringLiteral("2*")}, QDir::Dirs);
+    }
+
+    // The first numbering question after the day opened names `named`
+    // (the day not counted), the next does not.
+    static void expectNamedInTheFirstNumberingQuestionOnly(const QString& named) {
+        for (int question = 0; question < 2; ++question) {
+            SCOPED_TRACE(question);
+            plat::DialogScript::clear();
+            plat::DialogScript::answer(plat::vbOK);
+            EXPECT_TRUE(ConfirmNumbersLeaveNoGap(NumberCounter::TransportDoc, 200, 200, 12));
+            ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+            EXPECT_EQ(plat::DialogScript::messages()[0].contains(named), question == 0)
+                << plat::DialogScript::messages()[0].toStdString();
+        }
     }
 
     QString settingText(const QString& key) const {
@@ -358,15 +374,49 @@ TEST_F(StartFormTest, DaysThatCannotBeCountedAreNamedWhenTheDayOpens) {
                               "riga 1, 00101: fattura 123456 oltre il massimo 99999"})
         EXPECT_TRUE(shown[0].contains(QString::fromUtf8(named)))
             << named << " in " << shown[0].toStdString();
-    for (int question = 0; question < 2; ++question) {
-        SCOPED_TRACE(question);
+    expectNamedInTheFirstNumberingQuestionOnly(QStringLiteral("10/12/2026"));
+}
+
+// What stands in the year folder under a day file's name and is no file a
+// day can be read from (a folder, a pipe, a link to nothing) is named as a
+// day that cannot be read: when "Continua" opens another day, and once in
+// the first numbering question after it. A pipe is never waited on.
+TEST_F(StartFormTest, WhatStandsWhereADayFileShouldAndIsNoneIsNamedWhenTheDayOpens) {
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> make;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"a folder", [](const QString& p) { return QDir().mkdir(p); }, "è una cartella"},
+        {"a pipe", [](const QString& p) { return ::mkfifo(QFile::encodeName(p), 0644) == 0; },
+         "è un file speciale"},
+        {"a link to nothing",
+         [](const QString& p) { return QFile::link(p + QStringLiteral(".gone"), p); },
+         "è un collegamento a un file che non c'è"},
+    };
+    app.write(QStringLiteral("2026/20261211.txt"),
+              DayFileBytes({NumberedSale("ALFA", "00101", "12", "", "")}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString stray = app.file(QStringLiteral("2026/20261210.txt"));
+        ASSERT_TRUE(c.make(stray));
+        ForgetYearLedgers(); // the program started afresh: nothing named yet
         plat::DialogScript::clear();
         plat::DialogScript::answer(plat::vbOK);
-        EXPECT_TRUE(ConfirmNumbersLeaveNoGap(NumberCounter::TransportDoc, 200, 200, 12));
-        ASSERT_EQ(plat::DialogScript::messages().size(), 1);
-        EXPECT_EQ(plat::DialogScript::messages()[0].contains(QStringLiteral("10/12/2026")),
-                  question == 0)
-            << plat::DialogScript::messages()[0].toStdString();
+        choose(QStringLiteral("12"), 11, QStringLiteral("2026")).Command2_Click();
+        flushDeletes();
+        ASSERT_EQ(Day().DayKey, QStringLiteral("20261212"));
+        const QStringList shown = plat::DialogScript::messages();
+        ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+        for (const char* named : {"10/12/2026", "20261210.txt", "non si può leggere", c.cause})
+            EXPECT_TRUE(shown[0].contains(QString::fromUtf8(named)))
+                << named << " in " << shown[0].toStdString();
+        expectNamedInTheFirstNumberingQuestionOnly(QStringLiteral("10/12/2026"));
+        ASSERT_TRUE(QDir().rmdir(stray) || QFile::remove(stray));
+        // The program closed and started again on the next case.
+        StartFixture::TearDown();
+        ASSERT_NO_FATAL_FAILURE(startProgram());
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/LastNumbers.h"
 #include "core/TextHelpers.h"
+#include "editor/EditorNotices.h"
 #include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
@@ -12,6 +13,7 @@
 #include "platform/Vb.h"
 #include "registries/RegistryWindows.h"
 #include "store/DayBook.h"
+#include "store/DocumentsToPrintAgain.h"
 #include "store/IssuedDocuments.h"
 #include "store/YearLedger.h"
 #include "transport/TransportWindows.h"
@@ -1651,4 +1653,53 @@ TEST_F(DocWindows, ANumberAnotherCustomerCarriesIsMarkedOnItsLine) {
                 EXPECT_TRUE(tip.contains(c.tips[i])) << tip.toStdString();
         }
     }
+}
+
+// A sale stored onto a document already on paper marks the document's line
+// in the window that prints it (why, a pointer's rest away) until it is
+// printed again: a print cancelled leaves the mark, the print made takes it
+// away; the other documents are not marked.
+TEST_F(DocWindows, ADocumentASaleJoinedAfterItsPrintIsMarkedUntilPrintedAgain) {
+    {
+        Zsani w;
+        w.Command1_Click();
+        ASSERT_EQ(rec->documents().size(), 1);
+        EXPECT_EQ(lines(w.MList2),
+                  (QStringList{line("Rossi", "002 (ds)"), line("Bianchi", "001")}));
+    }
+    // Rossi buys again, stored by the editor under his printed number.
+    TextTable& day = Data().DayBookTable;
+    day.appendRow(SaleRow("Rossi", "9,00",
+                          {{DayField::RowNumber, "0006"},
+                           {DayField::TransportDocNumber, "002 (ds)"},
+                           {DayField::Lot, "L3"}}));
+    EntryBoxes boxes;
+    for (int k = 0; k < box::Count; ++k)
+        boxes[size_t(k)] = day(DayFieldOfBox(k), day.rowCount());
+    const DayNotice told = StoredLineNotice(day.row(day.rowCount()), boxes);
+    EXPECT_TRUE(told.text.contains("documento sanitario 002 di Rossi")) << told.text.toStdString();
+
+    Zsani w;
+    const QStringList marked = {line("Rossi", "002 (ds)") + kPrintAgainMark,
+                                line("Bianchi", "001")};
+    EXPECT_EQ(lines(w.MList2), marked);
+    EXPECT_TRUE(w.MList2->item(0)->toolTip().contains(kPrintAgainTip));
+    EXPECT_TRUE(w.MList2->item(1)->toolTip().isEmpty());
+
+    // The print asks about the new contents under the number: Cancel.
+    w.MList2->setCurrentRow(0);
+    DialogScript::clear();
+    DialogScript::answer(plat::vbCancel);
+    w.Command1_Click();
+    EXPECT_EQ(rec->documents().size(), 1);
+    EXPECT_EQ(lines(w.MList2), marked);
+
+    // OK: printed again with the sale, and no longer marked.
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK);
+    w.Command1_Click();
+    ASSERT_EQ(rec->documents().size(), 2);
+    EXPECT_TRUE(rec->lastDocument().texts().contains("L3 - ORATA ()"));
+    EXPECT_EQ(lines(w.MList2), (QStringList{line("Rossi", "002 (ds)"), line("Bianchi", "001")}));
+    EXPECT_TRUE(DocumentsToPrintAgain().isEmpty());
 }
