@@ -633,6 +633,12 @@ protected:
             watched->isWidgetType() &&
             clickWindows_.contains(static_cast<QWidget*>(watched)->window()))
             typingBeforePress_ = static_cast<QWidget*>(watched);
+        // What of its text was selected goes with it (a box loses it with
+        // the focus): the next key replaces it as it would have.
+        if (e->type() == QEvent::FocusOut && watched == typingBeforePress_)
+            if (const auto* edit = qobject_cast<QLineEdit*>(watched))
+                typedSelection_ = {edit->selectionStart(), int(edit->selectedText().size()),
+                                   edit->cursorPosition()};
         if (e->type() == QEvent::MouseButtonRelease && e->spontaneous())
             return holdWhileClicked(watched, static_cast<QMouseEvent*>(e));
         return false;
@@ -912,8 +918,15 @@ private:
             // (Enter would click it again).
             QWidget* window = button->window();
             if (typing && typing != button && typing->window() == window &&
-                window->focusWidget() == button && typing->isVisible() && typing->isEnabled())
+                (window->focusWidget() == button || window->focusWidget() == typing) &&
+                typing->isVisible() && typing->isEnabled()) {
                 typing->setFocus(Qt::OtherFocusReason);
+                auto* edit = qobject_cast<QLineEdit*>(typing.data());
+                if (edit && typedSelection_.length > 0)
+                    edit->setSelection(typedSelection_.start, typedSelection_.length);
+                else if (edit)
+                    edit->setCursorPosition(typedSelection_.cursor);
+            }
         }
         // Passed on, the click has gone its whole way (to the parents too
         // when the button left it).
@@ -1118,6 +1131,11 @@ private:
     // The box that had the focus last in a window that holds the keys on
     // clicks, other than a button.
     QPointer<QWidget> typingBeforePress_;
+    struct Selection {
+        int start = -1;
+        int length = 0;
+        int cursor = 0;
+    } typedSelection_;
     std::optional<quint64> answeredAt_;
 };
 
