@@ -19,6 +19,7 @@
 #include "editor/RowStore.h"
 #include "editor/SaleDocuments.h"
 #include "platform/Dialogs.h"
+#include "platform/LineKeysHeld.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
@@ -697,8 +698,10 @@ void Edita::buildMenus() {
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
-    connect(Command20, &QPushButton::clicked, this, [this] { Command20_Click(); });
-    connect(MenuSalva, &QAction::triggered, this, [this] { Command20_Click(); });
+    // Chosen with the mouse, the save's questions take no key typed before
+    // they are on the screen: those are the line's the agent types on.
+    connect(Command20, &QPushButton::clicked, this, [this] { saveDay(false); });
+    connect(MenuSalva, &QAction::triggered, this, [this] { saveDay(false); });
     connect(MenuCancellaTutto, &QAction::triggered, this, [this] { MenuCancellaTutto_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { close(); });
     connect(MenuChiudi, &QAction::triggered, this, [this] { close(); });
@@ -1450,67 +1453,6 @@ void Edita::Check7_Click() {
 }
 
 // ---------------------------------------------------------------------------
-// Window keys
-
-bool Edita::Form_KeyDown(int keyCode, int shift) {
-    const EditorKeyRoute route = RouteEditorKey(
-        creditNoteOpen_ ? EditorKeyState::CreditNoteWindowOpening : EditorKeyState::Typing, keyCode,
-        shift);
-    std::optional<plat::KeysHeld> keys;
-    if (route.typedAfter) keys.emplace(*route.typedAfter);
-    switch (route.command) {
-    case EditorKeyCommand::None:
-        break;
-    case EditorKeyCommand::SwitchCustomerBox:
-        if (Text1[box::CustomerName]->isEnabledTo(this) ==
-            Text1[box::CustomerCode]->isEnabledTo(this)) {
-            Check6->setChecked(true);
-        } else if (Check6->isChecked()) {
-            Check7->setChecked(true);
-            Text1[box::CustomerName]->setFocus();
-        } else {
-            Check6->setChecked(true);
-            Text1[box::CustomerCode]->setFocus();
-        }
-        break;
-    case EditorKeyCommand::Delete:
-        Command6_Click();
-        break;
-    case EditorKeyCommand::Modify:
-        if (Command2->isEnabledTo(this)) Command2_Click();
-        break;
-    case EditorKeyCommand::Add:
-        Command5_Click();
-        break;
-    case EditorKeyCommand::Save:
-        Command20_Click();
-        break;
-    case EditorKeyCommand::ZoneMapMediterranean:
-        EditorHooks().showZoneMap(EditorZoneMap::Mediterranean);
-        break;
-    case EditorKeyCommand::NextRow:
-        Command15_Click();
-        break;
-    case EditorKeyCommand::PreviousRow:
-        Command14_Click();
-        break;
-    case EditorKeyCommand::ZoneMapWorld:
-        EditorHooks().showZoneMap(EditorZoneMap::World);
-        break;
-    case EditorKeyCommand::MainWindow:
-        MenuUndo_Click();
-        break;
-    case EditorKeyCommand::Accounts:
-        Command16_Click();
-        break;
-    case EditorKeyCommand::Documents:
-        Command21_Click();
-        break;
-    }
-    return false; // the key goes on to the focused box
-}
-
-// ---------------------------------------------------------------------------
 // The day list's hooks
 
 void Edita::DayListLineSelected() {
@@ -1552,7 +1494,7 @@ void EditorShowRow(int row) {
 
 void Edita::Command5_Click() {
     if (addFlag_) return;
-    LineKeys keys;
+    LineKeys keys([this](const QString& text) { notices_->keep({QString(), text}); });
     ScopedFlag adding(addFlag_);
     const SettingsRecord& s = Settings();
 
@@ -1621,11 +1563,14 @@ void Edita::Command5_Click() {
 
     if (EditorVals().SanitaryDocFolderPresent) SyncDayListSelection(b[box::CustomerName]);
 
+    // What storing the line tells the agent goes to the notice line.
+    const plat::MessagesAsNotices raised;
     const AddedRow added = StoreAddedRow(b, Check12->isChecked());
     SetBoxes(b);
     if (!added.stored) {
         ShowEntryStatus(QStringLiteral("ERRORE"));
         SetFormBusy(true);
+        notices_->keep({NoticeLineName(b), raised.texts().join(QLatin1Char('\n'))});
         refuseLine(TransportNumberRefusedText(), plat::vbExclamation, -1, typed, keys);
         return;
     }
@@ -1675,6 +1620,7 @@ void Edita::Command5_Click() {
     adding.release();
     SetFormBusy(true);
     // Told where it takes no key: the agent types the next line on.
+    notices_->keep({NoticeLineName(stored), raised.texts().join(QLatin1Char('\n'))});
     notices_->keep(told);
     FocusFirstEntryBox();
 }
@@ -1701,7 +1647,7 @@ void Edita::readyNextLine(EntryBoxes b) {
 
 bool Edita::Command2_Click() {
     if (modifyFlag_) return false;
-    LineKeys keys;
+    LineKeys keys([this](const QString& text) { notices_->keep({QString(), text}); });
     ScopedFlag modifying(modifyFlag_);
     // The row the boxes name is the one written, wherever a sort or a
     // renumbering has put it and whatever line the day list has selected.
@@ -1826,9 +1772,11 @@ bool Edita::Command2_Click() {
         FocusBox(AccountNumber);
         return false;
     }
+    const plat::MessagesAsNotices raised;
     if (!NumberModifiedRow(b, r, Check12->isChecked(), Sinks().dayList->count() == 1)) {
         SetBoxes(b);
         ShowEntryStatus(QStringLiteral("ERRORE"));
+        notices_->keep({NoticeLineName(b), raised.texts().join(QLatin1Char('\n'))});
         refuse(TransportNumberRefusedText(), plat::vbExclamation, -1);
         return false;
     }
@@ -1847,6 +1795,7 @@ bool Edita::Command2_Click() {
         hd->setValue(std::min(r + 1, hd->maximum()));
     }
     finish();
+    notices_->keep({NoticeLineName(b), raised.texts().join(QLatin1Char('\n'))});
     notices_->keep(told);
     FocusFirstEntryBox();
     return true;

@@ -438,9 +438,10 @@ void Edita::Text1_KeyDown(int k, int keyCode, int shift) {
         const QString entry = List1->currentItem() ? List1->currentItem()->text() : QString();
         if (keyCode == plat::vbKeyReturn) {
             if (List1->count() == 0) return;
-            // Nothing matched: the marker is no value; the box is emptied
-            // and keeps the focus, so the entry is typed again.
-            if (IsNotFoundText(entry)) {
+            // Nothing matched, or nothing typed in a party's box: no value;
+            // the box is emptied and keeps the focus, so the entry is typed
+            // (again).
+            if (IsNotFoundText(entry) || !TakesListEntry(k, b->text())) {
                 b->clear();
                 return;
             }

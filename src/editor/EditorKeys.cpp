@@ -1,6 +1,14 @@
 #include "editor/EditorKeys.h"
 
+#include "editor/Edita.h"
+#include "editor/EditorCommands.h"
+
+#include "platform/LineKeysHeld.h"
 #include "platform/Vb.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -53,4 +61,78 @@ EditorKeyRoute RouteEditorKey(EditorKeyState state, int vbKeyCode, int shift) {
         return {rule.command, rule.typedAfter};
     }
     return {};
+}
+
+LineKeys::~LineKeys() {
+    if (kept_) return;
+    const int dropped = plat::DropKeysTypedBeforeTheAnswer();
+    if (dropped > 0 && tell_) tell_(DroppedKeysText(dropped));
+}
+
+QString DroppedKeysText(int count) {
+    return count == 1 ? QStringLiteral("1 tasto battuto prima della risposta al messaggio non è "
+                                       "stato usato")
+                      : QStringLiteral("%1 tasti battuti prima della risposta al messaggio non "
+                                       "sono stati usati")
+                            .arg(count);
+}
+
+// The editor's window keys (seen before its boxes): the command of the
+// key's rule runs, holding the keys typed meanwhile as the rule says.
+bool Edita::Form_KeyDown(int keyCode, int shift) {
+    const EditorKeyRoute route = RouteEditorKey(
+        creditNoteOpen_ ? EditorKeyState::CreditNoteWindowOpening : EditorKeyState::Typing, keyCode,
+        shift);
+    std::optional<plat::KeysHeld> keys;
+    if (route.typedAfter) keys.emplace(*route.typedAfter);
+    switch (route.command) {
+    case EditorKeyCommand::None:
+        break;
+    case EditorKeyCommand::SwitchCustomerBox:
+        if (Text1[box::CustomerName]->isEnabledTo(this) ==
+            Text1[box::CustomerCode]->isEnabledTo(this)) {
+            Check6->setChecked(true);
+        } else if (Check6->isChecked()) {
+            Check7->setChecked(true);
+            Text1[box::CustomerName]->setFocus();
+        } else {
+            Check6->setChecked(true);
+            Text1[box::CustomerCode]->setFocus();
+        }
+        break;
+    case EditorKeyCommand::Delete:
+        Command6_Click();
+        break;
+    case EditorKeyCommand::Modify:
+        if (Command2->isEnabledTo(this)) Command2_Click();
+        break;
+    case EditorKeyCommand::Add:
+        Command5_Click();
+        break;
+    case EditorKeyCommand::Save:
+        Command20_Click();
+        break;
+    case EditorKeyCommand::ZoneMapMediterranean:
+        EditorHooks().showZoneMap(EditorZoneMap::Mediterranean);
+        break;
+    case EditorKeyCommand::NextRow:
+        Command15_Click();
+        break;
+    case EditorKeyCommand::PreviousRow:
+        Command14_Click();
+        break;
+    case EditorKeyCommand::ZoneMapWorld:
+        EditorHooks().showZoneMap(EditorZoneMap::World);
+        break;
+    case EditorKeyCommand::MainWindow:
+        MenuUndo_Click();
+        break;
+    case EditorKeyCommand::Accounts:
+        Command16_Click();
+        break;
+    case EditorKeyCommand::Documents:
+        Command21_Click();
+        break;
+    }
+    return false; // the key goes on to the focused box
 }

@@ -8,6 +8,9 @@
 
 #include "platform/Dialogs.h"
 
+#include <QString>
+
+#include <functional>
 #include <optional>
 
 // The editor's state as far as its keys are concerned.
@@ -50,14 +53,15 @@ struct EditorKeyRoute {
 
 // The keys the agent types on after ending a line are the next line's: they
 // go to its boxes once the line is stored, or, when the line is refused,
-// are dropped with it unless the agent typed on past the refusal (then they
-// are the next line's as well).
+// those typed before the refusal was answered are dropped with it (the
+// agent had not seen it) and `tell` gets a notice saying how many, unless
+// the agent typed on past the refusal (then they are the next line's as
+// well). The keys typed after the answer are the correction's: they stay.
 class LineKeys {
 public:
-    LineKeys() : held_(plat::TypedAhead::AfterWhatOpens) {}
-    ~LineKeys() {
-        if (!kept_) plat::KeysHeld::DropTypedAhead();
-    }
+    explicit LineKeys(std::function<void(const QString&)> tell)
+        : held_(plat::TypedAhead::AfterWhatOpens), tell_(std::move(tell)) {}
+    ~LineKeys();
     LineKeys(const LineKeys&) = delete;
     LineKeys& operator=(const LineKeys&) = delete;
     // The line is stored: the keys go on.
@@ -67,5 +71,9 @@ public:
 
 private:
     plat::KeysHeld held_;
+    std::function<void(const QString&)> tell_;
     bool kept_ = false;
 };
+
+// The notice of `count` keys dropped with a refused line.
+QString DroppedKeysText(int count);

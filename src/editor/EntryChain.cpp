@@ -56,6 +56,11 @@ int PreviousFieldTarget(int b, bool customerCodeEnabled) {
     return *(at - 1);
 }
 
+bool TakesListEntry(int b, const QString& typed) {
+    const bool party = b == Supplier || b == CustomerName || b == CustomerCode;
+    return !party || !typed.trimmed().isEmpty();
+}
+
 bool HasLookupList(int b) {
     switch (b) {
     case Supplier:

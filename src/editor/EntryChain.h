@@ -42,6 +42,12 @@ int PreviousFieldTarget(int box, bool customerCodeEnabled);
 // The boxes with a drop-down lookup list.
 bool HasLookupList(int box);
 
+// Whether Enter in `box` takes the drop-down list's selected entry, the box
+// holding `typed`: a party (supplier, customer) is never taken from the list
+// for a box nothing was typed in, where the list's first entry stands
+// selected for no choice of the agent's.
+bool TakesListEntry(int box, const QString& typed);
+
 // Enter pressed in a box.
 enum class EnterAction {
     Nothing,             // the allergens box, the last one

@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include "platform/LineKeysHeld.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -173,12 +175,16 @@ void bringToFront(QDialog* box, QWidget* focus, const std::function<void(QWidget
 // `typedOn`, a refusal: set when the agent typed on instead of answering.
 int execBox(QDialog* box, bool* typedOn = nullptr);
 
+// A message answered: the moment the keys typed after it start.
+void noteAnswered(const QDialog* box);
+
 // A box that, once answered, hands the keyboard back to the window it
 // belongs to before it goes: the window manager gives it back only once the
 // box has gone, and the keys typed in between would reach no window.
 template <class Base> class HandsBack : public Base {
 public:
     void done(int r) override {
+        noteAnswered(this);
         WindowClosing closing(this);
         closing.handBack();
         Base::done(r);
@@ -254,6 +260,9 @@ int realMsgBox(const QString& prompt, int style, const QString& title,
         grid->addItem(new QSpacerItem(widthForTitle(boxTitle(title)), 0, QSizePolicy::Minimum,
                                       QSizePolicy::Expanding),
                       grid->rowCount(), 0, 1, grid->columnCount());
+    // A button of the message answers it before it closes (its done() is
+    // not the box's own to override).
+    QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&box] { noteAnswered(&box); });
     bringToFront(&box, box.defaultButton(), look);
     execBox(&box, typedOn);
     if (typedOn && *typedOn) return vbOK;
@@ -297,7 +306,30 @@ std::function<void(QWidget*)> nextLook() {
 
 } // namespace
 
+namespace {
+MessagesAsNotices*& innermostNotices() {
+    static MessagesAsNotices* innermost = nullptr;
+    return innermost;
+}
+} // namespace
+
+MessagesAsNotices::MessagesAsNotices() : outer_(innermostNotices()) {
+    innermostNotices() = this;
+}
+
+MessagesAsNotices::~MessagesAsNotices() {
+    innermostNotices() = outer_;
+}
+
+bool MessagesAsNotices::Keep(const QString& text) {
+    MessagesAsNotices* notices = innermostNotices();
+    if (!notices) return false;
+    notices->texts_.append(text);
+    return true;
+}
+
 int MsgBox(const QString& prompt, int buttons, const QString& title) {
+    if ((buttons & 0x7) == vbOKOnly && MessagesAsNotices::Keep(prompt)) return vbOK;
     ScriptState& s = script();
     if (!s.active) return realMsgBox(prompt, buttons, title);
     ShownBox b{ShownBox::Message, prompt, title, buttons, {}};
@@ -444,12 +476,17 @@ public:
         }));
     }
 
-    // While a refusal is on the screen: whether the agent types on instead
-    // of answering it (a key typed behind it, or one into it that is none of
-    // its answers). It then closes, and the keys wait.
+    // While a message is on the screen: whether the agent types on instead
+    // of answering it, never having seen it. A key into it that is none of
+    // its answers tells it of any message; a key typed behind it tells it of
+    // a refusal of the line just ended too. A refusal then closes, and a
+    // question that has a way out that does nothing (Cancel, or OK alone):
+    // it is taken; the keys wait, the first one too, and go where they were
+    // typed for. A question without one stays and keeps no key.
     class TypedOnWatch {
     public:
-        TypedOnWatch(KeyHolder& holder, QDialog* box) : holder_(holder), box_(box) {
+        TypedOnWatch(KeyHolder& holder, QDialog* box, bool refusal)
+            : holder_(holder), box_(box), refusal_(refusal) {
             before_ = holder_.watch_;
             holder_.watch_ = this;
         }
@@ -462,8 +499,12 @@ public:
         friend class KeyHolder;
         KeyHolder& holder_;
         QPointer<QDialog> box_;
+        bool refusal_ = false;
         TypedOnWatch* before_ = nullptr;
         bool typedOn_ = false;
+        // An answer key reached it: the agent has seen it (a key answers
+        // a moment before the message closes).
+        bool answered_ = false;
     };
 
     void markClosing(QWidget* window, bool on) {
@@ -508,7 +549,29 @@ public:
         if (aheads_.empty() && !draining_) settle();
     }
 
-    void drop() { keys_.clear(); }
+    // The keys typed before the last message answered since the work began
+    // (all of them when none was) are dropped; those typed after the answer
+    // stay. How many key presses were dropped.
+    int drop() {
+        int dropped = 0;
+        for (auto it = keys_.begin(); it != keys_.end();) {
+            if (answeredAt_ && !typedBefore(**it, *answeredAt_)) {
+                ++it;
+                continue;
+            }
+            if ((*it)->type() == QEvent::KeyPress && !modifierOnly(**it)) ++dropped;
+            it = keys_.erase(it);
+        }
+        return dropped;
+    }
+
+    // A message is answered (not closed for an agent typing on): by the key
+    // that answered it, else by the input seen last (a click).
+    void answered(const QDialog* box) {
+        if (watch_ && watch_->box_ == box && watch_->typedOn_) return;
+        const QVariant key = box->property(kAnsweredAt);
+        answeredAt_ = key.isValid() ? key.value<quint64>() : lastStamp_;
+    }
 
     void hideOnceCovered(QWidget* window) {
         covered_.removeIf([](const QPointer<QWidget>& w) { return w.isNull(); });
@@ -561,14 +624,93 @@ protected:
         if (e->type() == QEvent::WindowDeactivate && !pendingHide_.isEmpty() &&
             watched->isWidgetType() && pendingHide_.contains(static_cast<QWidget*>(watched)))
             coveredNow(static_cast<QWidget*>(watched));
-        if (typedOnIntoRefusal(watched, e)) return true;
+        noteInput(watched, e);
+        if (typedBeforeTheKeyboard(watched, e)) return true;
+        if (typedOnIntoMessage(watched, e)) return true;
         if (keptFromInput(watched, e)) return true;
+        // (The press gives the button the focus before any filter sees it.)
+        if (e->type() == QEvent::FocusIn && !qobject_cast<QPushButton*>(watched) &&
+            watched->isWidgetType() &&
+            clickWindows_.contains(static_cast<QWidget*>(watched)->window()))
+            typingBeforePress_ = static_cast<QWidget*>(watched);
+        // What of its text was selected goes with it (a box loses it with
+        // the focus): the next key replaces it as it would have.
+        if (e->type() == QEvent::FocusOut && watched == typingBeforePress_)
+            if (const auto* edit = qobject_cast<QLineEdit*>(watched))
+                typedSelection_ = {edit->selectionStart(), int(edit->selectedText().size()),
+                                   edit->cursorPosition()};
         if (e->type() == QEvent::MouseButtonRelease && e->spontaneous())
             return holdWhileClicked(watched, static_cast<QMouseEvent*>(e));
         return false;
     }
 
 private:
+    // Whether `key` was typed before the moment `at` (the window system's
+    // time of an input event). Without the window system's times (all 0) no
+    // key is known to be typed after another: every one counts as before.
+    static bool typedBefore(const QKeyEvent& key, quint64 at) {
+        return at == 0 || key.timestamp() < at;
+    }
+
+    // Every key from the window system passes here: the time of the last
+    // one, and the time each window got the keyboard (the time of the last
+    // key seen before it became the active one). Keys only: they are all on
+    // one clock, the window system's (clicks may be on another where a test
+    // makes them).
+    void noteInput(QObject* watched, QEvent* e) {
+        if (!watched->isWidgetType()) return;
+        if (!e->spontaneous() && e->type() != QEvent::WindowActivate) return;
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const auto* ke = static_cast<QKeyEvent*>(e);
+            lastStamp_ = std::max(lastStamp_, ke->timestamp());
+            // A dialog answered by a key answers it a moment later (its
+            // default button's click shows itself pressed first): the time
+            // of the key is the answer's.
+            QWidget* top = static_cast<QWidget*>(watched)->window();
+            if (e->type() == QEvent::KeyPress && answersMessage(*ke) && qobject_cast<QDialog*>(top))
+                top->setProperty(kAnsweredAt, QVariant::fromValue(ke->timestamp()));
+            break;
+        }
+        case QEvent::WindowActivate:
+            if (auto* w = static_cast<QWidget*>(watched); w->isWindow())
+                w->setProperty(kKeyboardSince, QVariant::fromValue(lastStamp_));
+            break;
+        default:
+            break;
+        }
+    }
+    static constexpr const char* kKeyboardSince = "keyboardSince";
+    static constexpr const char* kAnsweredAt = "answeredAt";
+
+    // The one rule of every message: it takes only keys typed after it had
+    // the keyboard. A key typed before (while it was not yet the active
+    // window, or stamped before it became it) that the window system hands
+    // it waits with the keys held and goes where it was typed for.
+    bool typedBeforeTheKeyboard(QObject* watched, QEvent* e) {
+        if (!holding() || !e->spontaneous() || !watched->isWidgetType() || e == delivering_)
+            return false;
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease &&
+            e->type() != QEvent::ShortcutOverride)
+            return false;
+        QWidget* top = static_cast<QWidget*>(watched)->window();
+        if (!qobject_cast<QMessageBox*>(top)) return false;
+        const QVariant since = top->property(kKeyboardSince);
+        const auto* ke = static_cast<QKeyEvent*>(e);
+        const bool before = !top->isActiveWindow() || !since.isValid() ||
+                            (since.value<quint64>() != 0 && ke->timestamp() != 0 &&
+                             ke->timestamp() < since.value<quint64>());
+        if (!before) return false;
+        if (e->type() == QEvent::ShortcutOverride) {
+            e->accept();
+            return true;
+        }
+        keys_.emplace_back(ke->clone());
+        if (e->type() == QEvent::KeyPress && !modifierOnly(*ke)) typedOnNow(true);
+        return true;
+    }
+
     static bool modifierOnly(const QKeyEvent& k) {
         switch (k.key()) {
         case Qt::Key_Shift:
@@ -614,15 +756,27 @@ private:
                !closing_.contains(watch_->box_.data());
     }
 
-    void typedOnNow() {
-        if (!watching() || watch_->typedOn_) return;
+    // Whether the message watched closes when typed on: a refusal, or a
+    // message whose way out does nothing.
+    bool closesTypedOn() const {
+        if (watch_->refusal_) return true;
+        const auto* box = qobject_cast<const QMessageBox*>(watch_->box_.data());
+        return box && (box->button(QMessageBox::Cancel) || box->escapeButton());
+    }
+
+    // `behind`: the key was typed into another window than the message.
+    void typedOnNow(bool behind = false) {
+        if (!watching() || watch_->typedOn_ || watch_->answered_ || (behind && !watch_->refusal_))
+            return;
+        if (!closesTypedOn()) return;
         watch_->typedOn_ = true;
         if (QDialog* box = watch_->box_) QTimer::singleShot(0, box, [box] { box->done(0); });
     }
 
-    // A key into a refusal on the screen that is none of its answers: the
-    // agent types on. The key waits with those typed before it.
-    bool typedOnIntoRefusal(QObject* watched, QEvent* e) {
+    // A key into a message on the screen that is none of its answers (an
+    // input box takes every key as its own): the agent types on. The key
+    // waits with those typed before it.
+    bool typedOnIntoMessage(QObject* watched, QEvent* e) {
         if (!watch_ || !watch_->box_ || !e->spontaneous() || !watched->isWidgetType() ||
             e == delivering_)
             return false;
@@ -632,7 +786,16 @@ private:
         if (static_cast<QWidget*>(watched)->window() != watch_->box_) return false;
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return false;
         const auto* ke = static_cast<QKeyEvent*>(e);
-        if (modifierOnly(*ke) || (!watch_->typedOn_ && answersMessage(*ke))) return false;
+        if (modifierOnly(*ke)) return false;
+        // Answered, the message takes no more keys: those typed on while it
+        // shows its button pressed are for the window behind.
+        if (!watch_->answered_) {
+            if (!watch_->typedOn_ && answersMessage(*ke)) {
+                if (e->type() == QEvent::KeyPress) watch_->answered_ = true;
+                return false;
+            }
+            if (!watch_->typedOn_ && !closesTypedOn()) return false;
+        }
         if (e->type() == QEvent::ShortcutOverride) {
             e->accept();
             return true;
@@ -683,7 +846,7 @@ private:
         case QEvent::KeyRelease:
             keys_.emplace_back(static_cast<QKeyEvent*>(e)->clone());
             if (e->type() == QEvent::KeyPress && !modifierOnly(*static_cast<QKeyEvent*>(e)))
-                typedOnNow();
+                typedOnNow(true);
             feedFront();
             return true;
         case QEvent::MouseButtonPress:
@@ -746,9 +909,24 @@ private:
             }
         }
         const std::unique_ptr<QEvent> click(e->clone());
+        const QPointer<QWidget> typing = typingBeforePress_;
         {
             const KeysHeld held(TypedAhead::IntoTheWindowThatOpens);
             QApplication::sendEvent(button, click.get());
+            // The press gave the button the focus: the keys typed on are the
+            // box's that had it, the line being typed, not the button's
+            // (Enter would click it again).
+            QWidget* window = button->window();
+            if (typing && typing != button && typing->window() == window &&
+                (window->focusWidget() == button || window->focusWidget() == typing) &&
+                typing->isVisible() && typing->isEnabled()) {
+                typing->setFocus(Qt::OtherFocusReason);
+                auto* edit = qobject_cast<QLineEdit*>(typing.data());
+                if (edit && typedSelection_.length > 0)
+                    edit->setSelection(typedSelection_.start, typedSelection_.length);
+                else if (edit)
+                    edit->setCursorPosition(typedSelection_.cursor);
+            }
         }
         // Passed on, the click has gone its whole way (to the parents too
         // when the button left it).
@@ -847,6 +1025,7 @@ private:
 
     void start(QWidget* home = nullptr) {
         home_ = home ? home : QApplication::activeWindow();
+        answeredAt_.reset();
         openBefore_.clear();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible()) openBefore_.append(w);
@@ -868,6 +1047,15 @@ private:
             if (!front || !front->intoIt) return;
             QWidget* w = front->window;
             if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != w) return;
+            // The first key typed ahead of a question is none of its answers:
+            // the agent typed on, not for it.
+            if (watch_ && watch_->box_ == w && watch_->typedOn_) return;
+            if (const QKeyEvent& k = *keys_.front();
+                watch_ && watch_->box_ == w && k.type() == QEvent::KeyPress && !modifierOnly(k) &&
+                !answersMessage(k) && closesTypedOn()) {
+                typedOnNow();
+                return;
+            }
             std::unique_ptr<QKeyEvent> key = std::move(keys_.front());
             keys_.pop_front();
             deliver(w->focusWidget() ? w->focusWidget() : w, std::move(key));
@@ -939,6 +1127,16 @@ private:
     bool draining_ = false;
     bool settling_ = false;
     QTimer settle_;
+    quint64 lastStamp_ = 0;
+    // The box that had the focus last in a window that holds the keys on
+    // clicks, other than a button.
+    QPointer<QWidget> typingBeforePress_;
+    struct Selection {
+        int start = -1;
+        int length = 0;
+        int cursor = 0;
+    } typedSelection_;
+    std::optional<quint64> answeredAt_;
 };
 
 int execBox(QDialog* box, bool* typedOn) {
@@ -949,7 +1147,7 @@ int execBox(QDialog* box, bool* typedOn) {
         return 0;
     }
     std::optional<KeyHolder::TypedOnWatch> watch;
-    if (typedOn) watch.emplace(keys, box);
+    if (typedOn || qobject_cast<QMessageBox*>(box)) watch.emplace(keys, box, typedOn != nullptr);
     const bool intoIt = !typedOn && keys.typedAheadIntoWhatOpens();
     int result = 0;
     if (QApplication::activeModalWidget()) {
@@ -966,6 +1164,10 @@ int execBox(QDialog* box, bool* typedOn) {
     return result;
 }
 
+void noteAnswered(const QDialog* box) {
+    KeyHolder::get().answered(box);
+}
+
 } // namespace
 
 KeysHeld::KeysHeld(TypedAhead ahead) {
@@ -978,6 +1180,10 @@ KeysHeld::~KeysHeld() {
 
 void KeysHeld::DropTypedAhead() {
     KeyHolder::get().drop();
+}
+
+int DropKeysTypedBeforeTheAnswer() {
+    return KeyHolder::get().drop();
 }
 
 int KeysHeld::Waiting() {

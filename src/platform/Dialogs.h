@@ -137,7 +137,8 @@ public:
     KeysHeld& operator=(const KeysHeld&) = delete;
 
     // The keys typed ahead and not yet passed on are dropped: what they
-    // followed was refused, and they would land in its boxes.
+    // followed was refused, and they would land in its boxes. Those typed
+    // after the last message answered meanwhile stay (LineKeysHeld.h).
     static void DropTypedAhead();
     // Keys typed and not yet passed on.
     static int Waiting();

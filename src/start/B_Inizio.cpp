@@ -614,6 +614,10 @@ bool B_Inizio::Form_KeyDown(int keyCode, int shift) {
         return false;
     }
     if (keyCode == plat::vbKeyReturn) {
+        // The agent types the day's first line on at once: the keys typed
+        // while the day opens are the editor's, for its first box once it
+        // has the keyboard, never this form's nor a message's it raises.
+        const plat::KeysHeld keys(plat::TypedAhead::IntoTheWindowThatOpens);
         Command2_Click();
         return true;
     }

@@ -361,6 +361,41 @@ TEST_F(EditaKeysTest, TheMinusCorrectsTheCreditNoteShownAndNoOther) {
     EXPECT_EQ(minus(), CreditNoteLine::ShownNote) << "the credit note added, shown again";
 }
 
+// The whole list opened on an empty supplier or customer box stands on its
+// first entry, which nobody chose: Enter there takes nothing, the box stays
+// empty with the focus, and a line ended so is refused, never stored with
+// the list's first party.
+TEST_F(EditaKeysTest, EnterOnAnEmptyPartyBoxTakesNothingFromTheList) {
+    writeDay(1);
+    Edita& e = open();
+    for (const int k : {Supplier, CustomerName, CustomerCode}) {
+        SCOPED_TRACE(k);
+        e.SetBoxes(ValidSale());
+        focusBox(e, k);
+        e.Text1[size_t(k)]->clear();
+        PressKey(e.Text1[size_t(k)], Qt::Key_Right);
+        ASSERT_FALSE(e.List1->isHidden());
+        ASSERT_GT(e.List1->count(), 0);
+        PressKey(e.Text1[size_t(k)], Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        EXPECT_EQ(e.Text1[size_t(k)]->text(), QString());
+        EXPECT_EQ(focusedBox(e), k);
+        // A letter typed then finds its entries as ever.
+        TypeText(e.Text1[size_t(k)], k == CustomerCode ? QStringLiteral("C") : QStringLiteral("P"));
+        EXPECT_FALSE(e.List1->isHidden());
+    }
+    // The supplier left empty: the line ended is not stored.
+    e.SetBoxes(ValidSale());
+    focusBox(e, Supplier);
+    e.Text1[Supplier]->clear();
+    PressKey(e.Text1[Supplier], Qt::Key_Right);
+    PressKey(e.Text1[Supplier], Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    plat::DialogScript::answer(plat::vbOK);
+    focusBox(e, Packages);
+    PressKey(e.Text1[Packages], Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(Data().DayBookTable.rowCount(), 1);
+    EXPECT_EQ(e.Text1[Supplier]->text(), QString());
+}
+
 TEST_F(EditaKeysTest, EnterInThePackagesBoxAddsTheRow) {
     writeDay(1);
     Edita& e = open();

@@ -12,6 +12,7 @@
 #include "core/Settings.h"
 #include "editor/AddRow.h"
 #include "editor/EditorCommands.h"
+#include "editor/EditorNotices.h"
 #include "editor/RowStore.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
@@ -26,6 +27,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -925,8 +927,9 @@ TEST_F(EditaNumberingTest, AnUnreadableLastNumberStoresTheSaleWithoutANumber) {
         e.Check12->setChecked(true);
 
         DialogScript::clear();
-        DialogScript::answer(plat::vbOK); // the one message
+        // Told on the notice line, where it takes no key of the next line.
         addSale(e, QStringLiteral("C0103"));
+        const QString m = e.Avviso->text();
         addSale(e, QStringLiteral("C0104"));
         addSale(e, QStringLiteral("C0102")); // has a number
         addSale(e, QStringLiteral("C0103"));
@@ -934,8 +937,7 @@ TEST_F(EditaNumberingTest, AnUnreadableLastNumberStoresTheSaleWithoutANumber) {
         e.hd->setValue(1);
         e.Text1[CustomerCode]->setText(QStringLiteral("C0105"));
         e.previewKeyDown(plat::vbKeyF4, 0);
-        ASSERT_EQ(DialogScript::messages().size(), 1);
-        const QString m = DialogScript::messages()[0];
+        EXPECT_TRUE(DialogScript::messages().isEmpty());
         EXPECT_TRUE(m.contains(Paths().LastNumbersFilePath)) << m.toStdString();
         EXPECT_TRUE(m.contains(QString::fromUtf8(c.named))) << m.toStdString();
         EXPECT_TRUE(m.contains(QStringLiteral("senza numero di DDT"))) << m.toStdString();
@@ -976,11 +978,12 @@ TEST_F(EditaNumberingTest, TheAgentIsToldAgainAfterADayIsOpened) {
     Edita& e = open();
     for (int opened = 0; opened < 2; ++opened) {
         DialogScript::clear();
-        DialogScript::answer(plat::vbOK);
+        ClearDayNotices();
+        // Told among the notices at the first add, not at the second.
         addSale(e, QStringLiteral("C0101"));
         addSale(e, QStringLiteral("C0102"));
-        ASSERT_EQ(DialogScript::messages().size(), 1) << opened;
-        EXPECT_TRUE(DialogScript::messages()[0].contains(QStringLiteral("alla riga 3: \"\"")));
+        EXPECT_EQ(e.Avviso->text().count(QStringLiteral("alla riga 3: \"\"")), 1) << opened;
+        EXPECT_TRUE(DialogScript::messages().isEmpty()) << opened;
         TellAgainOfWaitingTransportNumbers();
     }
 }

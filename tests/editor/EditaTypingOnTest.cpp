@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "editor/EditorCommands.h"
 #include "platform/Dialogs.h"
+#include "platform/TextFile.h"
 #include "store/DocumentKinds.h"
 #include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
@@ -171,6 +172,93 @@ TEST_F(EditaTypingOnTest, TheLineTypedOnAfterARefusalIsStoredAsTyped) {
         EXPECT_EQ(cell(DayField::Price, 2), QStringLiteral("11,00"));
         EXPECT_EQ(cell(DayField::Packages, 2), QStringLiteral("1"));
         EXPECT_TRUE(e.Avviso->text().startsWith(QStringLiteral("Riga non registrata")));
+        EXPECT_EQ(plat::KeysHeld::Waiting(), 0);
+        UnloadForm<Edita>();
+    }
+}
+
+// A day file of the year that cannot be read is a problem the year names
+// once; found at an add (the automatic DDT giving a number), it is told on
+// the notice line, never in a message that would take the keys of the next
+// line typed on: the line ended is stored, the next one's keys reach its
+// boxes.
+TEST_F(EditaTypingOnTest, AYearProblemFoundAtAnAddIsANoticeAndTakesNoKey) {
+    const QString other = QStringLiteral("20240314.txt");
+    ASSERT_TRUE(
+        plat::WriteLines(Day().YearFolder + QLatin1Char('/') + other, {SaleLine(ValidSale())}));
+    // Named once a day: one pace.
+    for (const int ms : {10}) {
+        SCOPED_TRACE(std::to_string(ms) + " ms a key");
+        writeDay(1);
+        const plat::ReadFault unreadable(other);
+        Edita& e = open();
+        waitForKeyboard(e);
+        saveAtEachAdd();
+        e.Check12->setChecked(true);
+        EntryBoxes line = ValidSale();
+        line[Weight] = QStringLiteral("3");
+        e.SetBoxes(line);
+        focusBox(e, Packages);
+
+        const Typing typed =
+            TypeThroughWindowSystem(&e, Keys("\r") + Keys("Itt\r") + Keys("Tra\r"), ms);
+        EXPECT_TRUE(typed.finished);
+        EXPECT_TRUE(typed.answered.isEmpty()) << typed.answered.join(" | ").toStdString();
+        ASSERT_EQ(Data().DayBookTable.rowCount(), 2);
+        EXPECT_EQ(cell(DayField::Weight, 2), QStringLiteral("3"));
+        EXPECT_TRUE(e.Avviso->isVisible());
+        EXPECT_TRUE(e.Avviso->text().contains(QStringLiteral("non si può leggere")))
+            << e.Avviso->text().toStdString();
+        EXPECT_EQ(e.Text1[Supplier]->text(), QStringLiteral("Ittica Bianchi"));
+        EXPECT_EQ(e.Text1[CustomerName]->text(), QStringLiteral("Trattoria Sole"));
+        EXPECT_EQ(plat::KeysHeld::Waiting(), 0);
+        UnloadForm<Edita>();
+    }
+}
+
+// The agent answers a refusal with Enter and types the correction at once:
+// the keys that arrive while the message hands the keyboard back are the
+// correction's, never dropped with the refused line; the line is stored
+// with the price typed after the answer.
+TEST_F(EditaTypingOnTest, TheCorrectionTypedAtOnceAfterARefusalIsAnsweredIsKept) {
+    for (const int ms : {1, 10, 50}) {
+        SCOPED_TRACE(std::to_string(ms) + " ms a key");
+        Edita& e = openReadyToTypeLines();
+        // Price 0: refused; the agent answers and types the price.
+        const std::vector<TypedStep> steps = Keys("Pes\rTra\r\rOra\r12\r0\r2") + Key(Qt::Key_F5) +
+                                             AnswerTheMessage() + Keys("3,5\r2") + Key(Qt::Key_F5);
+        const Typing typed = TypeThroughWindowSystem(&e, steps, ms);
+        EXPECT_TRUE(typed.finished);
+        ASSERT_EQ(typed.answered.size(), 1);
+        ASSERT_EQ(Data().DayBookTable.rowCount(), 2);
+        EXPECT_EQ(cell(DayField::Supplier, 2), QStringLiteral("Pescheria Rossi"));
+        EXPECT_EQ(cell(DayField::Weight, 2), QStringLiteral("12"));
+        EXPECT_EQ(cell(DayField::Price, 2), QStringLiteral("3,50"));
+        EXPECT_EQ(cell(DayField::Packages, 2), QStringLiteral("2"));
+        EXPECT_EQ(plat::KeysHeld::Waiting(), 0);
+        UnloadForm<Edita>();
+    }
+}
+
+// F7 and then a whole line typed on without looking: the save's question
+// takes no key of the line (its first key, a letter, is none of its
+// answers: the agent typed on), and the line is stored as typed.
+TEST_F(EditaTypingOnTest, ALineTypedOnPastTheSaveQuestionIsStoredAsTyped) {
+    for (const int ms : {1, 10}) {
+        SCOPED_TRACE(std::to_string(ms) + " ms a key");
+        Edita& e = openReadyToTypeLines();
+        Data().DayBookChanged = true;
+        const std::vector<TypedStep> steps =
+            Key(Qt::Key_F7) + Keys("Itt\rRistorante L\r\rOst\r7\r11\r1") + Key(Qt::Key_F5);
+        const Typing typed = TypeThroughWindowSystem(&e, steps, ms);
+        EXPECT_TRUE(typed.finished);
+        ASSERT_EQ(Data().DayBookTable.rowCount(), 2);
+        EXPECT_EQ(cell(DayField::Supplier, 2), QStringLiteral("Ittica Bianchi"));
+        EXPECT_EQ(cell(DayField::CustomerCode, 2), QStringLiteral("C0031"));
+        EXPECT_EQ(cell(DayField::Price, 2), QStringLiteral("11,00"));
+        EXPECT_EQ(cell(DayField::Packages, 2), QStringLiteral("1"));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<QMessageBox*>(w) && w->isVisible());
         EXPECT_EQ(plat::KeysHeld::Waiting(), 0);
         UnloadForm<Edita>();
     }

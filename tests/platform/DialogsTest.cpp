@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "platform/Dialogs.h"
+#include "platform/LineKeysHeld.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -301,10 +302,14 @@ struct TypedInWindow {
     }
     // "12" and Enter, as the window manager still sends them to the window
     // while the program works.
-    void typeTwelveAndEnter() {
-        for (const char ch : std::string("12"))
-            QTest::keyClick(window.windowHandle(), ch);
-        QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    void typeTwelveAndEnter() { type("12\r"); }
+    // `keys` ("\r" is Enter), sent to the window.
+    void type(const char* keys) {
+        for (const char* c = keys; *c; ++c)
+            if (*c == '\r')
+                QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+            else
+                QTest::keyClick(window.windowHandle(), *c);
     }
 };
 
@@ -323,18 +328,24 @@ void cancelTheMessageOnceShown() {
 // message opened meanwhile takes them when they are the answer the agent
 // asked for (IntoWhatOpens), or waits for a key typed into it and leaves
 // them to the window typed in, in order, once the work is done
-// (AfterWhatOpens). Typed through the window system into the window that
-// has the keyboard, as the window manager sends keys before it hands it to
-// the message.
+// (AfterWhatOpens). Typed ahead of a question the agent asked for, a key
+// that is none of its answers is the agent typing on without having seen
+// it: the question is cancelled, and every key goes to the window typed
+// in. Typed through the window system into the window that has the
+// keyboard, as the window manager sends keys before it hands it to the
+// message.
 TEST(KeysHeld, KeysTypedWhileAMessageOpensGoWhereTheAgentMeantThem) {
     const struct {
         plat::TypedAhead ahead;
         const char* name;
+        const char* keys;
         int answer;         // the message's
         const char* behind; // then in the box of the window typed in
     } cases[] = {
-        {plat::TypedAhead::AfterWhatOpens, "after what opens", plat::vbCancel, "12"},
-        {plat::TypedAhead::IntoWhatOpens, "into what opens", plat::vbOK, ""},
+        {plat::TypedAhead::AfterWhatOpens, "after what opens", "12\r", plat::vbCancel, "12"},
+        {plat::TypedAhead::IntoWhatOpens, "into what opens", "\r", plat::vbOK, ""},
+        {plat::TypedAhead::IntoWhatOpens, "into what opens, typed on", "12\r", plat::vbCancel,
+         "12"},
     };
     const bool scripted = plat::DialogScript::active();
     plat::DialogScript::setActive(false);
@@ -347,7 +358,7 @@ TEST(KeysHeld, KeysTypedWhileAMessageOpensGoWhereTheAgentMeantThem) {
         {
             const plat::KeysHeld held(c.ahead);
             // Typed while the work goes on, into the window typed in.
-            editor.typeTwelveAndEnter();
+            editor.type(c.keys);
             EXPECT_EQ(price->text(), QString()) << "no key reaches the box while held";
             cancelTheMessageOnceShown();
             answer = plat::MsgBox(QStringLiteral("OK per salvare?"), plat::vbOKCancel);
@@ -739,5 +750,63 @@ TEST(KeysHeld, ARefusalTypedOnPastLeavesTheKeysToTheNextLine) {
         for (QWidget* w : QApplication::topLevelWidgets())
             EXPECT_FALSE(w->isVisible() && w->inherits("QMessageBox")) << "the refusal closed";
     }
+    plat::DialogScript::setActive(scripted);
+}
+
+// A message takes only the keys typed after it had the keyboard: keys the
+// window system hands it as it shows, before it is the active window (typed
+// before it had the keyboard), never answer it nor reach it; they wait and
+// go, in order, to the box they were typed for once the message is
+// answered. The keys typed after the answer of a refused line's message are
+// the correction's: dropping the keys typed ahead of the refusal drops only
+// those typed before the answer, and says how many.
+TEST(KeysHeld, AMessageTakesOnlyKeysTypedAfterItHadTheKeyboard) {
+    const bool scripted = plat::DialogScript::active();
+    plat::DialogScript::setActive(false);
+    TypedInWindow editor;
+    editor.show();
+    struct TypedAsItShows : QObject {
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Show && o->inherits("QMessageBox") &&
+                !static_cast<QWidget*>(o)->isActiveWindow()) {
+                QWindow* box = static_cast<QWidget*>(o)->windowHandle();
+                QTest::keyClick(box, '7');
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+            return false;
+        }
+    } typedAsItShows;
+    int answer = 0;
+    {
+        const plat::KeysHeld held(plat::TypedAhead::AfterWhatOpens);
+        qApp->installEventFilter(&typedAsItShows);
+        cancelTheMessageOnceShown();
+        answer =
+            plat::MsgBox(QStringLiteral("OK per stampare tutte le etichette?"), plat::vbOKCancel);
+        qApp->removeEventFilter(&typedAsItShows);
+    }
+    waitFor([] { return plat::KeysHeld::Waiting() == 0; });
+    EXPECT_EQ(answer, plat::vbCancel);
+    EXPECT_EQ(editor.price->text(), QStringLiteral("7"));
+
+    // A refusal answered with Enter, the correction typed at once.
+    editor.price->clear();
+    int dropped = -1;
+    {
+        const plat::KeysHeld held(plat::TypedAhead::AfterWhatOpens);
+        QTimer::singleShot(100, [&editor] {
+            QWidget* box = QApplication::activeWindow();
+            ASSERT_TRUE(box && box->inherits("QMessageBox"));
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+            // Typed while the message shows its button pressed and hands
+            // the keyboard back.
+            editor.type("3,5");
+        });
+        plat::MsgBox(QStringLiteral("manca il prezzo"));
+        dropped = plat::DropKeysTypedBeforeTheAnswer();
+    }
+    waitFor([] { return plat::KeysHeld::Waiting() == 0; });
+    EXPECT_EQ(dropped, 0);
+    EXPECT_EQ(editor.price->text(), QStringLiteral("3,5"));
     plat::DialogScript::setActive(scripted);
 }
