@@ -37,6 +37,10 @@ struct BroughtInDayCheck {
     // and the cause: the local day the copy would replace, and the year's
     // other days (whose numbers could not be compared).
     QStringList unreadable;
+    // The year's register when it no longer says what was printed and
+    // brought in (damaged, or gone where the year had one): named, as the
+    // numbers it lost are compared with nothing.
+    QStringList registerDamage;
 };
 
 // Reads the day file `fromStick` and checks it against the year folder of
