@@ -1652,6 +1652,8 @@ protected:
         QString how;
     };
     std::optional<DamagedRegister> damagedRegister;
+    // The start form asked whether to take a damaged register as it is.
+    bool takeRegisterAsked = false;
     bool closing = false; // the step closes the day
     // The party the agent chose a document for in this step ("" none), and
     // the kinds it may be printed as.
@@ -1849,7 +1851,11 @@ protected:
         // Restored by the fixture's folder when the test ends.
         qputenv("VELMORINA_DIR", folder.toLocal8Bit());
         DialogScript::setUnscriptedHandler([](const plat::ShownBox&) {});
-        DialogScript::setShownHandler([this](const plat::ShownBox& b) { noteGapQuestion(b); });
+        DialogScript::setShownHandler([this](const plat::ShownBox& b) {
+            noteGapQuestion(b);
+            if (b.text.contains(QStringLiteral("è segnato come danneggiato dal")))
+                takeRegisterAsked = true;
+        });
         qApp->installEventFilter(&listNumbers);
     }
 
@@ -1957,6 +1963,7 @@ protected:
         usePaper();
         model = IssuedModel();
         damagedRegister.reset();
+        takeRegisterAsked = false;
         // The demo's counters in the fresh folder are the agent's, and only
         // they: the folder's path is the last day's, its documents are not.
         ceiling.forget();
@@ -5935,6 +5942,10 @@ protected:
             // and starts must keep it named (checkDamagedRegisterStays).
             steps.append(QStringLiteral("the register left damaged for the steps that follow"));
             damagedRegister = DamagedRegister{path, whole, QString::fromLatin1(hows[how])};
+            takeRegisterAsked = false;
+            // What it lost the program no longer knows of (as with the
+            // register deleted): those numbers may stand for other contents.
+            model.forgetYear(year());
             return;
         }
         steps.append(QStringLiteral("close the day, the register put back from a copy; the day "
@@ -5959,13 +5970,10 @@ protected:
     void checkDamagedRegisterStays() {
         if (!damagedRegister || model.stop || killed || !FormLoaded<Edita>()) return;
         const QString yearFolder = QFileInfo(damagedRegister->path).absolutePath();
-        const auto asked = [] {
-            for (const plat::ShownBox& b : DialogScript::log())
-                if (b.text.contains(QStringLiteral("è segnato come danneggiato dal"))) return true;
-            return false;
-        };
         if (!IssuedModel::registerNamedDamaged(yearFolder)) {
-            if (!asked())
+            // Taken as it is at the start form: what it lost stays lost.
+            if (takeRegisterAsked) model.forgetYear(year());
+            if (!takeRegisterAsked)
                 model.fail(QStringLiteral("a damaged register is no longer named before it is "
                                           "put back or taken as it is"),
                            damagedRegister->how + QStringLiteral(", then: ") + steps.last(), false);
@@ -5990,6 +5998,7 @@ protected:
                                         "the agent takes it as it is; the day opened again"));
             // What the program wrote meanwhile, which the copy lacks, is in
             // the damaged register: the agent puts that one back and takes it.
+            model.forgetYear(year());
             if (!reopenTheDay([&] {
                     writeRegister(damaged);
                     if (!TakeRegisterAsItIs(yearFolder))
@@ -6730,13 +6739,15 @@ protected:
             summariesPutBack.clear();
             begin();
             randomStep();
+            // A register left damaged: named still, or put back now and then
+            // (part of the step, checked with it).
+            checkDamagedRegisterStays();
             // Every step the random one made (some make several).
             if (qEnvironmentVariableIsSet("VELMO_SHOW_STEPS"))
                 for (qsizetype k = std::min(shown, steps.size() - 1); k < steps.size(); ++k)
                     fprintf(stderr, "STEP %s\n", qPrintable(steps[k]));
             shown = steps.size();
             check();
-            checkDamagedRegisterStays();
             // The year's index is a cache and nothing else: every step leaves
             // the year's numbers what its files say.
             if (ledgerFaults && FormLoaded<Edita>()) checkLedgerReadAfresh(steps.last(), true);
