@@ -451,7 +451,10 @@ QStringList RegisteredAccountsWithoutSummary(const QString& yearFolder, int mont
     const bool oneMonth = month >= 1 && month <= 12;
     QStringList out;
     for (const auto& [number, record] : registered) {
-        if (summarised.contains(number)) continue;
+        // A damaged register's line is no account on paper until the register
+        // is put back or taken as it is: the damage is named first, at the
+        // start form.
+        if (record.doubtful || summarised.contains(number)) continue;
         if (oneMonth && record.dayKey.mid(4, 2).toInt() != month) continue;
         out << QStringLiteral("n. ") + QString::number(number) + QStringLiteral(" (") +
                    record.party + QLatin1Char(')');

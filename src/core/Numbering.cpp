@@ -70,6 +70,19 @@ bool confirmLowering(NumberCounter counter, qint32 value) {
     return askKeepingByDefault(text);
 }
 
+// A run proposed above numbers the year counts only because its register
+// is damaged: the numbers between the last known to be given and the run
+// are asked about as a gap (the proposal keeps the damaged register's lost
+// numbers from being given again; the agent hears what it leaves out).
+bool confirmPastSureNumbers(NumberCounter counter, qint32 first, qint32 last,
+                            const QStringList& forDocuments, const QStringList& ownParties,
+                            bool wholeDay) {
+    const qint32 sure = SureDocumentsLastNumber(counter, ownParties);
+    if (sure >= DocumentsLastNumber(counter, 0, ownParties)) return true;
+    return ConfirmNumbersLeaveNoGap(counter, first, last, sure, forDocuments, {},
+                                    wholeDay ? 0 : HighestDayNumber(counter));
+}
+
 } // namespace
 
 qint32 LastNumberOf(NumberCounter counter) {
@@ -193,8 +206,10 @@ bool ConfirmTypedNumbers(NumberCounter counter, qint32 first, qint32 last,
                          std::optional<qint32> carriedInDay) {
     // What the documents have on paper is given all the same: no gap below
     // it.
+    // While the year counts numbers it cannot vouch for (a damaged
+    // register), a number past those it can is asked about as any gap.
     return ConfirmNumbersAtOrBelowLast(counter, first, last, forDocuments, {}, ownParties) &&
-           ConfirmNumbersLeaveNoGap(counter, first, last, DocumentsLastNumber(counter),
+           ConfirmNumbersLeaveNoGap(counter, first, last, SureDocumentsLastNumber(counter),
                                     forDocuments, {},
                                     carriedInDay.value_or(HighestDayNumber(counter)));
 }
@@ -232,7 +247,9 @@ std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
                                   request.parties,
                                   request.wholeDay ? std::optional<qint32>(0) : std::nullopt)
             : ConfirmNumbersAtOrBelowLast(request.counter, *first, qint32(runLast), documents, {},
-                                          request.parties);
+                                          request.parties) &&
+                  confirmPastSureNumbers(request.counter, *first, qint32(runLast), documents,
+                                         request.parties, request.wholeDay);
     if (!confirmed) return std::nullopt;
     return first;
 }
@@ -459,6 +476,11 @@ PrintedNumberSource& printedSource() {
     return source;
 }
 
+PrintedNumberSource& surePrintedSource() {
+    static PrintedNumberSource source;
+    return source;
+}
+
 DayNumberSource& daySource() {
     static DayNumberSource source;
     return source;
@@ -482,6 +504,16 @@ void SetPrintedNumberSource(PrintedNumberSource source) {
 
 qint32 HighestPrintedNumber(NumberCounter counter, const QStringList& ownParties) {
     return printedSource() ? printedSource()(counter, ownParties) : 0;
+}
+
+void SetSurePrintedNumberSource(PrintedNumberSource source) {
+    surePrintedSource() = std::move(source);
+}
+
+qint32 SureDocumentsLastNumber(NumberCounter counter, const QStringList& ownParties) {
+    if (!surePrintedSource()) return DocumentsLastNumber(counter, 0, ownParties);
+    const qint32 held = openDayOfCountersYear() ? LastNumberOf(counter) : 0;
+    return std::max(held, surePrintedSource()(counter, ownParties));
 }
 
 void SetDayNumberSource(DayNumberSource source) {

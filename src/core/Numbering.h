@@ -333,6 +333,14 @@ using PrintedNumberSource =
     std::function<qint32(NumberCounter counter, const QStringList& ownParties)>;
 void SetPrintedNumberSource(PrintedNumberSource source);
 qint32 HighestPrintedNumber(NumberCounter counter, const QStringList& ownParties = {});
+// The same without the numbers the year counts only because its register
+// cannot say which were printed (damaged: every account the day files
+// carry counts for the next number): what is known to be given. A first
+// number past it is asked about as a gap, naming the numbers it leaves out.
+// Without a source, HighestPrintedNumber.
+void SetSurePrintedNumberSource(PrintedNumberSource source);
+// DocumentsLastNumber with that.
+qint32 SureDocumentsLastNumber(NumberCounter counter, const QStringList& ownParties = {});
 // The highest number of the counter the open day's rows carry (an account
 // number typed on them included); 0 when none (or no source installed).
 // The gap question counts from it: a number next to one typed on another

@@ -32,6 +32,7 @@
 #include "store/DayListModel.h"
 #include "store/Descriptions.h"
 #include "store/FormBusy.h"
+#include "store/IssuedDocuments.h"
 #include "store/Origins.h"
 #include "store/Suppliers.h"
 #include "store/YearLedger.h"
@@ -66,6 +67,27 @@ constexpr int kFormHeight = 5805;
 
 int px(int twips) {
     return plat::TwipsToPixels(twips);
+}
+
+// A damaged register of the form's year is named before any number it could
+// change is shown, at every start: Annulla (the default) leaves it damaged;
+// OK, once the agent has checked the numbers without a copy to put back,
+// takes it as it reads now.
+void askAboutDamagedRegister() {
+    const QString folder = JoinPath(Paths().AppFolder, Day().DayYear);
+    if (!IsYearText(Day().DayYear) || !plat::FolderExists(folder)) return;
+    ReadIssuedDocumentsRegisterAfresh();
+    RefreshYearLedger(folder);
+    const QString question = TakeRegisterQuestion(folder);
+    if (question.isEmpty()) return;
+    if (plat::MsgBox(question, plat::vbOKCancel | plat::vbExclamation | plat::vbDefaultButton2) !=
+        plat::vbOK)
+        return;
+    QString error;
+    if (!TakeRegisterAsItIs(folder, &error))
+        plat::MsgBox(QStringLiteral("Il registro dei documenti emessi non è stato scritto (") +
+                         error + QStringLiteral("): resta segnato come danneggiato."),
+                     plat::vbOKOnly | plat::vbExclamation);
 }
 
 // How long after the form is ready the editor's window is made, while the
@@ -483,6 +505,7 @@ void B_Inizio::Form_Load() {
     // for it; a file put right since it was read is read again first.
     for (const DocumentKindFacts& kind : DocumentKindTable())
         (void)CounterReadableNow(kind.counter);
+    askAboutDamagedRegister();
     showLastNumbers();
 
     setWindowTitle(st.StartFormCaption);

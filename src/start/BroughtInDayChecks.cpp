@@ -489,9 +489,14 @@ BroughtInDayCheck CheckBroughtInDay(const QString& fromStick, const QString& loc
     // The year's other day files that cannot be read: what they carry is
     // not known, so neither is whether the day clashes with them.
     if (yearThere)
-        for (const LedgerProblem& p : YearLedgerProblems(yearFolder))
+        for (const LedgerProblem& p : YearLedgerProblems(yearFolder)) {
             if (p.kind == LedgerProblem::Kind::Unreadable && p.dayKey != dayKey)
                 check.unreadable << LedgerProblemText(p);
+            // What the register no longer says is not compared either.
+            if (p.kind == LedgerProblem::Kind::RegisterDamaged ||
+                p.kind == LedgerProblem::Kind::RegisterMissing)
+                check.registerDamage << LedgerProblemText(p);
+        }
 
     const std::vector<BroughtDocument> brought = documentsOf(day->rows);
     if (brought.empty()) return check;
@@ -578,6 +583,9 @@ QString BroughtInClashesText(const QStringList& clashes) {
 
 QString BroughtInQuestionText(const BroughtInDayCheck& check) {
     QStringList parts;
+    if (!check.registerDamage.isEmpty())
+        parts << QStringLiteral("Attenzione: ") + check.registerDamage.join(nl()) +
+                     QLatin1Char('.');
     if (!check.unreadable.isEmpty())
         parts << QStringLiteral("Questi file dell'anno non si possono leggere: i loro numeri non "
                                 "sono confrontati con quelli del giorno della chiavetta:") +

@@ -48,6 +48,10 @@ struct BroughtInDayCheck {
     QStringList replacement;
     // The copy would drop sales or printed documents of the local day.
     bool dropsLocalWork = false;
+    // The year's register when it no longer says what was printed and
+    // brought in (damaged, or gone where the year had one): named, as the
+    // numbers it lost are compared with nothing.
+    QStringList registerDamage;
 };
 
 // Reads the day file `fromStick` and checks it against the year folder of

@@ -15,6 +15,7 @@
 #include "store/YearLedger.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -33,6 +34,9 @@ struct Entry {
     QByteArray fingerprint;
     QString dayKey; // the day it was last printed
     DocumentParts parts{};
+    // Read from a register that no longer says what was printed: it names
+    // its number (a reprint is compared with it) but raises no counter.
+    bool doubtful = false;
 };
 
 // The register line's optional sixth field: "RIG=1a2b3c4d,TOT=...,FIN=OPE",
@@ -123,6 +127,8 @@ struct Register {
     std::vector<ElsewhereDocument> elsewhere; // documents numbered elsewhere
     quint64 elsewhereGeneration = 0;
     RegisterState state = RegisterState::Missing;
+    // Damaged: since when (the mark written with it while it stays so).
+    QString damagedSince;
 };
 
 // Generations of what the registers hold as numbered elsewhere: one count
@@ -164,17 +170,58 @@ const QString kRegisterTitle =
     QStringLiteral("Documenti emessi nell'anno (registro del programma, controllato "
                    "dall'ultima riga)");
 
-// A register file as read: its lines without title and check line.
+// The line a register written while damaged carries after its title: a
+// register the program rewrites keeps its damage, with when it was first
+// seen, until the agent puts it back from a copy or says the numbers were
+// checked. Its check then holds, and the mark alone says it is damaged.
+const QString kDamageMark = QStringLiteral("DANNEGGIATO");
+
+QString nowText() {
+    return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
+QString damageMarkLine(const QString& since) {
+    return kDamageMark + QLatin1Char('\t') + (since.isEmpty() ? nowText() : since);
+}
+
+// A register file as read: its lines without title, damage mark and check
+// line.
 struct RegisterRead {
     bool unreadable = false; // it exists and cannot be read (error says why)
     QString error;
     QStringList lines;
     int firstLine = 1; // the file's line number of lines[0]
     RegisterState state = RegisterState::Missing;
+    QString damagedSince; // the mark's, when it has one
+    bool marked = false;  // it carries the damage mark
 };
 
 QString yearOfRegister(const QString& path) {
     return FileNameOfPath(FolderOfPath(path));
+}
+
+QString entryKey(IssuedKind kind, qint32 number) {
+    return RegisterCodeOf(kind) + QLatin1Char(';') + QString::number(number);
+}
+
+struct ParsedEntry {
+    IssuedKind kind;
+    qint32 number;
+    Entry entry;
+};
+
+std::optional<ParsedEntry> parseEntry(const QString& line) {
+    const QStringList f = line.split(QLatin1Char('\t'));
+    bool ok = false;
+    const qint32 number = f.value(1).toInt(&ok);
+    const QByteArray fingerprint = QByteArray::fromHex(f.value(3).toLatin1());
+    const std::optional<IssuedKind> kind = IssuedKindOfRegisterCode(f.value(0));
+    if ((f.size() != 5 && f.size() != 6) || !ok || number <= 0 || fingerprint.size() != 20 || !kind)
+        return std::nullopt;
+    return ParsedEntry{
+        *kind,
+        number,
+        {f[2], fingerprint, f[4], f.size() == 6 ? partsOfField(f[5]) : DocumentParts{}}};
 }
 
 RegisterRead readRegisterFile(const QString& path) {
@@ -199,12 +246,19 @@ RegisterRead readRegisterFile(const QString& path) {
     // A check line left inside by lines added after it is no line of the
     // register (the file still reads as damaged): dropped, never kept.
     static const QRegularExpression staleCheck(QStringLiteral("^S\\t\\d{4}\\t[0-9a-f]{40}$"));
-    for (qsizetype i = 0; i < out.lines.size(); ++i)
+    for (qsizetype i = 0; i < out.lines.size(); ++i) {
         if (staleCheck.match(out.lines[i]).hasMatch()) out.lines[i].clear();
+        // The damage mark is no line of the register either.
+        if (out.lines[i].startsWith(kDamageMark + QLatin1Char('\t'))) {
+            if (!out.marked) out.damagedSince = out.lines[i].section('\t', 1);
+            out.marked = true;
+            out.lines[i].clear();
+        }
+    }
     const bool blank = std::all_of(out.lines.cbegin(), out.lines.cend(),
                                    [](const QString& l) { return l.trimmed().isEmpty(); });
     if (checked.state == CheckedBytes::State::Whole)
-        out.state = RegisterState::Whole;
+        out.state = out.marked ? RegisterState::Damaged : RegisterState::Whole;
     else if (checked.state == CheckedBytes::State::Broken || titled)
         out.state = RegisterState::Damaged;
     else
@@ -212,8 +266,43 @@ RegisterRead readRegisterFile(const QString& path) {
     return out;
 }
 
-QString entryKey(IssuedKind kind, qint32 number) {
-    return RegisterCodeOf(kind) + QLatin1Char(';') + QString::number(number);
+// The numbers ("CV;58") the lines name as printed.
+QSet<QString> numbersNamed(const QStringList& lines) {
+    QSet<QString> named;
+    for (const QString& line : lines)
+        if (const std::optional<ParsedEntry> e = parseEntry(line))
+            named.insert(entryKey(e->kind, e->number));
+    return named;
+}
+
+// The register as the year's index says it must be, besides what its own
+// file tells: the index's mark that the program wrote it with its check
+// makes one without a check (cut at both ends) or gone (emptied, deleted)
+// damaged, not an old register or none; and a damaged one stays so until
+// the one put back in its place names every number it named.
+void takeTheIndexsWord(const QString& path, RegisterRead& read) {
+    const QString yearFolder = FolderOfPath(path);
+    if (read.state == RegisterState::WrittenBefore || read.state == RegisterState::Missing) {
+        if (!LedgerSaysCheckedRegisterWritten(yearFolder)) return;
+        read.state = RegisterState::Damaged;
+    }
+    const std::optional<RegisterDamageRecord> record = LedgerRegisterDamage(yearFolder);
+    if (read.state == RegisterState::Whole) {
+        if (!record) return;
+        const QSet<QString> named = numbersNamed(read.lines);
+        if (std::all_of(record->named.cbegin(), record->named.cend(),
+                        [&](const QString& n) { return named.contains(n); }))
+            return; // put back
+        read.state = RegisterState::Damaged;
+    }
+    if (read.state == RegisterState::Damaged && read.damagedSince.isEmpty())
+        read.damagedSince = record && !record->since.isEmpty() ? record->since : nowText();
+}
+
+RegisterRead readRegisterAsTheYearSays(const QString& path) {
+    RegisterRead read = readRegisterFile(path);
+    if (!read.unreadable) takeTheIndexsWord(path, read);
+    return read;
 }
 
 // A party as the register compares it: blanks around and letter case do
@@ -278,26 +367,6 @@ QString documentNoun(IssuedKind kind, const DocumentParts& parts) {
     return KindNoun(kind, kind == IssuedKind::TransportDoc && parts.window == QLatin1String("DSA"));
 }
 
-struct ParsedEntry {
-    IssuedKind kind;
-    qint32 number;
-    Entry entry;
-};
-
-std::optional<ParsedEntry> parseEntry(const QString& line) {
-    const QStringList f = line.split(QLatin1Char('\t'));
-    bool ok = false;
-    const qint32 number = f.value(1).toInt(&ok);
-    const QByteArray fingerprint = QByteArray::fromHex(f.value(3).toLatin1());
-    const std::optional<IssuedKind> kind = IssuedKindOfRegisterCode(f.value(0));
-    if ((f.size() != 5 && f.size() != 6) || !ok || number <= 0 || fingerprint.size() != 20 || !kind)
-        return std::nullopt;
-    return ParsedEntry{
-        *kind,
-        number,
-        {f[2], fingerprint, f[4], f.size() == 6 ? partsOfField(f[5]) : DocumentParts{}}};
-}
-
 // Reads the register of the open day's year, once per file. False when the
 // file exists and cannot be read: said, unless `quiet` (a caller that only
 // adds to what it tells; the next use that is not quiet says it).
@@ -308,12 +377,14 @@ bool ensureLoaded(bool quiet = false) {
     r = Register{};
     r.path = path;
     r.elsewhereGeneration = newElsewhereGeneration();
-    if (path.isEmpty() || (!plat::FileExists(path) && !plat::FolderExists(path))) return true;
-    RegisterRead read = readRegisterFile(path);
+    if (path.isEmpty()) return true;
+    RegisterRead read = readRegisterAsTheYearSays(path);
     const QStringList& lines = read.lines;
     const QString error =
         read.error.isEmpty() ? QStringLiteral("lettura non riuscita") : read.error;
     r.state = read.state;
+    r.damagedSince = read.damagedSince;
+    if (!plat::FileExists(path) && !plat::FolderExists(path)) return true;
     if (read.unreadable || plat::FolderExists(path)) {
         r.unreadable = true;
         if (quiet) return false;
@@ -339,8 +410,10 @@ bool ensureLoaded(bool quiet = false) {
             if (!line.trimmed().isEmpty()) damaged << QString::number(i + read.firstLine);
             continue;
         }
+        Entry entry = e->entry;
+        entry.doubtful = r.state == RegisterState::Damaged;
         r.entries.insert(RegisterCodeOf(e->kind) + QLatin1Char(';') + QString::number(e->number),
-                         e->entry);
+                         entry);
     }
     r.onDisk = r.entries;
     if (!damaged.isEmpty())
@@ -611,7 +684,7 @@ std::optional<IssuedRecord> IssuedRecordOf(IssuedKind kind, qint32 number) {
     if (number <= 0 || !ensureLoaded()) return std::nullopt;
     const auto it = reg().entries.constFind(entryKey(kind, number));
     if (it == reg().entries.constEnd()) return std::nullopt;
-    return IssuedRecord{it->party, it->dayKey, documentNoun(kind, it->parts)};
+    return IssuedRecord{it->party, it->dayKey, documentNoun(kind, it->parts), it->doubtful};
 }
 
 QString IssuedDocumentsFileIn(const QString& yearFolder) {
@@ -629,11 +702,12 @@ std::vector<std::pair<qint32, IssuedRecord>> IssuedRecordsOfFile(const QString& 
                                                                  IssuedKind kind) {
     std::vector<std::pair<qint32, IssuedRecord>> out;
     if (path.isEmpty() || !plat::FileExists(path)) return out;
-    const RegisterRead read = readRegisterFile(path);
+    const RegisterRead read = readRegisterAsTheYearSays(path);
+    const bool doubtful = read.state == RegisterState::Damaged;
     for (const QString& line : read.lines)
         if (const std::optional<ParsedEntry> e = parseEntry(line); e && e->kind == kind)
             out.push_back({e->number, IssuedRecord{e->entry.party, e->entry.dayKey,
-                                                   documentNoun(kind, e->entry.parts)}});
+                                                   documentNoun(kind, e->entry.parts), doubtful}});
     std::sort(out.begin(), out.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;
@@ -841,6 +915,7 @@ std::optional<QStringList> IssuedDocumentsLinesToWrite() {
         return a.number < b.number;
     });
     QStringList lines = r.keptLines;
+    if (r.state == RegisterState::Damaged) lines.prepend(damageMarkLine(r.damagedSince));
     lines.reserve(lines.size() + qsizetype(sorted.size()));
     for (const Line& l : sorted) {
         const Entry& e = *l.entry;
@@ -858,10 +933,11 @@ void MarkIssuedDocumentsWritten() {
     Register& r = reg();
     r.onDisk = r.entries;
     r.pending = false;
-    // Written whole with its check: what the ledger was told of a damaged
-    // register changes.
+    // Written whole with its check: what the ledger was told of a register
+    // without one changes. A damaged one stays so, its mark written with it,
+    // and the ledger takes what it names now.
     if (r.state != RegisterState::Whole) {
-        r.state = RegisterState::Whole;
+        if (r.state != RegisterState::Damaged) r.state = RegisterState::Whole;
         r.elsewhereGeneration = newElsewhereGeneration();
     }
 }
@@ -957,15 +1033,16 @@ std::vector<std::pair<qint32, IssuedRecord>> IssuedRecordsIn(IssuedKind kind, qi
         if (!it.key().startsWith(prefix)) continue;
         const qint32 n = it.key().mid(prefix.size()).toInt();
         if (n >= first && n <= last)
-            out.push_back({n, IssuedRecord{it->party, it->dayKey, documentNoun(kind, it->parts)}});
+            out.push_back({n, IssuedRecord{it->party, it->dayKey, documentNoun(kind, it->parts),
+                                           it->doubtful}});
     }
     std::sort(out.begin(), out.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;
 }
 
-qint32 HighestIssuedNumber(IssuedKind kind, const QStringList& partiesOfDay,
-                           const QString& dayKey) {
+qint32 HighestIssuedNumber(IssuedKind kind, const QStringList& partiesOfDay, const QString& dayKey,
+                           bool sure) {
     if (!ensureLoaded(true)) return 0;
     const QString prefix = RegisterCodeOf(kind) + QLatin1Char(';');
     QSet<QString> leftOut;
@@ -973,8 +1050,10 @@ qint32 HighestIssuedNumber(IssuedKind kind, const QStringList& partiesOfDay,
         leftOut.insert(partyKey(party));
     qint32 highest = 0;
     const Register& r = reg();
+    // A damaged register's own lines raise no stored counter: its numbers
+    // may be what an edit made of them.
     for (auto it = r.entries.cbegin(); it != r.entries.cend(); ++it)
-        if (it.key().startsWith(prefix) &&
+        if (it.key().startsWith(prefix) && !(sure && it->doubtful) &&
             !(it->dayKey == dayKey && leftOut.contains(partyKey(it->party))))
             highest = std::max(highest, QStringView(it.key()).mid(prefix.size()).toInt());
     return highest;
@@ -1043,8 +1122,11 @@ ElsewhereFile& elsewhereFileOf(const QString& path) {
     f.stamp = stamp;
     f.lookedAtMs = now;
     f.generation = newElsewhereGeneration();
-    if (!stamp) return f;
-    const RegisterRead read = readRegisterFile(resolved);
+    if (!stamp) {
+        f.state = readRegisterAsTheYearSays(path).state;
+        return f;
+    }
+    const RegisterRead read = readRegisterAsTheYearSays(resolved);
     f.state = read.state;
     if (read.unreadable || stamp->folder) {
         f.unreadable = read.error.isEmpty() ? QStringLiteral("lettura non riuscita") : read.error;
@@ -1087,12 +1169,14 @@ std::optional<QStringList>
 RegisterLinesWithDaysBroughtIn(const QString& yearFolder, const QStringList& dayKeys,
                                const std::vector<ElsewhereDocument>& documents, QString* error) {
     const QString path = IssuedDocumentsFileIn(yearFolder);
-    RegisterRead read = readRegisterFile(path);
+    RegisterRead read = readRegisterAsTheYearSays(path);
     if (read.unreadable) {
         if (error) *error = read.error;
         return std::nullopt;
     }
     QStringList lines = std::move(read.lines);
+    // A damaged register stays damaged when the day's lines are added.
+    if (read.state == RegisterState::Damaged) lines.prepend(damageMarkLine(read.damagedSince));
     lines.removeIf([&](const QString& line) {
         const std::optional<ElsewhereDocument> d = parseElsewhere(line);
         return d && dayKeys.contains(d->dayKey);
@@ -1121,8 +1205,8 @@ void NoteDaysBroughtInRegistered(const QString& yearFolder, const QStringList& d
                       [&](const ElsewhereDocument& d) { return dayKeys.contains(d.dayKey); });
         for (const ElsewhereDocument& d : documents)
             r.elsewhere.push_back({d.kind, d.number, oneLine(d.party.trimmed()), d.dayKey});
-        // Written whole with its check.
-        r.state = RegisterState::Whole;
+        // Written with its check (a damaged one with its mark).
+        if (r.state != RegisterState::Damaged) r.state = RegisterState::Whole;
         r.elsewhereGeneration = newElsewhereGeneration();
     }
     elsewhereFiles().remove(path.toLower());
@@ -1134,4 +1218,53 @@ void NoteDayBroughtInRegistered(const QString& yearFolder, const QString& dayKey
     for (ElsewhereDocument& d : ofDay)
         d.dayKey = dayKey;
     NoteDaysBroughtInRegistered(yearFolder, {dayKey}, ofDay);
+}
+
+QSet<QString> IssuedNumbersNamedIn(const QString& yearFolder) {
+    const QString path = IssuedDocumentsFileIn(yearFolder);
+    if (isOpenRegister(path) && ensureLoaded(true)) {
+        const QList<QString> keys = reg().onDisk.keys();
+        return QSet<QString>(keys.cbegin(), keys.cend());
+    }
+    return numbersNamed(readRegisterFile(path).lines);
+}
+
+QString RegisterDamagedSince(const QString& yearFolder) {
+    const QString path = IssuedDocumentsFileIn(yearFolder);
+    if (isOpenRegister(path) && ensureLoaded(true))
+        return reg().state == RegisterState::Damaged ? reg().damagedSince : QString();
+    const RegisterRead read = readRegisterAsTheYearSays(path);
+    return read.state == RegisterState::Damaged ? read.damagedSince : QString();
+}
+
+std::optional<TakenRegister> RegisterTakenAsItIs(const QString& yearFolder, QString* error) {
+    const QString path = IssuedDocumentsFileIn(yearFolder);
+    // What the program still has to write is the register's too: it is
+    // taken with the rest at the day's next save, never dropped here.
+    if (isOpenRegister(path) && IssuedDocumentsToWrite()) {
+        if (error) *error = QStringLiteral("il registro ha documenti non ancora salvati");
+        return std::nullopt;
+    }
+    RegisterRead read = readRegisterFile(path);
+    if (read.unreadable) {
+        if (error) *error = read.error;
+        return std::nullopt;
+    }
+    TakenRegister taken;
+    for (const QString& line : std::as_const(read.lines)) {
+        if (line.trimmed().isEmpty()) continue;
+        if (parseElsewhere(line))
+            ++taken.elsewhere;
+        else if (parseEntry(line))
+            ++taken.printed;
+        taken.lines << line;
+    }
+    taken.bytes = RegisterFileBytes(yearFolder, taken.lines);
+    return taken;
+}
+
+void NoteRegisterTakenAsItIs(const QString& yearFolder) {
+    const QString path = IssuedDocumentsFileIn(yearFolder);
+    if (isOpenRegister(path)) ForgetIssuedDocumentsRegister();
+    elsewhereFiles().remove(path.toLower());
 }

@@ -27,6 +27,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -226,6 +227,9 @@ struct IssuedRecord {
     QString party;
     QString dayKey;
     QString noun; // what the document is called (IssuedDocumentNoun)
+    // Read from a register that no longer says what was printed (damaged):
+    // named, but raising no counter.
+    bool doubtful = false;
 };
 std::optional<IssuedRecord> IssuedRecordOf(IssuedKind kind, qint32 number);
 
@@ -286,9 +290,11 @@ std::vector<std::pair<qint32, IssuedRecord>> IssuedRecordsIn(IssuedKind kind, qi
 
 // The highest number of the kind the register holds, whatever the day (the
 // register is the open day's year), but the documents of `partiesOfDay`
-// printed on `dayKey`; 0 when none or when it cannot be read.
+// printed on `dayKey`; 0 when none or when it cannot be read. `sure`:
+// without the lines of a damaged register (which keep the next number above
+// them, but raise no stored counter).
 qint32 HighestIssuedNumber(IssuedKind kind, const QStringList& partiesOfDay = {},
-                           const QString& dayKey = {});
+                           const QString& dayKey = {}, bool sure = false);
 
 // What the register of the year folder `yearFolder` holds under the
 // numbers of the kind, by number; nothing when it holds none or cannot be
@@ -321,7 +327,11 @@ enum class RegisterState {
     WrittenBefore, // no title, no check: written before the check was kept
     // Its title without a check that holds: cut (its lines of days brought
     // in, written last, are the first to go), edited by hand, another
-    // year's; or a file that cannot be read.
+    // year's; or a file that cannot be read. Also a register that carries
+    // the damage mark (written by the program while it was damaged), one
+    // without a check or gone where the year's index says the program wrote
+    // it with its check, and one put back that does not name every number
+    // the damaged one named (store/YearLedger.h: RegisterDamageRecord).
     Damaged,
     Missing, // no file, or nothing in it
 };
@@ -365,3 +375,35 @@ void NoteDaysBroughtInRegistered(const QString& yearFolder, const QStringList& d
 // How a day-book row holds the number of an invoice ("00041", five digits)
 // or a credit note ("NA007"); other kinds as the plain number.
 QString IssuedNumberText(IssuedKind kind, qint32 number);
+
+// ---- a damaged register
+//
+// A register that no longer says what was printed (RegisterState::Damaged)
+// stays damaged until the agent acts: written by the program meanwhile, it
+// carries a mark saying so and since when; put back from a copy that names
+// at least the numbers the damaged one named, or taken as it is once the
+// agent says the numbers were checked (TakeRegisterAsItIs, store/YearLedger.h),
+// it is whole again.
+
+// The numbers ("CV;58", kind code and number) the year folder's register
+// names as printed, as it stands (the open day's with what it took since it
+// was written).
+QSet<QString> IssuedNumbersNamedIn(const QString& yearFolder);
+// Since when the year folder's register is damaged ("17/12/2026 10:42");
+// empty when it is not.
+QString RegisterDamagedSince(const QString& yearFolder);
+
+// The register of the year folder as it reads now, as a whole register
+// (title, the lines that read, check) without its damage mark: what taking
+// it as it is writes. Nothing (*error says why) when it cannot be read or
+// holds documents not yet written.
+struct TakenRegister {
+    QByteArray bytes;
+    QStringList lines;
+    int printed = 0;   // documents printed here it names
+    int elsewhere = 0; // documents of days brought in it names
+};
+std::optional<TakenRegister> RegisterTakenAsItIs(const QString& yearFolder,
+                                                 QString* error = nullptr);
+// That register is on the disk: it is read again at its next use.
+void NoteRegisterTakenAsItIs(const QString& yearFolder);

@@ -35,6 +35,14 @@ const QString kIndexTitle = QStringLiteral("Numeri dei documenti di ogni giorno 
 // (with the index gone too, a register deleted cannot be told from a year
 // that never had one).
 const QString kRegisterSeenLine = QStringLiteral("R\tregistro presente");
+// The program wrote the year's register with its check: one without a check
+// or gone is damaged, not an old one or none. (The line above, written by
+// earlier builds for any register present, an old one too, says less.)
+const QString kRegisterCheckedLine = QStringLiteral("R\tregistro scritto con il controllo");
+// The register's damage while it lasts: since when ("D"), and each number
+// the damaged register named when first seen so ("DN", "CV;58").
+const QString kDamageCode = QStringLiteral("D");
+const QString kDamageNamedCode = QStringLiteral("DN");
 
 QString partyKey(const QString& party) {
     return party.simplified().toUpper();
@@ -74,6 +82,9 @@ struct DayIndex {
     // those last read, if any).
     std::optional<QString> unreadable;
     std::array<qint32, 4> highest{}; // of the documents that count, by kind
+    // The same without the accounts that count only while the register is
+    // damaged: what a stored counter may be raised to.
+    std::array<qint32, 4> sureHighest{};
 };
 
 // A day being brought in: its documents stand in the index, numbered
@@ -139,6 +150,11 @@ struct YearIndex {
     RegisterState registerState = RegisterState::Missing;
     // The index on the disk says the year had a register.
     bool registerSeen = false;
+    // It says the program wrote it with its check.
+    bool registerChecked = false;
+    // The register's damage, while it lasts (RegisterDamageRecord).
+    std::optional<QString> damageSince;
+    QSet<QString> damageNamed;
     // The register cannot say which accounts were printed or brought in
     // (damaged or unreadable, as its own file tells): every account the day
     // files carry counts, so that none it no longer holds is given again.
@@ -201,17 +217,25 @@ bool heldElsewhere(const YearIndex& year, const QString& key) {
            (year.staged && year.staged->elsewhere.contains(key));
 }
 
-bool counts(const YearIndex& year, const QString& dayKey, const LedgerEntry& e) {
-    if (e.kind != IssuedKind::ConsignmentAccount || year.registerDoubtful) return true;
-    return heldElsewhere(year, elsewhereKey(dayKey, e.kind, e.number, e.party));
+// Whether the document counts, and whether only because the register is
+// damaged (an account neither printed nor brought in, as far as the
+// register can tell).
+void countOf(const YearIndex& year, const QString& dayKey, LedgerEntry& e) {
+    const bool held = e.kind != IssuedKind::ConsignmentAccount ||
+                      heldElsewhere(year, elsewhereKey(dayKey, e.kind, e.number, e.party));
+    e.counts = held || year.registerDoubtful;
+    e.fallback = !held && year.registerDoubtful;
 }
 
 void computeHighest(const YearIndex& year, const QString& dayKey, DayIndex& day) {
     day.highest = {};
+    day.sureHighest = {};
     for (LedgerEntry& e : day.docs) {
-        e.counts = counts(year, dayKey, e);
-        if (e.counts)
-            day.highest[kindIndex(e.kind)] = std::max(day.highest[kindIndex(e.kind)], e.number);
+        countOf(year, dayKey, e);
+        qint32& highest = day.highest[kindIndex(e.kind)];
+        if (e.counts) highest = std::max(highest, e.number);
+        qint32& sure = day.sureHighest[kindIndex(e.kind)];
+        if (e.counts && !e.fallback) sure = std::max(sure, e.number);
     }
 }
 
@@ -229,7 +253,7 @@ void computeAllHighest(YearIndex& year) {
 // (the register says it was numbered elsewhere).
 bool countedBefore(const std::vector<LedgerEntry>& before, const LedgerEntry& e) {
     return std::any_of(before.begin(), before.end(), [&](const LedgerEntry& b) {
-        return b.kind == e.kind && b.number == e.number && b.counts &&
+        return b.kind == e.kind && b.number == e.number && b.counts && !b.fallback &&
                partyKey(b.party) == partyKey(e.party);
     });
 }
@@ -428,6 +452,18 @@ void loadIndexFile(const QString& yearFolder, YearIndex& year) {
             year.registerSeen = true;
             continue;
         }
+        if (lines[i] == kRegisterCheckedLine) {
+            year.registerSeen = year.registerChecked = true;
+            continue;
+        }
+        if (f.value(0) == kDamageCode && f.size() == 2) {
+            year.damageSince = f[1];
+            continue;
+        }
+        if (f.value(0) == kDamageNamedCode && f.size() == 2) {
+            year.damageNamed.insert(f[1]);
+            continue;
+        }
         if (f.value(0) == QLatin1String("G") && (f.size() == 11 || f.size() == 13)) {
             dayKey = f[1];
             if (!plat::IsPathPart(plat::PathPart::DayKey, dayKey) || !dayKey.startsWith(yearText)) {
@@ -480,8 +516,17 @@ QStringList indexLines(const YearIndex& year) {
     QStringList lines{kIndexTitle};
     // The next write of the index keeps that the year has a register: the
     // program that reads it from there names a register gone.
-    if (year.registerSeen || year.registerState != RegisterState::Missing)
+    if (year.registerChecked)
+        lines << kRegisterCheckedLine;
+    else if (year.registerSeen || year.registerState != RegisterState::Missing)
         lines << kRegisterSeenLine;
+    if (year.damageSince) {
+        lines << kDamageCode + QLatin1Char('\t') + *year.damageSince;
+        QStringList named(year.damageNamed.cbegin(), year.damageNamed.cend());
+        named.sort();
+        for (const QString& n : std::as_const(named))
+            lines << kDamageNamedCode + QLatin1Char('\t') + n;
+    }
     for (const auto& [key, day] : year.days) {
         if (!day.stamp || (year.staged && year.staged->dayKey == key)) continue;
         QString content;
@@ -525,6 +570,34 @@ void writeIndex(const QString& yearFolder, YearIndex& year) {
     year.registerSeen = year.registerSeen || year.registerState != RegisterState::Missing;
 }
 
+// What the index keeps of the register: that the program wrote it with its
+// check, and its damage from when it is first seen until the register reads
+// whole again (put back, or taken as it is).
+void noteRegisterDamage(const QString& yearFolder, YearIndex& year) {
+    if (year.registerUnreadable) return;
+    const RegisterState state = year.registerState;
+    if ((state == RegisterState::Whole || state == RegisterState::Damaged) &&
+        !year.registerChecked) {
+        year.registerChecked = true;
+        year.dirty = true;
+    }
+    if (state == RegisterState::Damaged) {
+        if (!year.damageSince) {
+            year.damageSince = RegisterDamagedSince(yearFolder);
+            year.dirty = true;
+        }
+        // What the program wrote in it meanwhile is named too: a copy put
+        // back without it would lose those prints.
+        const qsizetype before = year.damageNamed.size();
+        year.damageNamed.unite(IssuedNumbersNamedIn(yearFolder));
+        year.dirty = year.dirty || year.damageNamed.size() != before;
+    } else if (state == RegisterState::Whole && year.damageSince) {
+        year.damageSince.reset();
+        year.damageNamed.clear();
+        year.dirty = true;
+    }
+}
+
 // What the register says was numbered elsewhere, taken again when it
 // changed; every day's documents then count again.
 void syncElsewhere(const QString& yearFolder, YearIndex& year) {
@@ -539,6 +612,7 @@ void syncElsewhere(const QString& yearFolder, YearIndex& year) {
         unreadable.isEmpty() ? std::nullopt : std::optional<QString>(unreadable);
     year.registerState = state;
     year.elsewhereGeneration = generation;
+    noteRegisterDamage(yearFolder, year);
     computeAllHighest(year);
 }
 
@@ -883,26 +957,32 @@ bool registerHolds(const QString& yearFolder, const LedgerDocument& d,
     if (plat::FolderExists(yearFolder)) {
         YearIndex& year = yearIndex(yearFolder);
         syncElsewhere(yearFolder, year);
-        if (year.registerDoubtful ||
-            heldElsewhere(year, elsewhereKey(d.dayKey, d.kind, d.number, d.party)))
-            return true;
+        // While the register is damaged an account counts for the next
+        // number (LedgerHighest) but raises no stored counter: only what the
+        // register took since, or a day brought in, does.
+        if (heldElsewhere(year, elsewhereKey(d.dayKey, d.kind, d.number, d.party))) return true;
     }
     const QString open = IssuedDocumentsFilePath();
     if (!open.isEmpty() && folderKey(FolderOfPath(open)) == folderKey(yearFolder)) {
         const std::optional<IssuedRecord> rec = IssuedRecordOf(d.kind, d.number);
-        return rec && partyKey(rec->party) == partyKey(d.party);
+        return rec && !rec->doubtful && partyKey(rec->party) == partyKey(d.party);
     }
     if (!records) records = IssuedRecordsOfYear(yearFolder, d.kind);
     const auto it = records->find(d.number);
-    return it != records->end() && partyKey(it->second.party) == partyKey(d.party);
+    return it != records->end() && !it->second.doubtful &&
+           partyKey(it->second.party) == partyKey(d.party);
 }
 
+// The highest number the register holds of the kind, but the lines of a
+// damaged register (what an edit made of them).
 qint32 registerHighest(const QString& yearFolder, IssuedKind kind) {
     const QString open = IssuedDocumentsFilePath();
     if (!open.isEmpty() && folderKey(FolderOfPath(open)) == folderKey(yearFolder))
-        return HighestIssuedNumber(kind);
+        return HighestIssuedNumber(kind, {}, {}, true);
     const std::map<qint32, IssuedRecord> records = IssuedRecordsOfYear(yearFolder, kind);
-    return records.empty() ? 0 : records.rbegin()->first;
+    for (auto it = records.rbegin(); it != records.rend(); ++it)
+        if (!it->second.doubtful) return it->first;
+    return 0;
 }
 
 // The folder of the year folders: the open day's year folder's, else the
@@ -1145,6 +1225,42 @@ void lookForNotFiles(const QString& yearFolder, YearIndex& year) {
 
 } // namespace
 
+namespace {
+
+// The numbers the damaged register named that the register no longer
+// names (a copy put back without them, or lines lost since), the first 10.
+QStringList lackingNumbers(const QString& yearFolder, const YearIndex& year) {
+    constexpr qsizetype kNamed = 10;
+    const QSet<QString> now = IssuedNumbersNamedIn(yearFolder);
+    QStringList lacking;
+    for (const QString& n : year.damageNamed)
+        if (!now.contains(n)) lacking << n;
+    std::sort(lacking.begin(), lacking.end());
+    QStringList out;
+    for (const QString& n : std::as_const(lacking)) {
+        if (out.size() == kNamed) {
+            out << QStringLiteral("e altri ") + QString::number(lacking.size() - kNamed);
+            break;
+        }
+        const std::optional<IssuedKind> kind = IssuedKindOfRegisterCode(n.section(';', 0, 0));
+        out << (kind ? KindNoun(*kind) : n.section(';', 0, 0)) + QLatin1Char(' ') +
+                   n.section(';', 1);
+    }
+    return out;
+}
+
+// "; non porta più numeri che portava: CV 58, ..." for a damaged register
+// that lost numbers it named (a copy put back without them); nothing else.
+QString lackingText(const QString& yearFolder) {
+    if (yearFolder.isEmpty() || !plat::FolderExists(yearFolder)) return QString();
+    const QStringList lacking = lackingNumbers(yearFolder, yearIndex(yearFolder));
+    if (lacking.isEmpty()) return QString();
+    return QStringLiteral("; non porta più numeri che portava: ") +
+           lacking.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 std::vector<LedgerProblem> YearLedgerProblems(const QString& yearFolder) {
     std::vector<LedgerProblem> problems;
     if (yearFolder.isEmpty() || !plat::FolderExists(yearFolder)) return problems;
@@ -1166,6 +1282,8 @@ std::vector<LedgerProblem> YearLedgerProblems(const QString& yearFolder) {
                      ? LedgerProblem::Kind::RegisterDamaged
                      : LedgerProblem::Kind::RegisterMissing;
         p.file = IssuedDocumentsFileIn(yearFolder);
+        if (p.kind == LedgerProblem::Kind::RegisterDamaged)
+            p.cause = year.damageSince.value_or(RegisterDamagedSince(yearFolder));
         problems.push_back(std::move(p));
     }
     for (const auto& [key, day] : year.days) {
@@ -1198,15 +1316,21 @@ QString LedgerProblemText(const LedgerProblem& p) {
     const QString registerLost =
         QStringLiteral(": i numeri stampati e i giorni copiati da un altro computer che non porta "
                        "più non sono contati; finché non è rimesso a posto, contano tutti i conti "
-                       "vendita scritti nei giorni dell'anno, stampati o no. Rimettere il "
+                       "vendita scritti nei giorni dell'anno, stampati o no, per il numero "
+                       "proposto (gli ultimi numeri salvati non salgono per essi). Rimettere il "
                        "registro da una copia di sicurezza e controllare i numeri prima di "
                        "numerare");
     if (p.kind == LedgerProblem::Kind::RegisterDamaged)
         return where +
                QStringLiteral(": il registro dei documenti emessi non è più come il "
-                              "programma l'ha scritto (tagliato, svuotato o cambiato fuori "
-                              "dal programma)") +
-               registerLost;
+                              "programma l'ha scritto (tagliato, svuotato, cancellato o cambiato "
+                              "fuori dal programma)") +
+               (p.cause.isEmpty() ? QString() : QStringLiteral(" dal ") + p.cause) +
+               lackingText(FolderOfPath(p.file)) + registerLost +
+               QStringLiteral("; resta segnato come danneggiato finché non è rimesso da una "
+                              "copia che porti almeno i numeri che porta ora o, senza copia, "
+                              "finché all'avvio del programma non si dice che i numeri sono "
+                              "stati controllati");
     if (p.kind == LedgerProblem::Kind::RegisterMissing)
         return where +
                QStringLiteral(": il registro dei documenti emessi manca o è vuoto, ma "
@@ -1363,12 +1487,28 @@ BroughtInDay BringInDay(const QString& dayFilePath, const QByteArray& bytes) {
     return out;
 }
 
-qint32 LedgerHighest(const QString& yearFolder, IssuedKind kind, const QString& exceptDayKey) {
+namespace {
+
+// `sure`: without the accounts that count only while the register is
+// damaged.
+qint32 ledgerHighest(const QString& yearFolder, IssuedKind kind, const QString& exceptDayKey,
+                     bool sure) {
     if (yearFolder.isEmpty() || !plat::FolderExists(yearFolder)) return 0;
     qint32 highest = 0;
     for (const auto& [key, day] : readyIndex(yearFolder, exceptDayKey).days)
-        if (key != exceptDayKey) highest = std::max(highest, day.highest[kindIndex(kind)]);
+        if (key != exceptDayKey)
+            highest = std::max(highest, (sure ? day.sureHighest : day.highest)[kindIndex(kind)]);
     return highest;
+}
+
+} // namespace
+
+qint32 LedgerHighest(const QString& yearFolder, IssuedKind kind, const QString& exceptDayKey) {
+    return ledgerHighest(yearFolder, kind, exceptDayKey, false);
+}
+
+qint32 LedgerSureHighest(const QString& yearFolder, IssuedKind kind, const QString& exceptDayKey) {
+    return ledgerHighest(yearFolder, kind, exceptDayKey, true);
 }
 
 std::vector<LedgerEntry> LedgerEntriesIn(const QString& yearFolder, IssuedKind kind, qint32 first,
@@ -1396,7 +1536,7 @@ std::vector<LedgerEntry> LedgerEntriesOfDay(const QString& yearFolder, const QSt
 }
 
 qint32 YearLastNumber(const QString& yearFolder, IssuedKind kind, const QString& exceptDayKey) {
-    return std::max(LedgerHighest(yearFolder, kind, exceptDayKey),
+    return std::max(ledgerHighest(yearFolder, kind, exceptDayKey, true),
                     registerHighest(yearFolder, kind));
 }
 
@@ -1448,4 +1588,59 @@ void WaitForYearContentLook(const QString& yearFolder) {
 void SetContentLookHookForTests(std::function<void(const QString& path)> hook) {
     std::lock_guard lock(contentLookHookMutex());
     contentLookHook() = std::move(hook);
+}
+
+bool LedgerSaysCheckedRegisterWritten(const QString& yearFolder) {
+    if (yearFolder.isEmpty() || !plat::FolderExists(yearFolder)) return false;
+    return yearIndex(yearFolder).registerChecked;
+}
+
+std::optional<RegisterDamageRecord> LedgerRegisterDamage(const QString& yearFolder) {
+    if (yearFolder.isEmpty() || !plat::FolderExists(yearFolder)) return std::nullopt;
+    const YearIndex& year = yearIndex(yearFolder);
+    if (!year.damageSince) return std::nullopt;
+    return RegisterDamageRecord{*year.damageSince, year.damageNamed};
+}
+
+bool TakeRegisterAsItIs(const QString& yearFolder, QString* error) {
+    const std::optional<TakenRegister> taken = RegisterTakenAsItIs(yearFolder, error);
+    if (!taken) return false;
+    // The index first: a register whose write fails keeps its mark (or its
+    // lack of a check), and reads damaged again with a damage noted anew.
+    YearIndex& year = yearIndex(yearFolder);
+    year.damageSince.reset();
+    year.damageNamed.clear();
+    year.registerChecked = true;
+    year.dirty = true;
+    writeIndex(yearFolder, year);
+    if (!plat::WriteBytes(IssuedDocumentsFileIn(yearFolder), taken->bytes, error)) return false;
+    NoteRegisterTakenAsItIs(yearFolder);
+    year.elsewhereGeneration = 0;
+    syncElsewhere(yearFolder, year);
+    writeIndex(yearFolder, year);
+    return true;
+}
+
+QString TakeRegisterQuestion(const QString& yearFolder) {
+    const QString since = RegisterDamagedSince(yearFolder);
+    if (since.isEmpty()) return QString();
+    const std::optional<TakenRegister> taken = RegisterTakenAsItIs(yearFolder);
+    if (!taken) return QString();
+    const QString nl = Vals().NewLine;
+    return QStringLiteral("Il registro dei documenti emessi") + nl +
+           IssuedDocumentsFileIn(yearFolder) + nl +
+           QStringLiteral("è segnato come danneggiato dal ") + since +
+           QStringLiteral(": contano tutti i conti vendita dei giorni dell'anno.") + nl +
+           QStringLiteral("Con una copia di sicurezza: Annulla, rimettere il registro dalla copia "
+                          "e riavviare il programma.") +
+           nl +
+           QStringLiteral("Senza copia, solo se i numeri sono stati controllati sui documenti "
+                          "stampati: OK prende il registro com'è ora (") +
+           QString::number(taken->printed) + QStringLiteral(" documenti stampati e ") +
+           QString::number(taken->elsewhere) +
+           QStringLiteral(" di giorni copiati da un altro computer) e non lo segna più come "
+                          "danneggiato; i numeri che ha perso non sono più contati e possono "
+                          "essere proposti di nuovo, e i conti vendita dei giorni contano di "
+                          "nuovo solo se stampati o copiati.") +
+           nl + QStringLiteral("Annulla lo lascia segnato come danneggiato.");
 }

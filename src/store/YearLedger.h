@@ -37,6 +37,7 @@
 #include "store/DocumentKinds.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -133,6 +134,10 @@ QList<LedgerDocument> MergeDocuments(const QList<QList<LedgerDocument>>& lists);
 // counts for the last number (accounts typed here and never printed do not).
 struct LedgerEntry : LedgerDocument {
     bool counts = true;
+    // An account that counts only because the register cannot say which
+    // were printed (damaged): it keeps the next number above it, but no
+    // stored counter is raised to it.
+    bool fallback = false;
 };
 
 // Looks at the stamps of the year folder's day files, reading again those
@@ -211,8 +216,13 @@ struct BroughtInDay {
 BroughtInDay BringInDay(const QString& dayFilePath, const QByteArray& bytes);
 
 // The highest number of the kind that counts among the year's day files but
-// `exceptDayKey` (the open day, whose rows are in memory); 0 when none.
+// `exceptDayKey` (the open day, whose rows are in memory), accounts counted
+// only while the register is damaged too (the next number goes on above
+// them); 0 when none.
 qint32 LedgerHighest(const QString& yearFolder, IssuedKind kind, const QString& exceptDayKey = {});
+// The same without the accounts counted only while the register is damaged.
+qint32 LedgerSureHighest(const QString& yearFolder, IssuedKind kind,
+                         const QString& exceptDayKey = {});
 
 // The documents of the kind numbered first..last in the year's day files
 // but `exceptDayKey`, in number order.
@@ -224,7 +234,9 @@ std::vector<LedgerEntry> LedgerEntriesOfDay(const QString& yearFolder, const QSt
 
 // The last number of the kind in the year: the highest its documents carry
 // (the register's printed numbers and what counts in its day files but
-// `exceptDayKey`'s).
+// `exceptDayKey`'s). While the register is damaged neither its own lines nor
+// the accounts counted only for that count: this is what a stored counter
+// may be raised to, and what the start form's boxes show.
 qint32 YearLastNumber(const QString& yearFolder, IssuedKind kind, const QString& exceptDayKey = {});
 
 // The document of the kind with the highest number that counts in the
@@ -254,3 +266,30 @@ void WaitForYearContentLook(const QString& yearFolder);
 // Test seam: called on the look's thread before each day file is looked at
 // (a look that throws is a look that failed).
 void SetContentLookHookForTests(std::function<void(const QString& path)> hook);
+
+// ---- the register's damage, as the year's index keeps it
+
+// Whether the year's index says the program wrote the year's register with
+// its check: a register without one (cut at both ends) or gone (emptied,
+// deleted) is then damaged, not an old register or none.
+bool LedgerSaysCheckedRegisterWritten(const QString& yearFolder);
+
+// The damage of the year's register the index keeps: since when, and the
+// numbers ("CV;58") the damaged register named when it was first seen so;
+// a register put back in its place must name them all to end the damage.
+struct RegisterDamageRecord {
+    QString since;
+    QSet<QString> named;
+};
+std::optional<RegisterDamageRecord> LedgerRegisterDamage(const QString& yearFolder);
+
+// The agent says the numbers were checked: the damaged register of the
+// year is written whole as it reads now (the numbers it lost stay lost, the
+// accounts of the day files count again only once printed or brought in),
+// and its damage ends. False, with *error, when it could not be read or
+// written (it stays damaged).
+bool TakeRegisterAsItIs(const QString& yearFolder, QString* error = nullptr);
+// The question that asks it, naming what taking the register as it is
+// accepts (Cancel the default); empty when the year's register is not
+// damaged.
+QString TakeRegisterQuestion(const QString& yearFolder);

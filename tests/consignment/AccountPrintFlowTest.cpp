@@ -12,6 +12,7 @@
 #include "consignment/AccountSummaryFile.h"
 #include "consignment/Zgemmit.h"
 #include "consignment/Zvendita.h"
+#include "core/Files.h"
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
 #include "core/Numbering.h"
@@ -134,9 +135,18 @@ protected:
     void restoreDay(const QByteArray& dayFile, const QByteArray& counterFile) {
         app.write(dayName(), dayFile);
         app.write("_2020_ncv.txt", counterFile);
-        QFile::remove(IssuedDocumentsFilePath());
+        forgetRegister();
         QDir(app.file("2024/CV_NO")).removeRecursively();
         QDir().mkpath(app.file("2024/CV_NO"));
+    }
+
+    // The year as before any print: no register, and no index saying the
+    // program wrote one (a register gone from such a year is damaged).
+    void forgetRegister() {
+        QFile::remove(IssuedDocumentsFilePath());
+        QFile::remove(LedgerIndexFileIn(FolderOfPath(IssuedDocumentsFilePath())));
+        ForgetYearLedgers();
+        ForgetIssuedDocumentsRegister();
     }
 
     static QStringList previewLines(const QListWidget* preview) {
@@ -787,8 +797,7 @@ TEST_F(AccountPrintFlowTest, APrintWithNothingTypedWritesNoFieldOfTheDay) {
     } cases[] = {{"", "0"}, {"5", ""}, {"5", "0"}, {"2,5", "2,5"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "bank fee " << c.bankFee << ", expenses " << c.expenses);
-        QFile::remove(IssuedDocumentsFilePath());
-        ForgetIssuedDocumentsRegister();
+        forgetRegister();
         Settings().BankFee = QString::fromUtf8(c.bankFee);
         QStringList sale = numbered("57", SaleRow("Pesca Adriatica", "Orata", "8,5", "9,5"));
         sale[DayField::AdvanceExpenses - 1] = QString::fromUtf8(c.expenses);

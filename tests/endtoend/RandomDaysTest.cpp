@@ -1646,7 +1646,17 @@ protected:
     bool reloaded = false; // the day was read again from its file
     bool sameYear = true;  // the step stayed in its year
     bool killed = false;   // the step was stopped by a kill
-    bool closing = false;  // the step closes the day
+    // A register damaged and left so for the steps that follow (prints,
+    // copies, saves, starts): the file and the agent's copy of it.
+    struct DamagedRegister {
+        QString path;
+        QByteArray copy;
+        QString how;
+    };
+    std::optional<DamagedRegister> damagedRegister;
+    // The start form asked whether to take a damaged register as it is.
+    bool takeRegisterAsked = false;
+    bool closing = false; // the step closes the day
     // The party the agent chose a document for in this step ("" none), and
     // the kinds it may be printed as.
     QString chosenParty;
@@ -1843,7 +1853,11 @@ protected:
         // Restored by the fixture's folder when the test ends.
         qputenv("VELMORINA_DIR", folder.toLocal8Bit());
         DialogScript::setUnscriptedHandler([](const plat::ShownBox&) {});
-        DialogScript::setShownHandler([this](const plat::ShownBox& b) { noteGapQuestion(b); });
+        DialogScript::setShownHandler([this](const plat::ShownBox& b) {
+            noteGapQuestion(b);
+            if (b.text.contains(QStringLiteral("è segnato come danneggiato dal")))
+                takeRegisterAsked = true;
+        });
         qApp->installEventFilter(&listNumbers);
     }
 
@@ -1950,6 +1964,8 @@ protected:
         setToday();
         usePaper();
         model = IssuedModel();
+        damagedRegister.reset();
+        takeRegisterAsked = false;
         // The demo's counters in the fresh folder are the agent's, and only
         // they: the folder's path is the last day's, its documents are not.
         ceiling.forget();
@@ -5274,6 +5290,10 @@ protected:
     void checkLedgerReadAfresh(const QString& after, bool accounts) {
         const QString yearFolder = folder + QLatin1Char('/') + year();
         if (killed || !QFileInfo(yearFolder).isDir()) return;
+        // A damaged register is a fact the index keeps (the program wrote
+        // the register with its check; what the damaged one named): the
+        // files alone read it otherwise.
+        if (IssuedModel::registerNamedDamaged(yearFolder)) return;
         QTemporaryDir scratch(QFileInfo(folder).absolutePath() +
                               QStringLiteral("/velmo-afresh-XXXXXX"));
         const QString copy = scratch.filePath(year());
@@ -5304,12 +5324,14 @@ protected:
     }
 
     // The open day closed and opened again on the start form, as the agent
-    // does to see a folder changed by hand.
-    bool reopenTheDay() {
+    // does to see a folder changed by hand; `whileClosed` is what the agent
+    // does in between.
+    bool reopenTheDay(const std::function<void()>& whileClosed = {}) {
         closing = true;
         if (FormLoaded<Edita>()) TheEditor().close();
         flushDeletes();
         if (FormLoaded<Edita>()) return false;
+        if (whileClosed) whileClosed();
         openTheDay();
         if (!FormLoaded<Edita>()) return false;
         TheEditor().Check12->setChecked(true);
@@ -5851,9 +5873,13 @@ protected:
             return true;
         };
         if (!FormLoaded<Edita>() || !QFile::exists(path)) return;
-        const char* const hows[] = {"cut just before its days brought in", "cut short", "emptied",
-                                    "deleted", "a day brought in or a number changed in it"};
-        const int how = outside.pick(5);
+        const char* const hows[] = {"cut just before its days brought in",
+                                    "cut short",
+                                    "emptied",
+                                    "deleted",
+                                    "a day brought in or a number changed in it",
+                                    "cut at both ends (its title and its days brought in)"};
+        const int how = outside.pick(6);
         steps.append(QStringLiteral("close the day; the year's register %1; the day opened again")
                          .arg(QString::fromLatin1(hows[how])));
         if (!closeTheDay()) return;
@@ -5876,6 +5902,11 @@ protected:
             bytes.truncate(1 + outside.pick(int(whole.size()) - 2));
         } else if (how == 2) {
             bytes.clear();
+        } else if (how == 5) {
+            const qsizetype title = whole.indexOf("\r\n") + 2;
+            const qsizetype elsewhere = whole.indexOf("\nALTROVE\t");
+            const qsizetype check = whole.lastIndexOf("\nS\t");
+            bytes = whole.mid(title, (elsewhere >= 0 ? elsewhere : check) + 1 - title);
         } else if (how == 4) {
             // A day brought in or its number changed; without such lines, a
             // letter of a document's fingerprint.
@@ -5935,11 +5966,16 @@ protected:
             // the register are named, not known.
             const std::array<qint64, 4> floor =
                 stillCarried(yearFolder, IssuedModel::registerNamedDamaged(yearFolder));
+            // What the numbering goes on from: the stored number, the year's
+            // documents and, while the register is damaged, every account of
+            // the day files and the damaged register's own lines (which
+            // raise no stored counter, but keep the next number above them).
             std::array<qint64, 4> after{};
             int i = 0;
             for (IssuedKind kind : kIssuedKinds)
-                after[size_t(i++)] = std::max<qint64>(LastNumberOf(CounterOf(kind)),
-                                                      YearLastNumber(yearFolder, kind));
+                after[size_t(i++)] = std::max<qint64>(
+                    {LastNumberOf(CounterOf(kind)), YearLastNumber(yearFolder, kind),
+                     HighestPrintedNumber(CounterOf(kind)), HighestDayNumber(CounterOf(kind))});
             const IssuedKind boxKinds[] = {IssuedKind::ConsignmentAccount, IssuedKind::CreditNote,
                                            IssuedKind::Invoice, IssuedKind::TransportDoc};
             for (size_t k = 0; k < after.size(); ++k) {
@@ -5960,11 +5996,81 @@ protected:
                                false);
             }
         }
+        if (outside.chance(50)) {
+            // Left damaged for the steps that follow: prints, copies, saves
+            // and starts must keep it named (checkDamagedRegisterStays).
+            steps.append(QStringLiteral("the register left damaged for the steps that follow"));
+            damagedRegister = DamagedRegister{path, whole, QString::fromLatin1(hows[how])};
+            takeRegisterAsked = false;
+            // What it lost the program no longer knows of (as with the
+            // register deleted): those numbers may stand for other contents.
+            model.forgetYear(year());
+            return;
+        }
         steps.append(QStringLiteral("close the day, the register put back from a copy; the day "
                                     "opened again"));
         if (!closeTheDay()) return;
         putBack();
         if (!openAgain()) return;
+        // A copy that does not name a number the damaged one named (one
+        // changed in it) leaves it damaged: the agent acts on it later.
+        if (IssuedModel::registerNamedDamaged(yearFolder))
+            damagedRegister = DamagedRegister{path, whole, QString::fromLatin1(hows[how])};
+        checkLedgerReadAfresh(steps.last(), ledgerFaults);
+    }
+
+    // After each step while a register damaged earlier is not yet put back:
+    // it is still named (whatever the step wrote: a print, a copy, a save, a
+    // start), unless the agent took it as it is at the start form's question
+    // (asked in the step). Now and then the agent puts it back from the
+    // copy; a copy that does not name what the program wrote in the damaged
+    // one meanwhile leaves it damaged, and the agent, having checked the
+    // numbers, takes it as it is.
+    void checkDamagedRegisterStays() {
+        if (!damagedRegister || model.stop || killed || !FormLoaded<Edita>()) return;
+        const QString yearFolder = QFileInfo(damagedRegister->path).absolutePath();
+        if (!IssuedModel::registerNamedDamaged(yearFolder)) {
+            // Taken as it is at the start form: what it lost stays lost.
+            if (takeRegisterAsked) model.forgetYear(year());
+            if (!takeRegisterAsked)
+                model.fail(QStringLiteral("a damaged register is no longer named before it is "
+                                          "put back or taken as it is"),
+                           damagedRegister->how + QStringLiteral(", then: ") + steps.last(), false);
+            damagedRegister.reset();
+            return;
+        }
+        if (!outside.chance(25)) return;
+        steps.append(QStringLiteral("close the day, the damaged register put back from a copy; "
+                                    "the day opened again"));
+        const auto writeRegister = [this](const QByteArray& bytes) {
+            QFile f(damagedRegister->path);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+        };
+        QByteArray damaged;
+        if (!reopenTheDay([&] {
+                damaged = bytesOf(damagedRegister->path);
+                writeRegister(damagedRegister->copy);
+            }))
+            return;
+        if (IssuedModel::registerNamedDamaged(yearFolder)) {
+            steps.append(QStringLiteral("the copy names less than the damaged register held: "
+                                        "the agent takes it as it is; the day opened again"));
+            // What the program wrote meanwhile, which the copy lacks, is in
+            // the damaged register: the agent puts that one back and takes it.
+            model.forgetYear(year());
+            if (!reopenTheDay([&] {
+                    writeRegister(damaged);
+                    if (!TakeRegisterAsItIs(yearFolder))
+                        model.fail(QStringLiteral("a damaged register cannot be taken as it is"),
+                                   damagedRegister->how, false);
+                }))
+                return;
+        }
+        if (IssuedModel::registerNamedDamaged(yearFolder))
+            model.fail(QStringLiteral("a register put back or taken as it is is still named "
+                                      "damaged"),
+                       damagedRegister->how, false);
+        damagedRegister.reset();
         checkLedgerReadAfresh(steps.last(), ledgerFaults);
     }
 
@@ -6701,6 +6807,9 @@ protected:
             summariesPutBack.clear();
             begin();
             randomStep();
+            // A register left damaged: named still, or put back now and then
+            // (part of the step, checked with it).
+            checkDamagedRegisterStays();
             // Every step the random one made (some make several).
             if (qEnvironmentVariableIsSet("VELMO_SHOW_STEPS"))
                 for (qsizetype k = std::min(shown, steps.size() - 1); k < steps.size(); ++k)

@@ -574,6 +574,9 @@ TEST_F(PrintFlows, AnOperatorPrintThePrinterRefusesLeavesTheRegisterAsItWas) {
 // memory, where no later save takes it back alone), and a credit note's
 // accounting record stays with it, as this print wrote it: the register
 // and the record never disagree, and the document is named as recorded.
+// The same where only the register refuses writes: a take-back that wrote
+// the record alone, before the register's group, would leave the record
+// the earlier print's under a document still registered as this one.
 // Once the disk has room, printing again prints it under its number.
 TEST_F(PrintFlows, AnOperatorTakeBackTheDiskRefusesLeavesRegisterAndRecordTogether) {
     const OperatorCase cases[] = {
@@ -582,53 +585,57 @@ TEST_F(PrintFlows, AnOperatorTakeBackTheDiskRefusesLeavesRegisterAndRecordTogeth
         {"a credit note alone, printed before", DocumentKind::CreditNote, true, false},
         {"an invoice alone, first print", DocumentKind::Invoice, false, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        freshDayWithRecords();
-        const QString number = ListedNumberOf(entriesOf(c.kind));
-        const qint32 value = ListedValueOf(c.kind);
-        const QString& record = kCreditNoteRecord;
-        OperatorPrintJob job;
-        job.Transport.VatRate = 22;
-        auto print = [&] { return operatorPrint(c.kind, c.wholeRun, job); };
-        if (c.printedBefore) {
-            ASSERT_TRUE(print().isEmpty());
-            Data().DayBookTable(DayField::Price, 2) = "-13";
-            DialogScript::answer(plat::vbOK); // the register's question
-        }
-        std::optional<plat::WriteFault> diskFull;
-        plat::AtomicBatch::SetStepHook([&](const QString& step) {
-            if (step != "stampa " + number) return;
-            rec->setRefuseDocuments(true);
-            diskFull.emplace(plat::WriteStage::Write);
-        });
-        for (int i = 0; i < 4; ++i)
-            DialogScript::answer(plat::vbOK); // the failed saves
-        const QStringList problems = print();
-        plat::AtomicBatch::SetStepHook({});
-        rec->setRefuseDocuments(false);
-        diskFull.reset();
-        const std::optional<QByteArray> inMemory = registered(c.kind, value);
-        ForgetIssuedDocumentsRegister();
-        const std::optional<QByteArray> onDisk = registered(c.kind, value);
-        EXPECT_TRUE(onDisk.has_value());
-        EXPECT_EQ(inMemory, onDisk);
-        if (c.kind == DocumentKind::CreditNote) {
-            EXPECT_NE(read(record), "(none)");
-        }
-        const QString said = problems.join('\n');
-        EXPECT_TRUE(said.contains("La " + PrintedDocumentText(c.kind, number, "00123") +
-                                  ", non stampata, resta registrata come emessa"))
-            << said.toStdString();
+    for (const auto& c : cases)
+        for (const bool registerOnly : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) +
+                         (registerOnly ? ", only the register refusing" : ""));
+            freshDayWithRecords();
+            const QString number = ListedNumberOf(entriesOf(c.kind));
+            const qint32 value = ListedValueOf(c.kind);
+            const QString& record = kCreditNoteRecord;
+            OperatorPrintJob job;
+            job.Transport.VatRate = 22;
+            auto print = [&] { return operatorPrint(c.kind, c.wholeRun, job); };
+            if (c.printedBefore) {
+                ASSERT_TRUE(print().isEmpty());
+                Data().DayBookTable(DayField::Price, 2) = "-13";
+                DialogScript::answer(plat::vbOK); // the register's question
+            }
+            std::optional<plat::WriteFault> diskFull;
+            plat::AtomicBatch::SetStepHook([&](const QString& step) {
+                if (step != "stampa " + number) return;
+                rec->setRefuseDocuments(true);
+                diskFull.emplace(plat::WriteStage::Write,
+                                 registerOnly ? QStringLiteral("_Documenti_emessi.txt")
+                                              : QString());
+            });
+            for (int i = 0; i < 4; ++i)
+                DialogScript::answer(plat::vbOK); // the failed saves
+            const QStringList problems = print();
+            plat::AtomicBatch::SetStepHook({});
+            rec->setRefuseDocuments(false);
+            diskFull.reset();
+            const std::optional<QByteArray> inMemory = registered(c.kind, value);
+            ForgetIssuedDocumentsRegister();
+            const std::optional<QByteArray> onDisk = registered(c.kind, value);
+            EXPECT_TRUE(onDisk.has_value());
+            EXPECT_EQ(inMemory, onDisk);
+            if (c.kind == DocumentKind::CreditNote) {
+                EXPECT_NE(read(record), "(none)");
+            }
+            const QString said = problems.join('\n');
+            EXPECT_TRUE(said.contains("La " + PrintedDocumentText(c.kind, number, "00123") +
+                                      ", non stampata, resta registrata come emessa"))
+                << said.toStdString();
 
-        DialogScript::clear();
-        EXPECT_TRUE(print().isEmpty());
-        EXPECT_EQ(DialogScript::pending(), 0);
-        EXPECT_TRUE(registered(c.kind, value).has_value());
-        if (c.kind == DocumentKind::CreditNote) {
-            EXPECT_NE(read(record), "(none)");
+            DialogScript::clear();
+            EXPECT_TRUE(print().isEmpty());
+            EXPECT_EQ(DialogScript::pending(), 0);
+            EXPECT_TRUE(registered(c.kind, value).has_value());
+            if (c.kind == DocumentKind::CreditNote) {
+                EXPECT_NE(read(record), "(none)");
+            }
         }
-    }
 }
 
 // A document whose first copy printed is on paper: a later copy the printer

@@ -1014,6 +1014,47 @@ TEST_F(TransferTest, WhatStandsWhereADayFileShouldAndIsNoneIsNamedAtTheCopy) {
     }
 }
 
+// A damaged register of the year is named in the question before a copy
+// (what it lost is compared with nothing), Cancel the default; a copy made
+// all the same leaves it damaged, its mark written with the day's lines.
+TEST_F(TransferTest, TheQuestionBeforeACopyNamesADamagedRegister) {
+    for (const int answer : {plat::vbCancel, plat::vbOK}) {
+        SCOPED_TRACE(answer == plat::vbOK ? "OK" : "Cancel");
+        ASSERT_NO_FATAL_FAILURE(readyToBringIn({NumberedSale("COOP", "00140", "", "")}));
+        // A register the program wrote, cut before its check.
+        QByteArray cut = RegisterFileBytes(app.file(QStringLiteral("2026")),
+                                           {QStringLiteral("ALTROVE\tCV\t57\tCOOP\t20261214")});
+        cut.truncate(cut.indexOf("ALTROVE"));
+        app.write(QStringLiteral("2026/_Documenti_emessi.txt"), cut);
+        ForgetYearLedgers();
+        ForgetIssuedDocumentsRegister();
+        const auto before = folderBytes(app.path());
+        importThe15th(answer);
+        EXPECT_EQ(DialogScript::pending(), 0);
+        ASSERT_GE(DialogScript::messages().size(), 2);
+        const QString asked = DialogScript::messages()[1];
+        EXPECT_TRUE(asked.contains(QString::fromUtf8("il registro dei documenti emessi non è più "
+                                                     "come il programma l'ha scritto")))
+            << asked.toStdString();
+        EXPECT_TRUE(asked.contains(app.file(QStringLiteral("2026/_Documenti_emessi.txt"))));
+        for (const plat::ShownBox& box : DialogScript::log()) {
+            if (box.text == asked) {
+                EXPECT_EQ(box.buttons & plat::vbDefaultButton2, plat::vbDefaultButton2);
+            }
+        }
+        if (answer == plat::vbCancel) {
+            EXPECT_TRUE(folderBytes(app.path()) == before);
+        } else {
+            EXPECT_TRUE(app.read(QStringLiteral("2026/_Documenti_emessi.txt"))
+                            .contains("\r\nDANNEGGIATO\t"));
+            bool named = false;
+            for (const LedgerProblem& p : YearLedgerProblems(app.file(QStringLiteral("2026"))))
+                named = named || p.kind == LedgerProblem::Kind::RegisterDamaged;
+            EXPECT_TRUE(named);
+        }
+    }
+}
+
 // Before a copy, the question names every day file of the year the check
 // could not read, and the local day it would replace when that cannot be
 // read, with the file and the cause; Cancel is its default and copies

@@ -16,6 +16,7 @@
 #include "store/DocumentKinds.h"
 #include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
+#include "store/YearLedger.h"
 
 #include <QDir>
 
@@ -146,7 +147,10 @@ TEST_F(CountersTest, EveryCounterGoesAboveTheNumbersOnPaper) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const NumberCounter counter = CounterOf(c.kind);
+        // The year made anew: what the program knew of the last one's
+        // register (written with its check) is forgotten with it.
         QDir(dir.file(year)).removeRecursively();
+        ForgetYearLedgers();
         dir.write(year + "/" + key + ".txt", DayFileBytes({NumberedSale("ALFA", "00102", "", "")}));
         ASSERT_NO_FATAL_FAILURE(openDay(key, lowered));
         Day().DayKey = year + "0314";

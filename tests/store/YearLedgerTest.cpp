@@ -13,6 +13,7 @@
 #include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
+#include "store/CheckLine.h"
 #include "store/DayBook.h"
 #include "store/IssuedDocuments.h"
 #include "store/NumberOwners.h"
@@ -494,7 +495,10 @@ TEST_F(YearIndexCacheTest, ADayCopiedInRightAfterASettledLookCountsAtTheNextQues
 // another year's, it is named as the ledger's problem with what it means;
 // while it is so every account the day files carry counts, so that no
 // number it no longer holds is given again, also with the last-numbers file
-// lost too. A register written before the check was kept reads as before.
+// lost too. The index's mark that the program wrote the register with its
+// check makes one emptied, deleted or cut at both ends damaged; a register
+// written before the check was kept reads as before where the index is of
+// that time too, and one gone is then named as gone.
 TEST_F(YearIndexCacheTest, TheRegisterDamagedInAnyWayIsNamedAndGivesNoNumberAgain) {
     const QString registerFile = IssuedDocumentsFileIn(dir.file("2026"));
     const QByteArray whole = dir.read("2026/_Documenti_emessi.txt");
@@ -511,23 +515,35 @@ TEST_F(YearIndexCacheTest, TheRegisterDamagedInAnyWayIsNamedAndGivesNoNumberAgai
         std::optional<QByteArray> bytes; // nothing: the file removed
         bool named;
         bool lineCut = false; // its last line is no longer a line of the register
-        // Gone, not damaged: named from what the index says, and counted
-        // from nothing but the files (the index is a cache).
+        // Gone, not damaged: named from what an index of an earlier build
+        // says (a register present), and counted from nothing but the files.
         bool gone = false;
+        // The year's index as an earlier build wrote it: "a register was
+        // present", not "the program wrote it with its check".
+        bool olderIndex = false;
     };
     const auto edited = [&](const char* from, const char* to) {
         QByteArray e = whole;
         e.replace(from, to);
         return e;
     };
+    const QByteArray index = dir.read("2026/_Numeri_dei_giorni.txt");
+    ASSERT_TRUE(index.contains("R\tregistro scritto con il controllo\r\n"));
+    QByteArray olderIndex = index.left(index.indexOf("S\t2026\t"));
+    olderIndex.replace("R\tregistro scritto con il controllo\r\n", "R\tregistro presente\r\n");
+    olderIndex += CheckLineOf(olderIndex, "2026");
     const Case cases[] = {
         {"whole", whole, false},
-        {"written before the check was kept", earlier, false},
+        {"written before the check was kept", earlier, false, false, false, true},
         {"cut just before its days brought in", whole.left(elsewhere), true},
         {"cut in the middle of a line", whole.left(elsewhere + 12), true, true},
         {"without its check line", whole.left(whole.indexOf("S\t2026\t")), true},
-        {"emptied", QByteArray(), true, false, true},
-        {"deleted", std::nullopt, true, false, true},
+        {"its title and its check cut off", earlier, true},
+        {"cut to one byte", whole.left(1), true},
+        {"emptied", QByteArray(), true},
+        {"deleted", std::nullopt, true},
+        {"emptied, the index of an earlier build", QByteArray(), true, false, true, true},
+        {"deleted, the index of an earlier build", std::nullopt, true, false, true, true},
         {"an account's number edited", edited("ALTROVE\tCV\t95\t", "ALTROVE\tCV\t94\t"), true},
         {"a day brought in edited", edited("\t20261216\r\n", "\t20261215\r\n"), true},
         {"another year's", otherYear, true},
@@ -537,6 +553,7 @@ TEST_F(YearIndexCacheTest, TheRegisterDamagedInAnyWayIsNamedAndGivesNoNumberAgai
             SCOPED_TRACE(std::string(c.what) + (countersLost ? ", last numbers lost" : ""));
             QFile::remove(registerFile);
             if (c.bytes) dir.write("2026/_Documenti_emessi.txt", *c.bytes);
+            dir.write("2026/_Numeri_dei_giorni.txt", c.olderIndex ? olderIndex : index);
             restart();
             if (countersLost) {
                 ASSERT_TRUE(plat::WriteLines(Paths().LastNumbersFilePath,
@@ -575,8 +592,11 @@ TEST_F(YearIndexCacheTest, TheRegisterDamagedInAnyWayIsNamedAndGivesNoNumberAgai
             }
         }
     }
-    // Written again by the program, the register holds its check again.
+    // Written again by the program while the index of an earlier build
+    // knows only that a register was there, the register holds its check
+    // again; the number it lost is named no more.
     QFile::remove(registerFile);
+    dir.write("2026/_Numeri_dei_giorni.txt", olderIndex);
     restart();
     DialogScript::clear();
     Data().DayBookChanged = true;
@@ -587,6 +607,254 @@ TEST_F(YearIndexCacheTest, TheRegisterDamagedInAnyWayIsNamedAndGivesNoNumberAgai
     ForgetIssuedDocumentsRegister();
     ForgetYearLedgers();
     EXPECT_TRUE(YearLedgerProblems(dir.file("2026")).empty());
+}
+
+namespace {
+
+// The year of YearIndexCacheTest with documents printed on 15/12 in its
+// register besides the day brought in: account 30 of ALFA, DDT 40 and
+// invoice 7 on paper.
+class DamagedRegisterTest : public YearIndexCacheTest {
+protected:
+    void SetUp() override {
+        YearIndexCacheTest::SetUp();
+        QStringList lines = QString::fromUtf8(dir.read("2026/_Documenti_emessi.txt"))
+                                .split("\r\n", Qt::SkipEmptyParts);
+        ASSERT_GE(lines.size(), 2);
+        lines = lines.mid(1, lines.size() - 2); // without title and check
+        const QString print = QString(40, 'a') + "\t20261215";
+        lines = QStringList{"CV\t30\tALFA\t" + print, "DDT\t40\t00101\t" + print,
+                            "FAT\t7\t00101\t" + print} +
+                lines;
+        whole = RegisterFileBytes(folder(), lines);
+        dir.write("2026/_Documenti_emessi.txt", whole);
+        elsewhere = whole.indexOf("ALTROVE\t");
+        ASSERT_GT(elsewhere, 0);
+        start();
+        index = dir.read("2026/_Numeri_dei_giorni.txt");
+        ASSERT_TRUE(index.contains("R\tregistro scritto con il controllo"));
+    }
+    QString folder() const { return dir.file("2026"); }
+    // A start as the program makes it, on the folder as it is (the
+    // last-numbers file as it is too): the start form reads the year.
+    void start() {
+        ForgetYearLedgers();
+        ForgetIssuedDocumentsRegister();
+        LoadLastNumbers();
+        RefreshYearLedger(folder(), "20261217");
+    }
+    void lastNumbersLost() {
+        ASSERT_TRUE(plat::WriteLines(Paths().LastNumbersFilePath,
+                                     {LastNumbersTitle(), "0", "0", "0", "0"}));
+        LoadLastNumbers();
+    }
+    void damage(const QByteArray& bytes) {
+        dir.write("2026/_Documenti_emessi.txt", bytes);
+        dir.write("2026/_Numeri_dei_giorni.txt", index);
+    }
+    QByteArray edited(const char* from, const char* to) const {
+        QByteArray e = whole;
+        e.replace(from, to);
+        return e;
+    }
+    bool damageNamed() const {
+        for (const LedgerProblem& p : YearLedgerProblems(dir.file("2026")))
+            if (p.kind == LedgerProblem::Kind::RegisterDamaged) return true;
+        return false;
+    }
+    QByteArray whole;
+    QByteArray index; // the year's index with the register whole
+    qsizetype elsewhere = 0;
+};
+
+} // namespace
+
+// A damaged register is named, and every account of the day files counts,
+// through whatever writes the register or the day before the next start
+// (a print, a day brought in, a save), also with the last-numbers file lost:
+// a write keeps the damage (its mark), never makes the register whole. Put
+// back from its copy, it is whole again; a copy without what was printed
+// meanwhile leaves it damaged, naming that number, until the agent takes it
+// as it is.
+TEST_F(DamagedRegisterTest, TheDamageLastsThroughEveryWriteUntilTheRegisterIsPutBack) {
+    struct Damage {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Damage damages[] = {
+        {"cut before its days brought in", whole.left(elsewhere)},
+        {"without its check line", whole.left(whole.indexOf("S\t2026\t"))},
+        {"an account of a day brought in edited", edited("ALTROVE\tCV\t95\t", "ALTROVE\tCV\t94\t")},
+    };
+    struct Write {
+        const char* what;
+        std::function<bool()> run;
+        const char* printed = nullptr; // what the copy then lacks
+    };
+    const Write writes[] = {
+        {"a DDT printed",
+         [] {
+             Data().DayBookChanged = true;
+             return ClearDocumentsForPaper(
+                 {{IssuedKind::TransportDoc, 42, "00140", QByteArray(20, 'x')}});
+         },
+         "DDT 42"},
+        {"a day brought in",
+         [&] {
+             return BringInDay(dir.file("2026/20261214.txt"),
+                               DayFileBytes({NumberedSale("DELTA", "00150", "43", "", "")}))
+                 .written;
+         }},
+        {"the day saved",
+         [] {
+             Data().DayBookChanged = true;
+             return SaveDayBook();
+         }},
+    };
+    for (const Damage& d : damages) {
+        for (const Write& w : writes) {
+            SCOPED_TRACE(std::string(d.what) + ", then " + w.what);
+            QFile::remove(dir.file("2026/20261214.txt"));
+            damage(d.bytes);
+            ASSERT_NO_FATAL_FAILURE(lastNumbersLost());
+            start();
+            ASSERT_TRUE(damageNamed());
+            DialogScript::clear();
+            ASSERT_TRUE(w.run());
+            for (int again = 0; again < 2; ++again) {
+                ASSERT_NO_FATAL_FAILURE(lastNumbersLost());
+                start();
+                EXPECT_TRUE(damageNamed());
+                EXPECT_EQ(next(NumberCounter::Consignment), 96);
+            }
+            if (d.bytes != dir.read("2026/_Documenti_emessi.txt")) {
+                EXPECT_TRUE(dir.read("2026/_Documenti_emessi.txt").contains("\r\nDANNEGGIATO\t"));
+            }
+            // Put back from its copy: whole, and the day brought in counts
+            // as its own again.
+            dir.write("2026/_Documenti_emessi.txt", whole);
+            ASSERT_NO_FATAL_FAILURE(lastNumbersLost());
+            start();
+            if (w.printed) {
+                const std::vector<LedgerProblem> problems = YearLedgerProblems(folder());
+                ASSERT_FALSE(problems.empty());
+                const QString text = LedgerProblemText(problems[0]);
+                EXPECT_TRUE(
+                    text.contains(QStringLiteral("non porta più numeri che portava: ") + w.printed))
+                    << text.toStdString();
+                ASSERT_TRUE(TakeRegisterAsItIs(folder()));
+                start();
+            }
+            EXPECT_FALSE(damageNamed());
+            EXPECT_EQ(next(NumberCounter::Consignment), 96);
+            EXPECT_FALSE(dir.read("2026/_Numeri_dei_giorni.txt").contains("\r\nD\t"));
+        }
+    }
+}
+
+// The fallback decides the next number but raises no stored counter: an
+// account typed (120) and never printed keeps the next number above it
+// while the register is damaged, and the save leaves the counter where the
+// documents on paper leave it; put back, the register gives the next
+// number after what it holds, no number between left unasked.
+TEST_F(DamagedRegisterTest, TheFallbackRaisesNoStoredCounter) {
+    dir.write("2026/20261215.txt", DayFileBytes({NumberedSale("ALFA", "00101", "40", "00007", "30"),
+                                                 NumberedSale("BETA", "00102", "", "", "120")}));
+    damage(whole.left(elsewhere));
+    start();
+    Data().DayBookChanged = true;
+    DialogScript::clear();
+    ASSERT_TRUE(SaveDayBook());
+    EXPECT_EQ(countersOnDisk().value(0), "57");
+    EXPECT_EQ(next(NumberCounter::Consignment), 121);
+    // Giving it leaves out the numbers after the last one known to be given,
+    // and is asked as any gap, Cancel the default.
+    DialogScript::clear();
+    DialogScript::answer(plat::vbCancel);
+    EXPECT_FALSE(ConfirmTypedNumbers(NumberCounter::Consignment, 121, 121));
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains(QString::fromUtf8("vuoti i numeri 58–120")))
+        << DialogScript::messages()[0].toStdString();
+    // What the start form's box shows and "Continua" would store.
+    EXPECT_LT(YearLastNumber(folder(), IssuedKind::ConsignmentAccount), 96);
+    start();
+    EXPECT_EQ(next(NumberCounter::Consignment), 121);
+    dir.write("2026/_Documenti_emessi.txt", whole);
+    start();
+    EXPECT_FALSE(damageNamed());
+    EXPECT_EQ(next(NumberCounter::Consignment), 96);
+    EXPECT_EQ(countersOnDisk().value(0), "57");
+}
+
+// While the register is damaged its own lines are no number's proof: a line
+// edited past the documents raises no counter, at a save or in the year's
+// last number the start form shows.
+TEST_F(DamagedRegisterTest, ADamagedRegistersOwnLinesRaiseNoCounter) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        IssuedKind kind;
+        int counterLine; // of countersOnDisk
+        qint32 last;     // what the documents leave
+    };
+    const Case cases[] = {
+        {"an account's line edited", edited("CV\t30\tALFA", "CV\t168\tALFA"),
+         IssuedKind::ConsignmentAccount, 0, 95},
+        {"a DDT's line edited", edited("DDT\t40\t00101", "DDT\t140\t00101"),
+         IssuedKind::TransportDoc, 1, 41},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        damage(c.bytes);
+        restart();
+        start();
+        ASSERT_TRUE(damageNamed());
+        EXPECT_EQ(YearLastNumber(folder(), c.kind), c.last);
+        DialogScript::clear();
+        Data().DayBookChanged = true;
+        ASSERT_TRUE(SaveDayBook());
+        EXPECT_EQ(countersOnDisk().value(c.counterLine), QString::number(c.last));
+    }
+}
+
+// The damage ends when the register put back names every number the
+// damaged one named, or when the agent says the numbers were checked: the
+// question says what taking the register as it is accepts, and then the
+// numbers it lost count no more.
+TEST_F(DamagedRegisterTest, TheDamageEndsPutBackWhole_OrTakenAsItIsOnceChecked) {
+    // The account's line edited (its check broken): the copy does not name
+    // account 168, which the damaged one named.
+    damage(edited("CV\t30\tALFA", "CV\t168\tALFA"));
+    start();
+    ASSERT_TRUE(damageNamed());
+    dir.write("2026/_Documenti_emessi.txt", whole);
+    start();
+    EXPECT_TRUE(damageNamed());
+    // Taken as it is.
+    const QString question = TakeRegisterQuestion(folder());
+    EXPECT_TRUE(question.contains("OK prende il registro com'è ora (3 documenti stampati e " +
+                                  QString::number(whole.count("ALTROVE\t")) +
+                                  " di giorni copiati da un altro computer)"))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains("i numeri che ha perso non sono più contati"));
+    ASSERT_TRUE(TakeRegisterAsItIs(folder()));
+    EXPECT_FALSE(damageNamed());
+    EXPECT_TRUE(TakeRegisterQuestion(folder()).isEmpty());
+    start();
+    EXPECT_FALSE(damageNamed());
+    EXPECT_EQ(CheckBytes(dir.read("2026/_Documenti_emessi.txt"), "2026").state,
+              CheckedBytes::State::Whole);
+    // Cut before its days brought in and taken as it is: account 95 of
+    // 16/12, which it lost, counts no more.
+    damage(whole.left(elsewhere));
+    restart();
+    start();
+    ASSERT_TRUE(damageNamed());
+    EXPECT_EQ(next(NumberCounter::Consignment), 96);
+    ASSERT_TRUE(TakeRegisterAsItIs(folder()));
+    start();
+    EXPECT_FALSE(damageNamed());
+    EXPECT_EQ(next(NumberCounter::Consignment), 58);
 }
 
 // Where the file system keeps every stamp through a rewrite (a stick
