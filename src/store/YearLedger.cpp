@@ -562,8 +562,10 @@ void writeIndex(const QString& yearFolder, YearIndex& year) {
     }
     QByteArray bytes = plat::AtomicBatch::LinesBytes(indexLines(year));
     bytes += CheckLineOf(bytes, yearOfFolder(yearFolder));
-    // The index is a cache of what the day files say: a write that fails
-    // leaves the day files to be read again, and nothing is lost.
+    // What the index holds of the day files is a cache: a write that fails
+    // leaves them to be read again. The register's damage record is not:
+    // it stays in memory, marked to be written, and goes with the next
+    // write (the register's own mark keeps the damage meanwhile).
     if (!plat::WriteBytes(LedgerIndexFileIn(yearFolder), bytes)) return;
     year.dirty = false;
     // From now the index says the year has a register, as after a start.
