@@ -47,6 +47,11 @@ void SetBusyPointer(bool busy) {
     }
 }
 
+bool BusyPointerShown() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
+           QGuiApplication::overrideCursor() != nullptr;
+}
+
 void WaitSeconds(double seconds) {
     if (!(seconds > 0)) {
         DoEvents();

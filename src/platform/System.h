@@ -24,6 +24,25 @@ void DoEvents();
 // The hourglass pointer over the whole program (on) or the normal one (off).
 // Calls do not nest: one "off" ends any number of "on".
 void SetBusyPointer(bool busy);
+// Whether the hourglass pointer is on.
+bool BusyPointerShown();
+// The hourglass pointer while the object lives, for a wait inside a command
+// that may have put it on itself: off again at the end only when it was
+// off at the start, so the command's own pointer stays.
+class BusyPointerWhile {
+public:
+    BusyPointerWhile() : turnedOn_(!BusyPointerShown()) {
+        if (turnedOn_) SetBusyPointer(true);
+    }
+    ~BusyPointerWhile() {
+        if (turnedOn_) SetBusyPointer(false);
+    }
+    BusyPointerWhile(const BusyPointerWhile&) = delete;
+    BusyPointerWhile& operator=(const BusyPointerWhile&) = delete;
+
+private:
+    bool turnedOn_;
+};
 
 // Waits the given seconds while window events go on running (a timer and a
 // local event loop, no busy loop). Not above 0 lets events run once.

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Parallel.h"
 #include "platform/Paths.h"
+#include "platform/System.h"
 #include "platform/TextFile.h"
 #include "store/CheckLine.h"
 #include "store/IssuedDocuments.h"
@@ -1571,6 +1572,9 @@ void CheckYearContentBeforePaper(const QString& yearFolder) {
     const QString except = open ? Day().DayKey : QString();
     if (!year.refreshed) refresh(yearFolder, year, except, false);
     if (!contentDecides(year)) return;
+    // Seconds on a big year over a slow mount: the agent sees the program
+    // at work, not a window that stopped.
+    const plat::BusyPointerWhile busy;
     // A look on its way may have read a day before it was rewritten: what
     // it found is taken, and a look made now decides.
     if (year.look) {

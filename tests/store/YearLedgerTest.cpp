@@ -12,6 +12,7 @@
 #include "core/Numbering.h"
 #include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
+#include "platform/System.h"
 #include "platform/TextFile.h"
 #include "store/CheckLine.h"
 #include "store/DayBook.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QThread>
 
+#include <atomic>
 #include <optional>
 
 #include <fcntl.h>
@@ -972,6 +974,38 @@ TEST_F(YearIndexCacheTest, ALookThatFailsIsSaidAndTheNextQuestionLooksItself) {
                 warnings.join('|').contains("disco staccato"))
         << warnings.join('|').toStdString();
     WaitForYearContentLook(year);
+}
+
+// The look before paper can take seconds on a big year over a slow mount:
+// the pointer is the hourglass while it looks, and a command that had put
+// it on itself keeps it on after the look.
+TEST_F(YearIndexCacheTest, TheLookBeforePaperShowsTheProgramAtWork) {
+    struct Untrusted {
+        Untrusted() { plat::SetUntrustedStampsForTests(true); }
+        ~Untrusted() {
+            plat::SetUntrustedStampsForTests(false);
+            SetContentLookHookForTests({});
+            plat::SetBusyPointer(false);
+        }
+    } untrusted;
+    const QString year = dir.file("2026");
+    restart();
+    EXPECT_EQ(next(NumberCounter::TransportDoc), 42);
+    WaitForYearContentLook(year);
+    static std::atomic<int> looked{0}, lookedBusy{0};
+    SetContentLookHookForTests([](const QString&) {
+        ++looked;
+        if (plat::BusyPointerShown()) ++lookedBusy;
+    });
+    for (const bool commandBusy : {false, true}) {
+        SCOPED_TRACE(commandBusy ? "the command's own pointer on" : "the pointer off");
+        looked = lookedBusy = 0;
+        plat::SetBusyPointer(commandBusy);
+        CheckYearContentBeforePaper(year);
+        EXPECT_GT(looked.load(), 0);
+        EXPECT_EQ(lookedBusy.load(), looked.load());
+        EXPECT_EQ(plat::BusyPointerShown(), commandBusy);
+    }
 }
 
 // On a stick's file system (no inode change time, times to 2 seconds) two
